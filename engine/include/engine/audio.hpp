@@ -1,0 +1,88 @@
+#pragma once
+// The audio engine: one background-music channel and sound effects. Every
+// request is also kept in a history with the game time, so tests (and the
+// trace) can see what the game asked to hear. The sound itself goes to an
+// audio device: SDL_mixer on the desktop, silence when there is none.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AudioRequest {
+  enum class Kind {
+    PlayMusic,
+    StopMusic,
+    PauseMusic,
+    ResumeMusic,
+    PlayEffect,
+    UnloadEffect,
+    PauseAllEffects,
+    ResumeAllEffects,
+    StopAllEffects,
+  };
+  Kind kind;
+  std::string path; // as the game wrote it ("trainGame/music/...")
+  bool loop = false;
+  float pitch = 1, pan = 0, gain = 1;
+  double gameTime = 0;
+};
+
+// Where the sound goes. Paths are full paths. Must never fail the game.
+class AudioDevice {
+public:
+  virtual ~AudioDevice() = default;
+  virtual void playMusic(const std::string& fullPath, bool loop) = 0;
+  virtual void stopMusic(bool releaseData) = 0;
+  virtual void pauseMusic() = 0;
+  virtual void resumeMusic() = 0;
+  virtual bool isMusicPlaying() const = 0;
+  virtual void playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
+                          float gain) = 0;
+  virtual void unloadEffect(const std::string& fullPath) = 0;
+  virtual void pauseAllEffects() = 0;
+  virtual void resumeAllEffects() = 0;
+  virtual void stopAllEffects() = 0;
+};
+
+// Plays nothing; remembers only whether music would be playing.
+std::unique_ptr<AudioDevice> makeSilentAudioDevice();
+// SDL_mixer with a short buffer; falls back to silence (logged) without a device.
+std::unique_ptr<AudioDevice> makeMixerAudioDevice();
+
+class AudioEngine {
+public:
+  static AudioEngine& instance();
+  void setDevice(std::unique_ptr<AudioDevice> device);
+
+  void playBackgroundMusic(const std::string& path, bool loop = false);
+  void stopBackgroundMusic(bool releaseData = false);
+  void pauseBackgroundMusic();
+  void resumeBackgroundMusic();
+  bool isBackgroundMusicPlaying() const;
+  // Returns a sound id (never 0 for a file that exists).
+  unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1, float pan = 0,
+                      float gain = 1);
+  void unloadEffect(const std::string& path);
+  void pauseAllEffects();
+  void resumeAllEffects();
+  void stopAllEffects();
+
+  const std::vector<AudioRequest>& history() const { return history_; }
+  void clearHistory() { history_.clear(); }
+  // The paths of the played effects in the history, in order.
+  std::vector<std::string> playedEffects() const;
+  // The path of the last music started and not stopped since, or empty.
+  const std::string& currentMusic() const { return currentMusic_; }
+
+private:
+  AudioEngine();
+  void record(AudioRequest request);
+  std::unique_ptr<AudioDevice> device_;
+  std::vector<AudioRequest> history_;
+  std::string currentMusic_;
+  unsigned nextId_ = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// The director runs one scene at a time and owns the frame: each frame first
+// makes a pending scene switch (old scene's exit, new scene's entry, then its
+// entry-transition-finished), then advances timers and actions by the frame's
+// time. Switching is never immediate, so a call-back that replaces the scene
+// finishes inside the old one.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/events.hpp"
+#include "engine/scene.hpp"
+#include "engine/sprite.hpp"
+#include "engine/view.hpp"
+
+namespace engine {
+
+class Renderer;
+
+class Director {
+public:
+  static Director& instance();
+
+  void runWithScene(ScenePtr scene);
+  void replaceScene(ScenePtr scene); // takes effect at the start of the next frame
+  const ScenePtr& runningScene() const { return running_; }
+
+  void setAnimationInterval(double seconds) { interval_ = seconds; }
+  double animationInterval() const { return interval_; }
+  // While stopped, frames advance no timers or actions and draw nothing new.
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  // Ends the main loop after the current frame.
+  void end() { ended_ = true; }
+  bool hasEnded() const { return ended_; }
+  void setDisplayStats(bool show) { displayStats_ = show; }
+  bool isDisplayStats() const { return displayStats_; }
+
+  void setView(std::shared_ptr<View> view) { view_ = std::move(view); }
+  View* view() const { return view_.get(); }
+  Size winSize() const; // the design size: 1024 by 768
+
+  TextureCache& textureCache() { return textures_; }
+  SpriteFrameCache& spriteFrameCache() { return frames_; }
+  EventDispatcher& eventDispatcher() { return dispatcher_; }
+
+  // One frame of dt seconds (backends call it; headless with a fixed dt).
+  void mainLoopStep(float dt);
+  void drawScene(Renderer& renderer);
+  uint64_t frameCount() const { return frame_; }
+
+  // Called with the new scene after each switch (the program's --trace).
+  int addSceneChangeObserver(std::function<void(Scene&)> observer);
+  // Called after each frame's ticks.
+  int addFrameObserver(std::function<void()> observer);
+  void removeObserver(int id);
+
+  // Exits and drops the running scene, empties caches, listeners and
+  // observers, restarts the game clock. For tests and program shut-down.
+  void reset();
+
+  // Nodes with timers or actions ask to be ticked; walked as a snapshot.
+  void registerTickTarget(const std::shared_ptr<Node>& node);
+
+private:
+  Director() = default;
+  void switchScene();
+
+  ScenePtr running_;
+  ScenePtr next_;
+  std::shared_ptr<View> view_;
+  double interval_ = 1.0 / 60;
+  bool animating_ = true;
+  bool ended_ = false;
+  bool displayStats_ = false;
+  uint64_t frame_ = 0;
+  TextureCache textures_;
+  SpriteFrameCache frames_;
+  EventDispatcher dispatcher_;
+  std::vector<std::weak_ptr<Node>> tickTargets_;
+  struct Observer {
+    int id;
+    std::function<void(Scene&)> onScene;
+    std::function<void()> onFrame;
+  };
+  std::vector<Observer> observers_;
+  int nextObserverId_ = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Touches and keys. Listeners are registered with the scene-graph priority of
+// a node: the node drawn on top is asked first. A listener whose node is not
+// on stage gets nothing. Listeners may be enabled, disabled, added and removed
+// at any time, also while an event is being delivered: delivery walks a
+// snapshot and skips what was removed or disabled meanwhile.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/types.hpp"
+
+namespace engine {
+
+class Node;
+
+struct Touch {
+  int id = 0;
+  Vec2 location;         // design points, origin bottom left
+  Vec2 previousLocation; // at the previous event of this touch
+  Vec2 startLocation;    // where it began
+  Vec2 delta() const { return location - previousLocation; }
+};
+
+class EventListener {
+public:
+  virtual ~EventListener() = default;
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool isEnabled() const { return enabled_; }
+
+private:
+  bool enabled_ = true;
+};
+
+// Touches one at a time: began says whether the listener claims the touch;
+// moved, ended and cancelled then go to the listeners that claimed it.
+// A swallowing claimant stops the touch from reaching listeners below it.
+class EventListenerTouchOneByOne : public EventListener {
+public:
+  static std::shared_ptr<EventListenerTouchOneByOne> create();
+  void setSwallowTouches(bool swallow) { swallow_ = swallow; }
+  bool isSwallowTouches() const { return swallow_; }
+
+  std::function<bool(const Touch&)> onTouchBegan;
+  std::function<void(const Touch&)> onTouchMoved;
+  std::function<void(const Touch&)> onTouchEnded;
+  std::function<void(const Touch&)> onTouchCancelled;
+
+private:
+  bool swallow_ = false;
+};
+
+using KeyCode = int; // SDL key codes; the game treats any key as the back key
+constexpr KeyCode kKeyBack = 27;
+
+class EventListenerKeyboard : public EventListener {
+public:
+  static std::shared_ptr<EventListenerKeyboard> create();
+  std::function<void(KeyCode)> onKeyPressed;
+  std::function<void(KeyCode)> onKeyReleased;
+};
+
+class EventDispatcher {
+public:
+  // The listener lives as long as the node, or until removed.
+  void addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, Node* node);
+  void removeEventListener(const std::shared_ptr<EventListener>& listener);
+  void removeEventListenersForTarget(const Node* node);
+  void removeAllEventListeners();
+  size_t listenerCount() const;
+
+  // Backends deliver input here, in design points.
+  void dispatchTouchBegan(const Touch& touch);
+  void dispatchTouchMoved(const Touch& touch);
+  void dispatchTouchEnded(const Touch& touch);
+  void dispatchTouchCancelled(const Touch& touch);
+  void dispatchKeyPressed(KeyCode key);
+  void dispatchKeyReleased(KeyCode key);
+
+private:
+  struct Registration;
+  std::vector<std::shared_ptr<Registration>> registrations_;
+  struct Claim;
+  std::vector<Claim> claims_;
+};
+
+} // namespace engine

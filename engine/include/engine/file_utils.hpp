@@ -1,0 +1,31 @@
+#pragma once
+// Where the art comes from and where the game may write.
+
+#include <string>
+
+namespace engine {
+
+class FileUtils {
+public:
+  static FileUtils& instance();
+
+  // The folder that holds trainGame/. Defaults to the placeholder pack of the build.
+  void setAssetRoot(const std::string& dir);
+  const std::string& assetRoot() const { return assetRoot_; }
+
+  // Asset paths in the game are relative ("trainGame/..."); absolute paths pass unchanged.
+  std::string fullPathForFilename(const std::string& relativePath) const;
+  bool isFileExist(const std::string& path) const; // relative to the asset root, or absolute
+
+  // The app's writable directory, without a trailing slash. Defaults to the
+  // per-user data directory ($XDG_DATA_HOME/train-game or ~/.local/share/train-game).
+  void setWritablePath(const std::string& dir);
+  std::string writablePath() const;
+
+private:
+  FileUtils();
+  std::string assetRoot_;
+  std::string writablePath_;
+};
+
+} // namespace engine

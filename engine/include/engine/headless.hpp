@@ -1,0 +1,62 @@
+#pragma once
+// Runs the game without a window or sound: a fixed-step virtual clock, input
+// injected in design points, a software-rendered frame on request. Tests and
+// the program's --headless mode drive the game through this.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/application.hpp"
+#include "engine/types.hpp"
+
+namespace engine {
+
+class HeadlessRunner {
+public:
+  // Sets up the director with a 1024 by 768 view and a silent audio device.
+  HeadlessRunner();
+  ~HeadlessRunner();
+  HeadlessRunner(const HeadlessRunner&) = delete;
+  HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+  // Asks the application for its attributes and reports the end of launching.
+  bool launch(Application& app);
+  // Runs frames of the director's frame interval until `seconds` of virtual
+  // time have passed (or the director has ended).
+  void advance(double seconds);
+  void frame(); // exactly one frame
+  double virtualTime() const { return virtualTime_; }
+
+  // Fixes the calendar seconds at base + whole seconds of virtual time.
+  void fixCalendarSeconds(int64_t base);
+
+  // Input in design points: a whole tap (began and ended in one frame gap),
+  // or the steps of a touch.
+  void tap(Vec2 point);
+  void touchBegan(Vec2 point, int id = 0);
+  void touchMoved(Vec2 point, int id = 0);
+  void touchEnded(Vec2 point, int id = 0);
+  // Began at the first point, moved through the rest, ended at the last, one frame between each.
+  void drag(const std::vector<Vec2>& points, int id = 0);
+  void keyReleased(int key = 27);
+
+  void enterBackground(Application& app);
+  void enterForeground(Application& app);
+
+  // Draws the current frame in software and writes it as a PNG; false on failure.
+  bool screenshot(const std::string& pngPath);
+  // RGBA of one design point of the last frame drawn by screenshot() or renderFrame().
+  void renderFrame();
+  uint32_t pixelAt(Vec2 point) const;
+
+private:
+  struct Touches;
+  double virtualTime_ = 0;
+  void* surface_ = nullptr;  // SDL_Surface
+  void* renderer_ = nullptr; // SDL_Renderer
+  Vec2 lastTouch_[8];
+  Vec2 startTouch_[8];
+};
+
+} // namespace engine

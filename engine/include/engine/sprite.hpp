@@ -1,0 +1,148 @@
+#pragma once
+// Pictures: textures (decoded images, their real pixel size = size in
+// points), sprite frames (a rectangle of a texture), animations (frames with a
+// delay) and the sprite node that shows one frame.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/node.hpp"
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture {
+public:
+  // Decodes the image at a full path; none when it cannot be read.
+  static std::shared_ptr<Texture> load(const std::string& fullPath);
+  // A solid white picture of the given size (particles without a texture file).
+  static std::shared_ptr<Texture> blank(int width, int height);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  Size size() const { return size_; }
+  const std::string& path() const { return path_; }
+
+  // The renderer's copy, made on first use by that renderer.
+  SDL_Texture* textureFor(SDL_Renderer* renderer);
+  SDL_Surface* surface() const { return surface_; }
+
+private:
+  Texture() = default;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Texture* rendererTexture_ = nullptr;
+  SDL_Renderer* owner_ = nullptr;
+  Size size_;
+  std::string path_;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Keyed by the asset path as the game wrote it ("trainGame/...").
+class TextureCache {
+public:
+  // Loads through the cache; none (and nothing cached) when the file is missing or bad.
+  TexturePtr addImage(const std::string& path);
+  TexturePtr textureForKey(const std::string& path) const;
+  void removeAllTextures();
+  // Drops textures that no node, frame or animation holds any more.
+  void removeUnusedTextures();
+  std::vector<std::string> cachedPaths() const;
+  size_t size() const { return textures_.size(); }
+
+private:
+  std::map<std::string, TexturePtr> textures_;
+};
+
+class SpriteFrame {
+public:
+  // A rectangle (in pixels from the image's top-left) of an image file, through the texture cache.
+  static std::shared_ptr<SpriteFrame> create(const std::string& path, Rect rect);
+  static std::shared_ptr<SpriteFrame> createWithTexture(TexturePtr texture, Rect rect);
+  const TexturePtr& texture() const { return texture_; }
+  Rect rect() const { return rect_; }
+
+private:
+  TexturePtr texture_;
+  Rect rect_;
+};
+using SpriteFramePtr = std::shared_ptr<SpriteFrame>;
+
+class SpriteFrameCache {
+public:
+  void addSpriteFrame(SpriteFramePtr frame, const std::string& name);
+  SpriteFramePtr spriteFrameByName(const std::string& name) const;
+  // Drops frames that nothing but the cache holds.
+  void removeUnusedSpriteFrames();
+  void removeAllSpriteFrames();
+  size_t size() const { return frames_.size(); }
+
+private:
+  std::map<std::string, SpriteFramePtr> frames_;
+};
+
+// Frames shown one after the other, each for delayPerUnit seconds, `loops` times.
+class Animation {
+public:
+  static std::shared_ptr<Animation> create(std::vector<SpriteFramePtr> frames, float delayPerUnit,
+                                           int loops = 1);
+  const std::vector<SpriteFramePtr>& frames() const { return frames_; }
+  float delayPerUnit() const { return delayPerUnit_; }
+  int loops() const { return loops_; }
+  // When set, a sprite goes back to the frame it showed before (or to empty) when the animation
+  // ends.
+  void setRestoreOriginalFrame(bool restore) { restoreOriginalFrame_ = restore; }
+  bool restoreOriginalFrame() const { return restoreOriginalFrame_; }
+  float duration() const { return delayPerUnit_ * static_cast<float>(frames_.size() * loops_); }
+
+private:
+  std::vector<SpriteFramePtr> frames_;
+  float delayPerUnit_ = 0;
+  int loops_ = 1;
+  bool restoreOriginalFrame_ = false;
+};
+using AnimationPtr = std::shared_ptr<Animation>;
+
+class Sprite : public Node {
+public:
+  // From an image file through the texture cache; none when it cannot be loaded (nothing logged
+  // here).
+  static std::shared_ptr<Sprite> create(const std::string& path);
+  // Shows nothing until it gets a frame; give it a content size for hit tests.
+  static std::shared_ptr<Sprite> create();
+  static std::shared_ptr<Sprite> createWithSpriteFrame(SpriteFramePtr frame);
+  static std::shared_ptr<Sprite> createWithTexture(TexturePtr texture);
+
+  Sprite(); // middle anchor
+
+  // Shows the frame; the content size becomes the frame's size (none keeps the size, shows
+  // nothing).
+  void setSpriteFrame(SpriteFramePtr frame);
+  const SpriteFramePtr& spriteFrame() const { return frame_; }
+  // Same as a frame of the whole texture.
+  void setTexture(TexturePtr texture);
+  TexturePtr texture() const;
+
+  // Mirrors the picture, not the children.
+  void setFlippedX(bool flipped) { flippedX_ = flipped; }
+  bool isFlippedX() const { return flippedX_; }
+  void setColor(Color3B color) { color_ = color; }
+  Color3B color() const { return color_; }
+  void setBlendMode(BlendMode mode) { blend_ = mode; }
+
+  void draw(Renderer& renderer, const Transform& nodeToWorld, float opacity) override;
+
+private:
+  SpriteFramePtr frame_;
+  bool flippedX_ = false;
+  Color3B color_;
+  BlendMode blend_ = BlendMode::Alpha;
+};
+using SpritePtr = std::shared_ptr<Sprite>;
+
+} // namespace engine
