@@ -1,0 +1,38 @@
+#include "app/app_delegate.hpp"
+
+#include <memory>
+
+#include "engine/audio.hpp"
+#include "engine/director.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
+#include "store/kv_store.hpp"
+
+engine::SurfaceAttributes AppDelegate::surfaceAttributes() const {
+  return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  // Every scene may read the store from the moment it is created.
+  dm_init();
+
+  auto& director = engine::Director::instance();
+  if (!director.view()) director.setView(std::make_shared<engine::View>("My Game"));
+  director.setDisplayStats(false);
+  director.setAnimationInterval(1.0 / 60);
+  director.view()->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+
+  director.runWithScene(firstScene_ ? firstScene_() : KemoChooseScene::createScene(false));
+  return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  engine::Director::instance().stopAnimation();
+  engine::AudioEngine::instance().pauseBackgroundMusic();
+  engine::AudioEngine::instance().pauseAllEffects();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  engine::Director::instance().startAnimation();
+  engine::AudioEngine::instance().resumeBackgroundMusic();
+  engine::AudioEngine::instance().resumeAllEffects();
+}

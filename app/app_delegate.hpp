@@ -1,0 +1,24 @@
+#pragma once
+// The game's application object: asks for the drawing surface, opens the
+// store, sets up the view and runs the first scene; pauses and resumes the
+// game around the background.
+
+#include <functional>
+
+#include "engine/application.hpp"
+#include "engine/scene.hpp"
+
+class AppDelegate : public engine::Application {
+public:
+  // The first scene is the hub; artists checking their art may start elsewhere.
+  using SceneFactory = std::function<engine::ScenePtr()>;
+  void setFirstScene(SceneFactory factory) { firstScene_ = std::move(factory); }
+
+  engine::SurfaceAttributes surfaceAttributes() const override;
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+
+private:
+  SceneFactory firstScene_;
+};

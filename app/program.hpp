@@ -1,0 +1,29 @@
+#pragma once
+// The train-game program: its command-line options and how each mode runs.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ProgramOptions {
+  std::string assetRoot; // empty: the generated placeholder pack
+  std::string dataDir;   // empty: the per-user data directory
+  std::optional<double> headlessSeconds;
+  std::string screenshot;
+  bool trace = false;
+  std::string startScene;
+  std::vector<std::pair<std::string, std::string>> settings; // --set NAME=VALUE, in order
+  std::string checkAssetsDir;
+  bool help = false;
+};
+
+// Fills options from argv; on a bad option writes why to `errors` and returns false.
+bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options,
+                         std::ostream& errors);
+void printUsage(std::ostream& out);
+
+// Runs the program; returns its exit status.
+int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& errors);
+int runProgram(int argc, char** argv);
