@@ -32,18 +32,32 @@ public:
   Renderer(SDL_Renderer* sdlRenderer, const View& view);
   SDL_Renderer* sdl() const { return sdl_; }
 
+  // Starts a frame: picks up the drawing surface's current size, drops any clip.
   void clear(Color3B color = {0, 0, 0});
   void drawQuad(const Quad& quad);
   // Nested clips in design points; drawing outside the innermost is dropped.
   void pushClip(Rect designRect);
   void popClip();
   void present();
-  size_t quadsDrawn() const { return quadsDrawn_; }
+  size_t quadsDrawn() const { return quadsDrawn_; } // since the last clear()
+
+  // Design rect (origin bottom left) to window pixels (origin top left) at the current size.
+  Rect designToPixels(const Rect& design) const { return toPixels(design, scale_); }
 
 private:
+  struct PixelScale {
+    float x = 1, y = 1;
+    float designHeight = 768;
+  };
+  PixelScale pixelScale() const;
+  static Rect toPixels(const Rect& design, const PixelScale& scale);
+  void applyClip();
+
   SDL_Renderer* sdl_;
   const View& view_;
+  PixelScale scale_;
   std::vector<Rect> clips_;
+  bool clipIsEmpty_ = false;
   size_t quadsDrawn_ = 0;
 };
 
