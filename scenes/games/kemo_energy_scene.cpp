@@ -1,0 +1,7 @@
+#include "scenes/games/kemo_energy_scene.hpp"
+
+std::shared_ptr<KemoEnergyScene> KemoEnergyScene::create() {
+  return BasicLayer::createLayer<KemoEnergyScene>();
+}
+
+engine::ScenePtr KemoEnergyScene::createScene() { return BasicLayer::wrapInScene(create()); }
