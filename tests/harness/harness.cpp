@@ -35,6 +35,7 @@ Game::Game(Options options) : dataDir_(makeTempDir()) {
   runner_->fixCalendarSeconds(options.calendarBase);
   app_ = std::make_unique<AppDelegate>();
   if (options.launch) {
+    if (options.firstScene) app_->setFirstScene(options.firstScene);
     runner_->launch(*app_);
   } else {
     dm_init();

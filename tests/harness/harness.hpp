@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct Options {
   // Run the application's start-up (the hub first). Off: only the engine is
   // set up and the store opened, so a test can start in the scene it needs.
   bool launch = true;
+  // With launch: the first scene instead of the hub.
+  std::function<engine::ScenePtr()> firstScene;
 };
 
 class Game {
