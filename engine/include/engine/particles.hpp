@@ -16,6 +16,9 @@ namespace engine {
 
 class ParticleSystem : public Node {
 public:
+  ParticleSystem(); // use create()
+  ~ParticleSystem() override;
+
   // None when the file is missing or is not a usable property list (nothing logged here).
   static std::shared_ptr<ParticleSystem> create(const std::string& plistPath);
 
@@ -37,6 +40,10 @@ public:
 private:
   struct Particle;
   void update(float dt);
+  void addParticle();
+  void moveParticle(Particle& particle, float dt) const;
+  float random01();
+  float randomMinus1To1();
 
   std::shared_ptr<const Config> config_;
   TexturePtr texture_;

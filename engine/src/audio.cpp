@@ -1,0 +1,140 @@
+#include "engine/audio.hpp"
+
+#include <set>
+#include <utility>
+
+#include "engine/clock.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/log.hpp"
+
+namespace engine {
+namespace {
+
+class SilentAudioDevice final : public AudioDevice {
+public:
+  void playMusic(const std::string&, bool) override {
+    hasMusic_ = true;
+    paused_ = false;
+  }
+  void stopMusic(bool) override {
+    hasMusic_ = false;
+    paused_ = false;
+  }
+  void pauseMusic() override { paused_ = true; }
+  void resumeMusic() override { paused_ = false; }
+  bool isMusicPlaying() const override { return hasMusic_ && !paused_; }
+  void playEffect(const std::string&, bool, float, float, float) override {}
+  void unloadEffect(const std::string&) override {}
+  void pauseAllEffects() override {}
+  void resumeAllEffects() override {}
+  void stopAllEffects() override {}
+
+private:
+  bool hasMusic_ = false;
+  bool paused_ = false;
+};
+
+// Paths already reported missing: a scene that plays a missing click on every tap logs it once.
+std::set<std::string>& reportedMissing() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+// The full path of a sound, or empty (logged once) when there is no such file.
+std::string existingSound(const std::string& path) {
+  FileUtils& files = FileUtils::instance();
+  if (!path.empty() && files.isFileExist(path)) return files.fullPathForFilename(path);
+  if (reportedMissing().insert(path).second) log("sound not found :%s", path.c_str());
+  return {};
+}
+
+} // namespace
+
+std::unique_ptr<AudioDevice> makeSilentAudioDevice() {
+  return std::make_unique<SilentAudioDevice>();
+}
+
+AudioEngine& AudioEngine::instance() {
+  static AudioEngine engine;
+  return engine;
+}
+
+AudioEngine::AudioEngine() : device_(makeSilentAudioDevice()) {}
+
+void AudioEngine::setDevice(std::unique_ptr<AudioDevice> device) {
+  device_ = device ? std::move(device) : makeSilentAudioDevice();
+}
+
+void AudioEngine::record(AudioRequest request) {
+  request.gameTime = gameTime();
+  history_.push_back(std::move(request));
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+  record({AudioRequest::Kind::PlayMusic, path, loop});
+  // The request counts even when the file is missing: the scene asked for this music.
+  currentMusic_ = path;
+  const std::string fullPath = existingSound(path);
+  if (fullPath.empty()) {
+    device_->stopMusic(false);
+    return;
+  }
+  device_->playMusic(fullPath, loop);
+}
+
+void AudioEngine::stopBackgroundMusic(bool releaseData) {
+  record({AudioRequest::Kind::StopMusic, currentMusic_});
+  currentMusic_.clear();
+  device_->stopMusic(releaseData);
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+  record({AudioRequest::Kind::PauseMusic, currentMusic_});
+  device_->pauseMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+  record({AudioRequest::Kind::ResumeMusic, currentMusic_});
+  device_->resumeMusic();
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const { return device_->isMusicPlaying(); }
+
+unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                                 float gain) {
+  record({AudioRequest::Kind::PlayEffect, path, loop, pitch, pan, gain});
+  const std::string fullPath = existingSound(path);
+  if (fullPath.empty()) return 0;
+  device_->playEffect(fullPath, loop, pitch, pan, gain);
+  if (nextId_ == 0) nextId_ = 1; // 0 means "not played"
+  return nextId_++;
+}
+
+void AudioEngine::unloadEffect(const std::string& path) {
+  record({AudioRequest::Kind::UnloadEffect, path});
+  device_->unloadEffect(FileUtils::instance().fullPathForFilename(path));
+}
+
+void AudioEngine::pauseAllEffects() {
+  record({AudioRequest::Kind::PauseAllEffects, {}});
+  device_->pauseAllEffects();
+}
+
+void AudioEngine::resumeAllEffects() {
+  record({AudioRequest::Kind::ResumeAllEffects, {}});
+  device_->resumeAllEffects();
+}
+
+void AudioEngine::stopAllEffects() {
+  record({AudioRequest::Kind::StopAllEffects, {}});
+  device_->stopAllEffects();
+}
+
+std::vector<std::string> AudioEngine::playedEffects() const {
+  std::vector<std::string> paths;
+  for (const AudioRequest& request : history_)
+    if (request.kind == AudioRequest::Kind::PlayEffect) paths.push_back(request.path);
+  return paths;
+}
+
+} // namespace engine
