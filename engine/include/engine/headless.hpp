@@ -46,13 +46,17 @@ public:
 
   // Draws the current frame in software and writes it as a PNG; false on failure.
   bool screenshot(const std::string& pngPath);
-  // RGBA of one design point of the last frame drawn by screenshot() or renderFrame().
+  // Draws the current frame in software onto a 1024 by 768 canvas.
   void renderFrame();
+  // 0xRRGGBBAA of one design point of the last frame drawn by screenshot() or renderFrame();
+  // 0 before the first frame or outside the design area.
   uint32_t pixelAt(Vec2 point) const;
 
 private:
-  struct Touches;
+  double frameInterval() const;
   double virtualTime_ = 0;
+  double demandedTime_ = 0; // virtual time asked for so far; frames run until they reach it
+  bool calendarFixed_ = false;
   void* surface_ = nullptr;  // SDL_Surface
   void* renderer_ = nullptr; // SDL_Renderer
   Vec2 lastTouch_[8];

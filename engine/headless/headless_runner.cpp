@@ -1,0 +1,190 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cmath>
+#include <memory>
+
+#include "engine/audio.hpp"
+#include "engine/clock.hpp"
+#include "engine/director.hpp"
+#include "engine/events.hpp"
+#include "engine/headless.hpp"
+#include "engine/log.hpp"
+#include "engine/renderer.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int kCanvasWidth = 1024;
+constexpr int kCanvasHeight = 768;
+constexpr double kFallbackInterval = 1.0 / 60;
+
+// One software canvas for the whole process. Textures keep their copy for the renderer that
+// drew them, so the renderer must outlive every texture: it is made once and never destroyed.
+struct Canvas {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+Canvas& canvas() {
+  static Canvas shared = [] {
+    Canvas made;
+    made.surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (made.surface == nullptr) {
+      log("cannot make the software canvas: %s", SDL_GetError());
+      return made;
+    }
+    made.renderer = SDL_CreateSoftwareRenderer(made.surface);
+    if (made.renderer == nullptr) log("cannot make the software renderer: %s", SDL_GetError());
+    return made;
+  }();
+  return shared;
+}
+
+int touchSlot(int id) { return ((id % 8) + 8) % 8; }
+
+} // namespace
+
+HeadlessRunner::HeadlessRunner() {
+  auto view = std::make_shared<View>("My Game", Size{kCanvasWidth, kCanvasHeight});
+  view->setDesignResolutionSize(kCanvasWidth, kCanvasHeight, ResolutionPolicy::ExactFit);
+  Director::instance().setView(std::move(view));
+  AudioEngine::instance().setDevice(makeSilentAudioDevice());
+}
+
+HeadlessRunner::~HeadlessRunner() {
+  // The calendar source reads this runner's clock; it must not outlive it.
+  if (calendarFixed_) setCalendarSecondsSource({});
+}
+
+bool HeadlessRunner::launch(Application& app) {
+  // Asked before any drawing surface exists; headless draws in software, so only asked.
+  (void)app.surfaceAttributes();
+  return app.applicationDidFinishLaunching();
+}
+
+double HeadlessRunner::frameInterval() const {
+  const double interval = Director::instance().animationInterval();
+  return (interval > 0 && std::isfinite(interval)) ? interval : kFallbackInterval;
+}
+
+void HeadlessRunner::frame() {
+  const double interval = frameInterval();
+  // Virtual time runs on while the animation is stopped; the director skips the ticks itself.
+  Director::instance().mainLoopStep(static_cast<float>(interval));
+  virtualTime_ += interval;
+  demandedTime_ = std::max(demandedTime_, virtualTime_);
+}
+
+void HeadlessRunner::advance(double seconds) {
+  if (!(seconds > 0) || !std::isfinite(seconds)) return;
+  // Whole frames until at least the asked time has passed; the overshoot counts towards the next
+  // call, so many small advances add up to the same time as one large one.
+  demandedTime_ += seconds;
+  constexpr double kRoundingSlack = 1e-9;
+  while (virtualTime_ + kRoundingSlack < demandedTime_) {
+    if (Director::instance().hasEnded()) {
+      demandedTime_ = virtualTime_;
+      return;
+    }
+    frame();
+  }
+}
+
+void HeadlessRunner::fixCalendarSeconds(int64_t base) {
+  calendarFixed_ = true;
+  setCalendarSecondsSource(
+      [this, base] { return base + static_cast<int64_t>(std::floor(virtualTime_)); });
+}
+
+void HeadlessRunner::tap(Vec2 point) {
+  touchBegan(point);
+  frame();
+  touchEnded(point);
+  frame();
+}
+
+void HeadlessRunner::touchBegan(Vec2 point, int id) {
+  const int slot = touchSlot(id);
+  startTouch_[slot] = point;
+  lastTouch_[slot] = point;
+  Director::instance().eventDispatcher().dispatchTouchBegan(Touch{id, point, point, point});
+}
+
+void HeadlessRunner::touchMoved(Vec2 point, int id) {
+  const int slot = touchSlot(id);
+  const Touch touch{id, point, lastTouch_[slot], startTouch_[slot]};
+  lastTouch_[slot] = point;
+  Director::instance().eventDispatcher().dispatchTouchMoved(touch);
+}
+
+void HeadlessRunner::touchEnded(Vec2 point, int id) {
+  const int slot = touchSlot(id);
+  const Touch touch{id, point, lastTouch_[slot], startTouch_[slot]};
+  lastTouch_[slot] = point;
+  Director::instance().eventDispatcher().dispatchTouchEnded(touch);
+}
+
+void HeadlessRunner::drag(const std::vector<Vec2>& points, int id) {
+  if (points.empty()) return;
+  touchBegan(points.front(), id);
+  for (size_t i = 1; i < points.size(); ++i) {
+    frame();
+    touchMoved(points[i], id);
+  }
+  frame();
+  touchEnded(points.back(), id);
+  frame();
+}
+
+void HeadlessRunner::keyReleased(int key) {
+  Director::instance().eventDispatcher().dispatchKeyReleased(key);
+  frame();
+}
+
+void HeadlessRunner::enterBackground(Application& app) { app.applicationDidEnterBackground(); }
+void HeadlessRunner::enterForeground(Application& app) { app.applicationWillEnterForeground(); }
+
+void HeadlessRunner::renderFrame() {
+  Canvas& shared = canvas();
+  if (shared.renderer == nullptr) return;
+  Director& director = Director::instance();
+  const View fallback("My Game", {kCanvasWidth, kCanvasHeight});
+  const View& view = director.view() ? *director.view() : fallback;
+  Renderer renderer(shared.renderer, view);
+  renderer.clear();
+  director.drawScene(renderer);
+  // Flushes the batched drawing into the surface.
+  renderer.present();
+  surface_ = shared.surface;
+  renderer_ = shared.renderer;
+}
+
+bool HeadlessRunner::screenshot(const std::string& pngPath) {
+  renderFrame();
+  auto* surface = static_cast<SDL_Surface*>(surface_);
+  if (surface == nullptr) return false;
+  if (IMG_SavePNG(surface, pngPath.c_str()) != 0) {
+    log("cannot write the screenshot %s: %s", pngPath.c_str(), IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+uint32_t HeadlessRunner::pixelAt(Vec2 point) const {
+  const auto* surface = static_cast<const SDL_Surface*>(surface_);
+  if (surface == nullptr) return 0;
+  const View* view = Director::instance().view();
+  const Size design = view ? view->designResolutionSize() : Size{kCanvasWidth, kCanvasHeight};
+  // The pixel that covers the design point; rows count down from the top.
+  const int column = static_cast<int>(std::floor(point.x * surface->w / design.width));
+  const int row =
+      surface->h - 1 - static_cast<int>(std::floor(point.y * surface->h / design.height));
+  if (column < 0 || row < 0 || column >= surface->w || row >= surface->h) return 0;
+  const auto* bytes =
+      static_cast<const uint8_t*>(surface->pixels) + row * surface->pitch + column * 4;
+  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+         uint32_t{bytes[3]};
+}
+
+} // namespace engine

@@ -1,0 +1,284 @@
+#include "engine/desktop.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/audio.hpp"
+#include "engine/director.hpp"
+#include "engine/events.hpp"
+#include "engine/log.hpp"
+#include "engine/renderer.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int kWindowWidth = 1024;
+constexpr int kWindowHeight = 768;
+// After a stall (a dragged window, a debugger) the game resumes instead of jumping ahead.
+constexpr double kLongestFrame = 0.25;
+constexpr int kMouseFinger = 0;
+
+DesktopFrameHook& frameHook() {
+  static DesktopFrameHook hook;
+  return hook;
+}
+
+void requestSurface(const SurfaceAttributes& attributes) {
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.red);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.green);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blue);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alpha);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depth);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
+}
+
+// Touches in design points, with where each one began and last was.
+class Fingers {
+public:
+  void began(int id, Vec2 point) {
+    Touch& touch = touches_[id];
+    touch = {id, point, point, point};
+    Director::instance().eventDispatcher().dispatchTouchBegan(touch);
+  }
+  void moved(int id, Vec2 point) {
+    const auto found = touches_.find(id);
+    if (found == touches_.end()) return; // a hover, not a drag
+    advance(found->second, point);
+    Director::instance().eventDispatcher().dispatchTouchMoved(found->second);
+  }
+  void ended(int id, Vec2 point) {
+    const auto found = touches_.find(id);
+    if (found == touches_.end()) return;
+    advance(found->second, point);
+    const Touch touch = found->second;
+    touches_.erase(found);
+    Director::instance().eventDispatcher().dispatchTouchEnded(touch);
+  }
+  // SDL's finger ids are large numbers; the game sees small ones, the mouse being 0.
+  int idForFinger(SDL_FingerID finger) {
+    const auto found = fingerIds_.find(finger);
+    if (found != fingerIds_.end()) return found->second;
+    int id = 1;
+    while (std::any_of(fingerIds_.begin(), fingerIds_.end(),
+                       [id](const auto& entry) { return entry.second == id; }))
+      ++id;
+    fingerIds_.emplace(finger, id);
+    return id;
+  }
+  void releaseFinger(SDL_FingerID finger) { fingerIds_.erase(finger); }
+
+private:
+  static void advance(Touch& touch, Vec2 point) {
+    touch.previousLocation = touch.location;
+    touch.location = point;
+  }
+  std::map<int, Touch> touches_;
+  std::map<SDL_FingerID, int> fingerIds_;
+};
+
+class DesktopLoop {
+public:
+  DesktopLoop(Application& app, SDL_Window* window, SDL_Renderer* renderer)
+      : app_(app), window_(window), sdl_(renderer) {}
+
+  void run() {
+    Director& director = Director::instance();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!director.hasEnded()) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) handle(event);
+      if (director.hasEnded()) break;
+
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const double dt = std::min(kLongestFrame, static_cast<double>(now - last) / ticksPerSecond);
+      last = now;
+      director.mainLoopStep(static_cast<float>(dt));
+      draw();
+      waitForNextFrame(now, ticksPerSecond);
+    }
+  }
+
+private:
+  void draw() {
+    View* view = Director::instance().view();
+    if (view == nullptr) return;
+    Renderer renderer(sdl_, *view);
+    renderer.clear();
+    Director::instance().drawScene(renderer);
+    if (frameHook()) frameHook()(window_, sdl_);
+    renderer.present();
+  }
+
+  void waitForNextFrame(Uint64 frameStart, double ticksPerSecond) {
+    const double interval = Director::instance().animationInterval();
+    const double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+    const double left = interval - spent;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+  }
+
+  Vec2 designPoint(float windowX, float windowY) const {
+    View* view = Director::instance().view();
+    return view ? view->windowToDesign({windowX, windowY}) : Vec2{windowX, windowY};
+  }
+
+  void toBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    app_.applicationDidEnterBackground();
+  }
+
+  void toForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    app_.applicationWillEnterForeground();
+  }
+
+  void handle(const SDL_Event& event) {
+    EventDispatcher& dispatcher = Director::instance().eventDispatcher();
+    switch (event.type) {
+    case SDL_QUIT:
+      Director::instance().end();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      toBackground();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      toForeground();
+      break;
+    case SDL_WINDOWEVENT:
+      handleWindow(event.window);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touch screens also send made-up mouse events; their finger events count instead.
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+        fingers_.began(kMouseFinger, designPoint(static_cast<float>(event.button.x),
+                                                 static_cast<float>(event.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK))
+        fingers_.moved(kMouseFinger, designPoint(static_cast<float>(event.motion.x),
+                                                 static_cast<float>(event.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+        fingers_.ended(kMouseFinger, designPoint(static_cast<float>(event.button.x),
+                                                 static_cast<float>(event.button.y)));
+      break;
+    case SDL_FINGERDOWN:
+      fingers_.began(fingers_.idForFinger(event.tfinger.fingerId), fingerPoint(event.tfinger));
+      break;
+    case SDL_FINGERMOTION:
+      fingers_.moved(fingers_.idForFinger(event.tfinger.fingerId), fingerPoint(event.tfinger));
+      break;
+    case SDL_FINGERUP:
+      fingers_.ended(fingers_.idForFinger(event.tfinger.fingerId), fingerPoint(event.tfinger));
+      fingers_.releaseFinger(event.tfinger.fingerId);
+      break;
+    case SDL_KEYDOWN:
+      if (!event.key.repeat) dispatcher.dispatchKeyPressed(event.key.keysym.sym);
+      break;
+    case SDL_KEYUP:
+      // Every key is the back key on the desktop, Escape included.
+      dispatcher.dispatchKeyReleased(event.key.keysym.sym);
+      break;
+    default:
+      break;
+    }
+  }
+
+  // Finger positions come as fractions of the window.
+  Vec2 fingerPoint(const SDL_TouchFingerEvent& finger) const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return designPoint(finger.x * static_cast<float>(width), finger.y * static_cast<float>(height));
+  }
+
+  void handleWindow(const SDL_WindowEvent& window) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (View* view = Director::instance().view())
+        view->setWindowSize({static_cast<float>(window.data1), static_cast<float>(window.data2)});
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      toBackground();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      toForeground();
+      break;
+    default:
+      break;
+    }
+  }
+
+  Application& app_;
+  SDL_Window* window_;
+  SDL_Renderer* sdl_;
+  Fingers fingers_;
+  bool inBackground_ = false;
+};
+
+} // namespace
+
+void setDesktopFrameHook(DesktopFrameHook hook) { frameHook() = std::move(hook); }
+
+int runDesktop(Application& app) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log("No display available; try --headless SECONDS");
+    log("(%s)", SDL_GetError());
+    return 1;
+  }
+  // The drawing surface's attributes are set before the window and its surface exist.
+  requestSurface(app.surfaceAttributes());
+  AudioEngine::instance().setDevice(makeMixerAudioDevice());
+
+  if (!app.applicationDidFinishLaunching()) {
+    log("the game did not start");
+    AudioEngine::instance().setDevice(nullptr);
+    SDL_Quit();
+    return 1;
+  }
+  Director& director = Director::instance();
+  if (director.view() == nullptr) director.setView(std::make_shared<View>("My Game"));
+  View& view = *director.view();
+
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  // The design area is stretched to the window; smooth scaling keeps the art soft, not blocky.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_Window* window = SDL_CreateWindow(view.title().c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  if (renderer == nullptr) {
+    log("No display available; try --headless SECONDS");
+    log("(%s)", SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    director.reset();
+    AudioEngine::instance().setDevice(nullptr);
+    SDL_Quit();
+    return 1;
+  }
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  view.setWindowSize({static_cast<float>(width), static_cast<float>(height)});
+
+  DesktopLoop(app, window, renderer).run();
+
+  // Scenes and textures go before the renderer that holds their window copies.
+  director.reset();
+  director.textureCache().removeAllTextures();
+  director.spriteFrameCache().removeAllSpriteFrames();
+  AudioEngine::instance().setDevice(nullptr);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
+
+} // namespace engine
