@@ -1,14 +1,56 @@
 #pragma once
 // The frame shared by the five mini-games and the results screen: how they
-// are created, what their entry sets up, what the back key does and what
-// their exit cleans away. Each scene states only where it differs.
+// come on stage (back key, one touch listener kept off until the scene is
+// ready), what the back key does, and how they clear away everything they
+// loaded when they leave. Each scene states only where it differs.
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/events.hpp"
 #include "scenes/common/basic_layer.hpp"
 
 class MiniGameFrame : public BasicLayer {
 public:
+  // Entry: listeners first (touches off), then the scene's own content.
+  void onEnterTransitionDidFinish() override;
+  // Exit: sounds, music, lists, listener, children, then every cached picture.
+  void onExit() override;
+
+  // Any key is the back key. In a mini-game: the stop counts as passed, back to the hub.
+  virtual void onKeyReleased(engine::KeyCode keyCode);
+
+  // The scene's touches, once it has enabled screenListener.
+  virtual bool onTouchBegan(const engine::Touch& touch);
+  virtual void onTouchMoved(const engine::Touch& touch);
+  virtual void onTouchEnded(const engine::Touch& touch);
+
   void onBtn(engine::Node* sender) override;
   void on_movie_end(engine::Node* sender) override;
+
+  const std::shared_ptr<engine::EventListenerTouchOneByOne>& touchListener() const {
+    return screenListener;
+  }
+
+protected:
+  // --- where a scene differs ------------------------------------------------
+  // Whether dragging is part of the game (touch-moved reaches onTouchMoved).
+  virtual bool followsTouchMoves() const { return true; }
+  // Field resets and set-up calls of the entry, in the scene's order.
+  virtual void enterContent() {}
+  // The sound effects the scene loaded, unloaded when it leaves.
+  virtual std::vector<std::string> soundEffects() const { return {}; }
+  // Whether leaving stops the background music and frees it.
+  virtual bool stopsMusicOnExit() const { return true; }
+  // Empties the scene's own lists and point lists.
+  virtual void clearLists() {}
+  // The results screen lets go of its touches before anything else.
+  virtual bool releasesTouchesFirst() const { return false; }
+
+  // The touch listener; enabled by the scene once its opening is in place.
+  std::shared_ptr<engine::EventListenerTouchOneByOne> screenListener;
+
+private:
+  void releaseTouches();
 };

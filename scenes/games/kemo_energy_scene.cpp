@@ -5,3 +5,12 @@ std::shared_ptr<KemoEnergyScene> KemoEnergyScene::create() {
 }
 
 engine::ScenePtr KemoEnergyScene::createScene() { return BasicLayer::wrapInScene(create()); }
+
+void KemoEnergyScene::enterContent() {
+  addTiMuNumber();
+  addBackGround();
+}
+
+void KemoEnergyScene::addTiMuNumber() {}
+
+void KemoEnergyScene::addBackGround() {}

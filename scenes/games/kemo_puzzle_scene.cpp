@@ -5,3 +5,21 @@ std::shared_ptr<KemoPuzzleScene> KemoPuzzleScene::create() {
 }
 
 engine::ScenePtr KemoPuzzleScene::createScene() { return BasicLayer::wrapInScene(create()); }
+
+void KemoPuzzleScene::enterContent() {
+  dragging = false;
+  addTiMu();
+  addPoint();
+  addBackGround();
+}
+
+std::vector<std::string> KemoPuzzleScene::soundEffects() const {
+  return {"trainGame/music/bmg2.mp3", "trainGame/music/012.mp3", "trainGame/music/puzzleok.mp3",
+          "trainGame/music/move.mp3"};
+}
+
+void KemoPuzzleScene::addTiMu() {}
+
+void KemoPuzzleScene::addPoint() {}
+
+void KemoPuzzleScene::addBackGround() {}

@@ -1,7 +1,333 @@
 #include "scenes/results/kemo_wonderful_scene.hpp"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio.hpp"
+#include "engine/clock.hpp"
+#include "engine/director.hpp"
+#include "scenes/common/kemo_start_scene.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
+#include "store/game_state.hpp"
+
+namespace {
+
+constexpr const char* kStarSound = "trainGame/music/star.mp3";
+constexpr const char* kButtonSound = "trainGame/music/button.mp3";
+constexpr const char* kStarCycle = "trainGame/star_cycle.plist";
+constexpr const char* kStarBurst = "trainGame/three_star.plist";
+
+// Where each star sits; its burst goes off at the same point.
+constexpr engine::Vec2 kFirstStar{377, 489};
+constexpr engine::Vec2 kSecondStar{512, 496};
+constexpr engine::Vec2 kThirdStar{647, 489};
+
+// Digit places of the journey total: hundreds, tens, units.
+constexpr float kDigitY = 300;
+constexpr float kHundredsX = 467, kTensX = 512, kUnitsX = 557;
+
+void play(const char* effect) { engine::AudioEngine::instance().playEffect(effect); }
+
+// What a game result leaves behind: the journey goes on.
+void resetGameCounters() { bagFallNum = chairFallNum = puzzleNum = foodFallNum = sceneNum = 0; }
+
+// What the journey result leaves behind: everything of the journey.
+void resetJourney() {
+  resetGameCounters();
+  energyFallNum = moneySum = platform = gameSucCount = 0;
+}
+
+} // namespace
+
 std::shared_ptr<KemoWonderfulScene> KemoWonderfulScene::create() {
   return BasicLayer::createLayer<KemoWonderfulScene>();
 }
 
 engine::ScenePtr KemoWonderfulScene::createScene() { return BasicLayer::wrapInScene(create()); }
+
+void KemoWonderfulScene::enterContent() {
+  stars = 0;
+  if (sceneNum > 9) {
+    addBackGround1();
+  } else {
+    gameSucCount += 1;
+    addBackGround();
+  }
+  engine::AudioEngine::instance().playBackgroundMusic("trainGame/music/good.mp3", false);
+}
+
+std::vector<std::string> KemoWonderfulScene::soundEffects() const {
+  return {"trainGame/music/good.mp3", "trainGame/music/038.mp3"};
+}
+
+// --- the game result ---------------------------------------------------------
+
+void KemoWonderfulScene::addBackGround() {
+  play("trainGame/music/038.mp3");
+
+  // A game without mistakes earns three stars and 100; any mistake, two and 50.
+  bool award = true;
+  bool perfect = false;
+  switch (sceneNum) {
+  case 1:
+    perfect = bagFallNum == 0;
+    break;
+  case 2:
+    perfect = chairFallNum == 0;
+    break;
+  case 3:
+    perfect = puzzleNum <= 30;
+    break;
+  case 4:
+    perfect = foodFallNum == 0;
+    break;
+  case 5:
+    perfect = energyFallNum == 0;
+    break;
+  default:
+    award = false;
+    break;
+  }
+  if (award) {
+    moneySum += perfect ? 100 : 50;
+    stars = perfect ? 3 : 2;
+  }
+
+  addPicAtCenter(512, 384, 0, 0, "trainGame/wonderful/wonderful_bg.png", this, COORD_SCENE);
+  addPicAtCenter(512, 384, 0, 1, "trainGame/wonderful/wonderful_bg1.png", this, COORD_SCENE);
+  addPicAtCenter(512, 564, 5, 2, "trainGame/wonderful/wonderful_star.png", this, COORD_SCENE);
+
+  openingEffect = addParticleSystemQuad(520, 400, 3, 501, kStarCycle, this, this, COORD_SCENE);
+  scheduleOnce("removeParticle", 1.0f, [this](float dt) { removeParticle(dt); });
+
+  addPicAtCenter(512, 384, 5, 3, "trainGame/wonderful/wonderful_pic.png", this, COORD_SCENE);
+
+  addAnimate(kFirstStar.x, kFirstStar.y, 5, 100, "trainGame/wonderful/first_star/first_star", 9,
+             0.5f, 1, false, this, this, COORD_SCENE);
+  play(kStarSound);
+  scheduleOnce("playPar1", 0.1f, [this](float dt) { playPar1(dt); });
+}
+
+void KemoWonderfulScene::removeParticle(float /*dt*/) {
+  // Only the opening sparkle goes: the first burst shares its tag and stays.
+  if (auto effect = openingEffect.lock(); effect && effect->parent() == this)
+    removeChild(effect.get(), true);
+}
+
+void KemoWonderfulScene::playPar1(float /*dt*/) {
+  addParticleSystemQuad(kFirstStar.x, kFirstStar.y, 5, 501, kStarBurst, this, this, COORD_SCENE);
+}
+
+void KemoWonderfulScene::playPar2(float /*dt*/) {
+  addParticleSystemQuad(kSecondStar.x, kSecondStar.y, 5, 502, kStarBurst, this, this, COORD_SCENE);
+}
+
+void KemoWonderfulScene::playPar3(float /*dt*/) {
+  addParticleSystemQuad(kThirdStar.x, kThirdStar.y, 5, 503, kStarBurst, this, this, COORD_SCENE);
+}
+
+void KemoWonderfulScene::addMascot(int tag) {
+  addAnimate(412, 509, 4, tag, "trainGame/wonderful/wonderful_vesk/wonderful_vesk", 9, 1.0f, 1,
+             false, this, this, COORD_SCENE);
+}
+
+// --- the journey result ------------------------------------------------------
+
+void KemoWonderfulScene::addBackGround1() {
+  play("trainGame/music/038.mp3");
+
+  addPicAtCenter(512, 384, 0, 0, "trainGame/wonderful/wonderful_bg.png", this, COORD_SCENE);
+  addPicAtCenter(512, 384, 0, 1, "trainGame/wonderful/wonderful_bg2.png", this, COORD_SCENE);
+  addPicAtCenter(512, 384, 0, 1, "trainGame/wonderful/wonderful_bg1.png", this, COORD_SCENE);
+  addParticleSystemQuad(520, 400, 0, 500, kStarCycle, this, this, COORD_SCENE);
+  addPicAtCenter(512, 564, 5, 2, "trainGame/wonderful/wonderful_star.png", this, COORD_SCENE);
+  addPicAtCenter(512, 384, 5, 3, "trainGame/wonderful/congratulations_pic.png", this, COORD_SCENE);
+  addMascot(104);
+  addPicAtCenter(512, 399, 6, 4, "trainGame/wonderful/congratulations_money.png", this,
+                 COORD_SCENE);
+  addAnimate(502, 509, 6, 5,
+             "trainGame/wonderful/congratulations_typeface/congratulations_typeface", 8, 1.0f, 0,
+             true, this, this, COORD_SCENE);
+
+  // 10 for each stop without a finished game...
+  if (gameSucCount <= 4) moneySum += (5 - gameSucCount) * 10;
+  // ...then a lucky 1 to 20 percent on top, rounded down.
+  srand48(static_cast<long>(engine::calendarSeconds()));
+  const long r = lrand48() % 20;
+  moneySum += static_cast<int32_t>((r + 1) * static_cast<int64_t>(moneySum) / 100);
+
+  setMoney(moneySum);
+
+  hundreds = moneySum / 100;
+  tens = (moneySum - hundreds * 100) / 10;
+  units = moneySum - hundreds * 100 - tens * 10;
+
+  const std::string zero = "trainGame/wonderful/congratulations_num0.png";
+  addPicAtCenter(kHundredsX, kDigitY, 6, 6, zero, this, COORD_SCENE);
+  addPicAtCenter(kTensX, kDigitY, 6, 7, zero, this, COORD_SCENE);
+  addPicAtCenter(kUnitsX, kDigitY, 6, 8, zero, this, COORD_SCENE);
+
+  scheduleOnce("numberAnimate", 0.5f, [this](float dt) { numberAnimate(dt); });
+}
+
+// The place shows its 0 until its count runs from 1 up to the digit and stays there.
+void KemoWonderfulScene::countDigit(int digit, int placeTag, int countTag) {
+  const float x = placeTag == 6 ? kHundredsX : placeTag == 7 ? kTensX : kUnitsX;
+  removeChildByTag(placeTag, true);
+  addAnimate(x, kDigitY, 6, countTag, "trainGame/wonderful/congratulations_num", digit, 1.0f, 1,
+             false, this, this, COORD_SCENE);
+}
+
+void KemoWonderfulScene::numberAnimate(float /*dt*/) {
+  if (units != 0)
+    countDigit(units, 8, 300);
+  else if (tens != 0)
+    countDigit(tens, 7, 301);
+  else if (hundreds != 0)
+    countDigit(hundreds, 6, 302);
+  else
+    showButtons(); // nothing to count: a total of 0 must not leave the child without buttons
+}
+
+void KemoWonderfulScene::showButtons() {
+  addAnimate(167, 140, 6, 200, "trainGame/wonderful/return_starts/return_starts", 11, 1.0f, 1,
+             false, this, this, COORD_SCENE);
+  addAnimate(857, 140, 6, 201, "trainGame/wonderful/dress_up_trains/dress_up_trains", 11, 1.0f, 1,
+             false, this, this, COORD_SCENE);
+}
+
+void KemoWonderfulScene::startLoopingButton(engine::Node* intro, const std::string& prefix, float x,
+                                            int tag) {
+  if (intro) removeChild(intro, true);
+  addAnimate(x, 140, 6, tag, prefix, 5, 1.0f, 0, true, this, this, COORD_SCENE);
+  if (screenListener && !screenListener->isEnabled()) screenListener->setEnabled(true);
+}
+
+// --- the chains of both screens ----------------------------------------------
+
+void KemoWonderfulScene::on_movie_end(engine::Node* sender) {
+  if (!sender) return;
+  switch (sender->tag()) {
+  case 100:
+    scheduleOnce("playPar2", 0.1f, [this](float dt) { playPar2(dt); });
+    addAnimate(kSecondStar.x, kSecondStar.y, 5, 101, "trainGame/wonderful/second_star/second_star",
+               9, 0.5f, 1, false, this, this, COORD_SCENE);
+    play(kStarSound);
+    break;
+  case 101:
+    // The third burst goes off even when the third star stays dark.
+    scheduleOnce("playPar3", 0.1f, [this](float dt) { playPar3(dt); });
+    if (stars == 2) {
+      addMascot(103);
+    } else {
+      addAnimate(kThirdStar.x, kThirdStar.y, 5, 102, "trainGame/wonderful/third_star/third_star", 9,
+                 0.5f, 1, false, this, this, COORD_SCENE);
+      play(kStarSound);
+    }
+    break;
+  case 102:
+    addMascot(103);
+    break;
+  case 103:
+    addAnimate(857, 140, 5, 210, "trainGame/wonderful/btn_ok/btn_ok", 11, 1.0f, 1, false, this,
+               this, COORD_SCENE);
+    break;
+  case 210: {
+    removeChild(sender, true);
+    addAnimate(857, 140, 6, 211, "trainGame/wonderful/btn_ok_cycle/btn_ok_cycle", 5, 1.0f, 0, true,
+               this, this, COORD_SCENE);
+    if (screenListener && !screenListener->isEnabled()) screenListener->setEnabled(true);
+    break;
+  }
+  case 300:
+    if (moneySum > 10) {
+      if (tens != 0)
+        countDigit(tens, 7, 301);
+      else if (hundreds != 0)
+        countDigit(hundreds, 6, 302);
+    } else {
+      showButtons();
+    }
+    break;
+  case 301:
+    if (moneySum > 100)
+      countDigit(hundreds, 6, 302);
+    else
+      showButtons();
+    break;
+  case 302:
+    showButtons();
+    break;
+  case 200:
+    startLoopingButton(sender, "trainGame/wonderful/return_starts_cycle/return_starts_cycle", 167,
+                       202);
+    break;
+  case 201:
+    startLoopingButton(sender, "trainGame/wonderful/dress_up_trains_cycle/dress_up_trains_cycle",
+                       857, 203);
+    break;
+  default:
+    break;
+  }
+}
+
+// --- touches and leaving -----------------------------------------------------
+
+bool KemoWonderfulScene::onTouchBegan(const engine::Touch& touch) {
+  pressedButton = nullptr;
+  const engine::Vec2 point = convertToNodeSpace(touch.location);
+  for (const int tag : {202, 203, 211}) {
+    auto button = getChildByTag(tag);
+    if (button && button->boundingBox().containsPoint(point)) {
+      pressedButton = button;
+      break;
+    }
+  }
+  return true;
+}
+
+void KemoWonderfulScene::onTouchEnded(const engine::Touch& touch) {
+  if (!pressedButton) return;
+  // A finger that slides off the button before lifting changes its mind.
+  if (!pressedButton->boundingBox().containsPoint(convertToNodeSpace(touch.location))) return;
+  switch (pressedButton->tag()) {
+  case 211:
+    leaveGameResult();
+    break;
+  case 202:
+    leaveToTitle();
+    break;
+  case 203:
+    leaveToShop();
+    break;
+  default:
+    break;
+  }
+}
+
+void KemoWonderfulScene::onKeyReleased(engine::KeyCode /*keyCode*/) {
+  if (sceneNum > 9)
+    leaveToShop();
+  else
+    leaveGameResult();
+}
+
+void KemoWonderfulScene::leaveGameResult() {
+  play(kButtonSound);
+  resetGameCounters();
+  engine::Director::instance().replaceScene(KemoChooseScene::createScene(false));
+}
+
+void KemoWonderfulScene::leaveToTitle() {
+  resetJourney();
+  play(kButtonSound);
+  engine::Director::instance().replaceScene(KemoStartScene::createScene());
+}
+
+void KemoWonderfulScene::leaveToShop() {
+  play(kButtonSound);
+  gFirst = 1;
+  resetJourney();
+  engine::Director::instance().replaceScene(KemoChooseScene::createScene(true));
+}
