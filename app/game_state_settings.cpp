@@ -1,5 +1,6 @@
 #include "app/game_state_settings.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
