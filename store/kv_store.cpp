@@ -1,0 +1,207 @@
+#include "store/kv_store.hpp"
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "engine/file_utils.hpp"
+#include "engine/log.hpp"
+
+std::string dm_documentdir;
+
+namespace {
+
+sqlite3* _db_main = nullptr;
+
+constexpr const char* kCreateTable =
+    "create table if not exists varb(key text primary key,value text)";
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// The result of one statement, with the database's error text taken before
+// anything else can overwrite it.
+struct Outcome {
+  bool ok;
+  std::string error;
+};
+
+Statement prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  return Statement(statement);
+}
+
+void bindTexts(sqlite3_stmt* statement, std::initializer_list<const std::string*> texts) {
+  int index = 1;
+  for (const std::string* text : texts)
+    sqlite3_bind_text(statement, index++, text->data(), static_cast<int>(text->size()),
+                      SQLITE_TRANSIENT);
+}
+
+// Runs a statement that returns no rows, with the texts bound to its parameters.
+Outcome runBound(sqlite3* db, const char* sql, std::initializer_list<const std::string*> texts) {
+  Statement statement = prepare(db, sql);
+  if (!statement) return {false, sqlite3_errmsg(db)};
+  bindTexts(statement.get(), texts);
+  if (sqlite3_step(statement.get()) != SQLITE_DONE) return {false, sqlite3_errmsg(db)};
+  return {true, {}};
+}
+
+Outcome run(sqlite3* db, const char* sql) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    return {false, sqlite3_errmsg(db)};
+  return {true, {}};
+}
+
+void rollbackIfOpen(sqlite3* db) {
+  // Some failures (a full disk, a trigger's rollback) have already ended the transaction.
+  if (!sqlite3_get_autocommit(db)) run(db, "rollback");
+}
+
+void logWriteError(const std::string& error, const std::string& key, const std::string& value) {
+  engine::log("err:%s when dm_write(%s,%s)", error.c_str(), key.c_str(), value.c_str());
+}
+
+// A missing data directory is made; one that cannot be made or written is
+// reported here, and the open that follows decides whether the game can go on.
+void prepareDataDirectory(const std::string& dir) {
+  std::error_code error;
+  if (!std::filesystem::exists(dir, error)) {
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+      engine::log("cannot create the data directory %s: %s", dir.c_str(), error.message().c_str());
+      return;
+    }
+  }
+  if (!std::filesystem::is_directory(dir, error)) {
+    engine::log("the data directory %s is not a directory", dir.c_str());
+    return;
+  }
+  if (access(dir.c_str(), W_OK) != 0)
+    engine::log("the data directory %s cannot be written: progress will not be saved", dir.c_str());
+}
+
+// A first run: an empty database with its one table. Errors are left to the open that follows.
+void createFreshStore(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) run(db, kCreateTable);
+  sqlite3_close(db);
+}
+
+// A file that is not a database, or has lost its table, is kept as it is (it
+// may still be rescued by hand); the game plays as on a first run.
+void reportUnreadableStore(const std::string& path) {
+  if (prepare(_db_main, "select key,value from varb limit 1")) return;
+  engine::log("the saved progress in %s cannot be read (%s): the game starts afresh and "
+              "nothing will be saved",
+              path.c_str(), sqlite3_errmsg(_db_main));
+}
+
+} // namespace
+
+void dm_init() {
+  dm_exit();
+  dm_documentdir = engine::FileUtils::instance().writablePath();
+  const std::string path = dm_documentdir + "/dataset.dat";
+  prepareDataDirectory(dm_documentdir);
+
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) createFreshStore(path);
+
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+    // Why, for whoever looks after the device (SQLite also refuses paths over 512 bytes).
+    engine::log("cannot open the saved progress %s: %s", path.c_str(),
+                db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    engine::log("error on db.. impossible!!!");
+    // A failure status, so whatever started the game sees that it could not run.
+    std::exit(EXIT_FAILURE);
+  }
+  _db_main = db;
+  // Each commit waits for the disk, so a write survives a crash right after it.
+  run(_db_main, "pragma synchronous=full");
+  reportUnreadableStore(path);
+}
+
+void dm_write(const std::string& key, const std::string& value) {
+  const std::string storedKey = dm_encrypt(key);
+  const std::string storedValue = dm_encrypt(value);
+  if (!_db_main) {
+    logWriteError("the store is not open", key, value);
+    return;
+  }
+  // Delete and insert commit together: if the insert fails, the old value stays.
+  if (Outcome begun = run(_db_main, "begin"); !begun.ok) {
+    logWriteError(begun.error, key, value);
+    return;
+  }
+  runBound(_db_main, "delete from varb where key=?", {&storedKey});
+  Outcome outcome =
+      runBound(_db_main, "insert into varb(key,value) values(?,?)", {&storedKey, &storedValue});
+  if (outcome.ok) outcome = run(_db_main, "commit");
+  if (!outcome.ok) {
+    rollbackIfOpen(_db_main);
+    logWriteError(outcome.error, key, value);
+  }
+}
+
+void dm_write(const std::string& key, int value) { dm_write(key, std::to_string(value)); }
+
+std::string dm_read(const std::string& key) {
+  if (!_db_main) return {};
+  const std::string storedKey = dm_encrypt(key);
+  Statement query = prepare(_db_main, "select value from varb where key=?");
+  if (!query) return {};
+  bindTexts(query.get(), {&storedKey});
+  if (sqlite3_step(query.get()) != SQLITE_ROW) return {};
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
+  const std::string stored =
+      text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(query.get(), 0)))
+           : std::string();
+  query.reset();
+  std::string value;
+  dm_decrypt(stored, value);
+  return value;
+}
+
+int dm_readint(const std::string& key) {
+  const std::string text = dm_read(key);
+  size_t i = 0;
+  auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (i < text.size() && isSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Held in 64 bits and clamped, so a huge stored number cannot wrap around.
+  long long magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > static_cast<long long>(INT_MAX) + 1) break;
+  }
+  const long long signedValue = negative ? -magnitude : magnitude;
+  if (signedValue > INT_MAX) return INT_MAX;
+  if (signedValue < INT_MIN) return INT_MIN;
+  return static_cast<int>(signedValue);
+}
+
+std::string dm_encrypt(const std::string& text) { return text; }
+
+void dm_decrypt(const std::string& source, std::string& destination) { destination = source; }
+
+void dm_exit() {
+  if (!_db_main) return;
+  sqlite3_close(_db_main);
+  _db_main = nullptr;
+}
+
+void dm_close() { dm_exit(); }

@@ -1,0 +1,38 @@
+#pragma once
+// The saved progress: text keys to text values in the SQLite file
+// "dataset.dat" of the app's writable directory, table varb(key, value).
+// One process-wide handle, opened once at start-up and kept for the whole run.
+// Nothing is reported to callers: failures are logged and reads give "" / 0.
+
+#include <string>
+
+// The writable directory the store lives in, remembered by dm_init.
+extern std::string dm_documentdir;
+
+// Opens the store, creating the file and its table on a first run. A store
+// that cannot be opened logs "error on db.. impossible!!!" and ends the
+// process with a failure status.
+void dm_init();
+
+// Replaces the value under the key. The old value is kept when the new one
+// cannot be stored; the change is on disk when the call returns.
+void dm_write(const std::string& key, const std::string& value);
+// Stores the integer's decimal text.
+void dm_write(const std::string& key, int value);
+
+// The stored value, or "" when the key has no row or the store cannot be read.
+std::string dm_read(const std::string& key);
+// The stored value's leading integer, read as atoi does; 0 when there is none.
+int dm_readint(const std::string& key);
+
+// Hooks every key and value passes through on the way in, and every value on
+// the way out. Both leave the text unchanged.
+std::string dm_encrypt(const std::string& text);
+void dm_decrypt(const std::string& source, std::string& destination);
+
+// Closes the store if it is open; does nothing otherwise.
+void dm_exit();
+
+// The same as dm_exit, for tests that reopen the store or start afresh
+// (the game itself keeps the store open until the process ends).
+void dm_close();
