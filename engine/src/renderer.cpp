@@ -47,11 +47,12 @@ void Renderer::clear(Color3B color) {
   if (sdl_ == nullptr) return;
   scale_ = pixelScale();
   quadsDrawn_ = 0;
+  clips_.clear();
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, 255);
   SDL_RenderClear(sdl_);
-  applyClip();
+  clipIsEmpty_ = false;
 }
 
 void Renderer::drawQuad(const Quad& quad) {
