@@ -235,6 +235,8 @@ float ParticleSystem::random01() {
 
 float ParticleSystem::randomMinus1To1() { return random01() * 2 - 1; }
 
+size_t ParticleSystem::particleCount() const { return particles_.size(); }
+
 void ParticleSystem::onEnter() {
   Node::onEnter();
   schedule("particles", 0, [this](float dt) { update(dt); });

@@ -29,7 +29,7 @@ public:
   bool isActive() const { return active_; }
   void stopSystem();
   void resetSystem();
-  size_t particleCount() const { return particles_.size(); }
+  size_t particleCount() const;
   float duration() const { return duration_; } // negative: emits for ever
 
   void onEnter() override;
