@@ -1,0 +1,25 @@
+#pragma once
+// Shared by the frame and title tests.
+
+#include <string>
+
+#include "engine/scene.hpp"
+#include "harness/harness.hpp"
+
+namespace frame_test {
+
+// The engine and the store only: the test starts the scene it needs.
+inline harness::Options startingInScene() {
+  harness::Options options;
+  options.launch = false;
+  return options;
+}
+
+// The running scene's class name ("KemoChooseScene"), or "" with none.
+inline std::string runningClass(const harness::Game& game) {
+  auto* scene = game.scene();
+  if (!scene || scene->children().empty()) return "";
+  return engine::className(*scene->children().front());
+}
+
+} // namespace frame_test

@@ -1,0 +1,214 @@
+// The game result screen: the award for each game, the stars one after the
+// other with their bursts, the opening sparkle and the OK button's arrival.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/audio.hpp"
+#include "engine/particles.hpp"
+#include "results_support.hpp"
+#include "store/game_state.hpp"
+
+namespace {
+
+using results_test::startingInScene;
+using results_test::TagWatch;
+
+struct AwardCase {
+  const char* name;
+  int scene;
+  int bag, chair, puzzle, food, energy;
+  int stars;
+  int award;
+};
+
+class Award : public testing::TestWithParam<AwardCase> {};
+
+TEST_P(Award, FollowsTheFinishedGamesCounter) {
+  const AwardCase& c = GetParam();
+  harness::Game game(startingInScene());
+  sceneNum = c.scene;
+  bagFallNum = c.bag;
+  chairFallNum = c.chair;
+  puzzleNum = c.puzzle;
+  foodFallNum = c.food;
+  energyFallNum = c.energy;
+  moneySum = 40;
+  gameSucCount = 1;
+
+  game.start(KemoWonderfulScene::createScene());
+
+  auto results = game.layer<KemoWonderfulScene>();
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->starCount(), c.stars);
+  EXPECT_EQ(moneySum, 40 + c.award);
+  EXPECT_EQ(gameSucCount, 2);
+  // The counters are only read here; the exits clear them.
+  EXPECT_EQ(bagFallNum, c.bag);
+  EXPECT_EQ(energyFallNum, c.energy);
+}
+
+constexpr int kAll = 4; // every counter set, to show none of them matters
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScene, Award,
+    testing::Values(AwardCase{"none_clean", 0, 0, 0, 0, 0, 0, 0, 0},
+                    AwardCase{"none_counters", 0, kAll, kAll, kAll, kAll, kAll, 0, 0},
+                    AwardCase{"bag_clean", 1, 0, kAll, kAll, kAll, kAll, 3, 100},
+                    AwardCase{"bag_wrong", 1, 1, 0, 0, 0, 0, 2, 50},
+                    AwardCase{"chair_clean", 2, kAll, 0, kAll, kAll, kAll, 3, 100},
+                    AwardCase{"chair_wrong", 2, 0, 2, 0, 0, 0, 2, 50},
+                    AwardCase{"puzzle_clean", 3, kAll, kAll, 0, kAll, kAll, 3, 100},
+                    AwardCase{"puzzle_30", 3, 0, 0, 30, 0, 0, 3, 100},
+                    AwardCase{"puzzle_31", 3, 0, 0, 31, 0, 0, 2, 50},
+                    AwardCase{"food_clean", 4, kAll, kAll, kAll, 0, kAll, 3, 100},
+                    AwardCase{"food_wrong", 4, 0, 0, 0, 3, 0, 2, 50},
+                    AwardCase{"energy_clean", 5, kAll, kAll, kAll, kAll, 0, 3, 100},
+                    AwardCase{"energy_hint", 5, 0, 0, 0, 0, 1, 2, 50},
+                    AwardCase{"six_clean", 6, 0, 0, 0, 0, 0, 0, 0},
+                    AwardCase{"six_counters", 6, kAll, kAll, kAll, kAll, kAll, 0, 0},
+                    AwardCase{"seven_clean", 7, 0, 0, 0, 0, 0, 0, 0},
+                    AwardCase{"seven_counters", 7, kAll, kAll, kAll, kAll, kAll, 0, 0},
+                    AwardCase{"eight_clean", 8, 0, 0, 0, 0, 0, 0, 0},
+                    AwardCase{"eight_counters", 8, kAll, kAll, kAll, kAll, kAll, 0, 0},
+                    AwardCase{"nine_clean", 9, 0, 0, 0, 0, 0, 0, 0},
+                    AwardCase{"nine_counters", 9, kAll, kAll, kAll, kAll, kAll, 0, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Award, JourneyResultCountsNoGameAndAwardsNoStars) {
+  harness::Game game(startingInScene(results_test::calendarBaseDrawing(0)));
+  sceneNum = 20;
+  gameSucCount = 5;
+  moneySum = 300;
+  bagFallNum = 0;
+
+  game.start(KemoWonderfulScene::createScene());
+
+  EXPECT_EQ(game.layer<KemoWonderfulScene>()->starCount(), 0);
+  EXPECT_EQ(gameSucCount, 5);
+  EXPECT_EQ(moneySum, 303); // only the lucky 1 percent, no game award
+  EXPECT_FALSE(game.child(100));
+}
+
+struct ChainCase {
+  const char* name;
+  int scene;
+  int bagWrong;
+  bool thirdStar;
+};
+
+class StarChain : public testing::TestWithParam<ChainCase> {};
+
+TEST_P(StarChain, RunsStarByStarToTheLoopingOkButton) {
+  const ChainCase& c = GetParam();
+  harness::Game game(startingInScene());
+  sceneNum = c.scene;
+  bagFallNum = c.bagWrong;
+  game.start(KemoWonderfulScene::createScene());
+  auto results = game.layer<KemoWonderfulScene>();
+  ASSERT_TRUE(results);
+
+  TagWatch watch(game);
+  watch.advance(2.0);
+  // Each star waits for the one before.
+  ASSERT_TRUE(watch.seen(100));
+  ASSERT_TRUE(watch.seen(101));
+  EXPECT_LT(watch.firstSeen(100), watch.firstSeen(101));
+  EXPECT_EQ(watch.seen(102), c.thirdStar);
+  // The third burst goes off whether or not the third star is drawn.
+  EXPECT_TRUE(watch.seen(502));
+  EXPECT_TRUE(watch.seen(503));
+  EXPECT_GT(watch.firstSeen(502), watch.firstSeen(101) - 1e-9);
+  EXPECT_GT(watch.firstSeen(503), watch.firstSeen(502));
+
+  const auto stars = std::count(game.effectsPlayed().begin(), game.effectsPlayed().end(),
+                                std::string("trainGame/music/star.mp3"));
+  EXPECT_EQ(stars, c.thirdStar ? 3 : 2);
+
+  // The mascot, then the OK intro; touches stay off until the OK button loops.
+  watch.advance(1.5);
+  ASSERT_TRUE(watch.seen(103));
+  ASSERT_TRUE(watch.seen(210));
+  EXPECT_LT(watch.firstSeen(103), watch.firstSeen(210));
+  EXPECT_FALSE(results->touchListener()->isEnabled());
+
+  watch.advance(1.5);
+  ASSERT_TRUE(game.child(211));
+  EXPECT_FALSE(game.child(210)); // the intro makes way for the loop
+  EXPECT_TRUE(results->touchListener()->isEnabled());
+  EXPECT_EQ(game.child(211)->position(), engine::Vec2(857, 140));
+  // The looping button keeps going.
+  const auto loopingActions = game.child(211)->numberOfRunningActions();
+  game.advance(3);
+  EXPECT_EQ(game.child(211)->numberOfRunningActions(), loopingActions);
+  EXPECT_GT(loopingActions, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stars, StarChain,
+                         testing::Values(ChainCase{"three", 1, 0, true},
+                                         ChainCase{"two", 1, 2, false},
+                                         ChainCase{"no_award", 0, 0, true},
+                                         ChainCase{"beyond_games", 7, 0, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(StarChain, StartsWithTheSoundsAndPictures) {
+  harness::Game game(startingInScene());
+  sceneNum = 2;
+  game.start(KemoWonderfulScene::createScene());
+
+  EXPECT_THAT(game.effectsPlayed(),
+              testing::ElementsAre("trainGame/music/038.mp3", "trainGame/music/star.mp3"));
+  EXPECT_EQ(engine::AudioEngine::instance().currentMusic(), "trainGame/music/good.mp3");
+  ASSERT_FALSE(game.audio().empty());
+  const auto& music = game.audio().back();
+  EXPECT_EQ(music.kind, engine::AudioRequest::Kind::PlayMusic);
+  EXPECT_FALSE(music.loop);
+
+  for (const auto& [tag, z, x, y] : std::vector<std::tuple<int, int, float, float>>{
+           {0, 0, 512, 384}, {2, 5, 512, 564}, {3, 5, 512, 384}, {100, 5, 377, 489}}) {
+    auto node = game.child(tag);
+    ASSERT_TRUE(node) << tag;
+    EXPECT_EQ(node->localZOrder(), z) << tag;
+    EXPECT_EQ(node->position(), engine::Vec2(x, y)) << tag;
+  }
+  EXPECT_FALSE(game.layer<KemoWonderfulScene>()->touchListener()->isEnabled());
+}
+
+// Every child with the tag, in drawing order.
+std::vector<engine::NodePtr> childrenTagged(const harness::Game& game, int tag) {
+  std::vector<engine::NodePtr> found;
+  for (const auto& child : game.layer<KemoWonderfulScene>()->children())
+    if (child->tag() == tag) found.push_back(child);
+  return found;
+}
+
+TEST(OpeningSparkle, GoesAfterOneSecondWhileTheFirstBurstStays) {
+  harness::Game game(startingInScene());
+  sceneNum = 1;
+  game.start(KemoWonderfulScene::createScene());
+
+  auto tagged = childrenTagged(game, 501);
+  ASSERT_EQ(tagged.size(), 1u);
+  auto sparkle = std::dynamic_pointer_cast<engine::ParticleSystem>(tagged[0]);
+  ASSERT_TRUE(sparkle);
+  EXPECT_EQ(sparkle->localZOrder(), 3);
+  EXPECT_EQ(sparkle->position(), engine::Vec2(520, 400));
+
+  game.advance(0.2);
+  tagged = childrenTagged(game, 501);
+  ASSERT_EQ(tagged.size(), 2u); // the first burst has joined it, drawn above
+  auto burst = tagged[1];
+  EXPECT_EQ(burst->localZOrder(), 5);
+  EXPECT_EQ(burst->position(), engine::Vec2(377, 489));
+
+  game.advance(0.9);
+  EXPECT_FALSE(sparkle->parent());
+  const auto left = childrenTagged(game, 501);
+  // The burst is still there unless it has burnt out by itself.
+  for (const auto& node : left) EXPECT_EQ(node, burst);
+  if (burst->parent()) {
+    EXPECT_EQ(left.size(), 1u);
+  }
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// Shared by the results screen tests: starting the screen with a given game
+// state, watching which tags come and go frame by frame, and a calendar second
+// that gives the lucky bonus a known draw.
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/director.hpp"
+#include "engine/scene.hpp"
+#include "harness/harness.hpp"
+#include "scenes/results/kemo_wonderful_scene.hpp"
+
+namespace results_test {
+
+// The engine and the store only: the test starts the scene it needs.
+inline harness::Options startingInScene(int64_t calendarBase = harness::Options().calendarBase) {
+  harness::Options options;
+  options.calendarBase = calendarBase;
+  options.launch = false;
+  return options;
+}
+
+// The first calendar second from which the generator's first draw mod 20 is `wanted`.
+inline int64_t calendarBaseDrawing(long wanted) {
+  for (int64_t base = 1'800'000'000;; ++base) {
+    srand48(static_cast<long>(base));
+    if (lrand48() % 20 == wanted) return base;
+  }
+}
+
+// The running scene's class name ("KemoChooseScene"), or "" with none.
+inline std::string runningClass(const harness::Game& game) {
+  auto* scene = game.scene();
+  if (!scene || scene->children().empty()) return "";
+  return engine::className(*scene->children().front());
+}
+
+// When each tag was first seen on the results layer, frame by frame.
+class TagWatch {
+public:
+  explicit TagWatch(harness::Game& game) : game_(game) { look(); }
+
+  void advance(double seconds) {
+    const double end = game_.now() + seconds;
+    while (game_.now() < end - 1e-9) {
+      game_.frame();
+      look();
+    }
+  }
+  bool seen(int tag) const { return firstSeen_.count(tag) != 0; }
+  // Game time when the tag first showed, or -1.
+  double firstSeen(int tag) const {
+    auto found = firstSeen_.find(tag);
+    return found == firstSeen_.end() ? -1 : found->second;
+  }
+
+private:
+  void look() {
+    auto layer = game_.layer<KemoWonderfulScene>();
+    if (!layer) return;
+    for (const auto& child : layer->children()) firstSeen_.try_emplace(child->tag(), game_.now());
+  }
+
+  harness::Game& game_;
+  std::map<int, double> firstSeen_;
+};
+
+// Lets the game result run until its looping OK button is there.
+inline void runGameResultToOk(harness::Game& game) { game.advance(5); }
+// Lets the journey result run until both looping buttons are there.
+inline void runJourneyResultToButtons(harness::Game& game) { game.advance(5); }
+
+} // namespace results_test
