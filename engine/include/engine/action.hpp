@@ -30,6 +30,9 @@ public:
   virtual std::shared_ptr<Action> clone() const = 0;
   // Seconds of a single run; 0 for instant actions, negative for endless ones.
   virtual float duration() const = 0;
+  // Once done: the part of the last step's time that lay beyond the action's end, so that
+  // the next action of a sequence or repeat can use it and timing stays exact.
+  virtual double overshoot() const { return 0; }
 
   Node* target() const { return target_; }
 
@@ -46,11 +49,14 @@ public:
   void start(Node* target) override;
   void step(float dt) override;
   bool isDone() const override;
-  float duration() const override { return duration_; }
+  // A zero or negative length is an action that ends as soon as it starts.
+  float duration() const override { return duration_ > 0 ? duration_ : 0; }
+  double overshoot() const override;
   float elapsed() const { return static_cast<float>(elapsed_); }
 
 protected:
   virtual void update(float progress) = 0;
+  double elapsedSeconds() const { return elapsed_; }
 
 private:
   float duration_;

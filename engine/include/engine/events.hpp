@@ -80,8 +80,18 @@ public:
 
 private:
   struct Registration;
+  struct Claim {
+    int touchId = 0;
+    std::shared_ptr<Registration> registration;
+  };
+  using TouchHandler = std::function<void(const Touch&)>;
+  std::vector<std::shared_ptr<Registration>> topMostFirst(bool touchListeners) const;
+  void pruneDeadRegistrations();
+  void deliverToClaimants(const Touch& touch, bool endsTouch,
+                          TouchHandler EventListenerTouchOneByOne::*handler);
+  void dispatchKey(KeyCode key, bool released);
+
   std::vector<std::shared_ptr<Registration>> registrations_;
-  struct Claim;
   std::vector<Claim> claims_;
 };
 

@@ -73,6 +73,10 @@ public:
   void setPosition(float x, float y) { position_ = {x, y}; }
   Vec2 anchorPoint() const { return anchor_; }
   void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+  // When set, the position is where the node's bottom-left corner goes, whatever its anchor
+  // (a scroll view and its container work so).
+  void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+  bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
   float scale() const { return scaleX_; } // the horizontal one when they differ
   float scaleX() const { return scaleX_; }
   float scaleY() const { return scaleY_; }
@@ -102,6 +106,8 @@ public:
   // Stops actions and timers of this node and all below it.
   virtual void cleanup();
   bool isRunning() const { return running_; }
+  // This node and all its ancestors are visible.
+  bool isVisibleOnStage() const;
 
   // --- actions ------------------------------------------------------------
   ActionPtr runAction(ActionPtr action);
@@ -123,7 +129,8 @@ public:
   virtual void visit(Renderer& renderer, const Transform& parentToWorld, float parentOpacity);
   virtual void draw(Renderer& renderer, const Transform& nodeToWorld, float opacity);
 
-  // Engine internals (director's tick).
+  // Engine internals (director's tick). A node is ticked at most once per frame number;
+  // timers and actions added during frame `frame` wait for the next one.
   void tickTimersAndActions(float dt, uint64_t frame);
   bool hasTimersOrActions() const;
 
@@ -132,11 +139,14 @@ protected:
   Vec2 anchor_{0, 0};
 
 private:
+  friend class Director;
   struct Timer;
   struct RunningAction;
-  void sortChildren();
-  void detachChild(const NodePtr& child, bool cleanup);
+  void insertChild(const NodePtr& child);
+  void detachChild(NodePtr child, bool cleanup);
   void registerForTicks();
+  void tickActions(float dt, uint64_t frame);
+  void tickTimers(float dt, uint64_t frame);
 
   std::vector<NodePtr> children_;
   Node* parent_ = nullptr;
@@ -150,8 +160,12 @@ private:
   bool visible_ = true;
   uint8_t opacity_ = 255;
 
+  bool ignoreAnchorForPosition_ = false;
+
   bool running_ = false;
+  bool transitionFinished_ = false;
   bool registeredForTicks_ = false;
+  uint64_t lastTickFrame_ = ~uint64_t{0};
   std::vector<std::shared_ptr<Timer>> timers_;
   std::vector<std::shared_ptr<RunningAction>> actions_;
 };

@@ -26,7 +26,8 @@ public:
   // The container becomes the only content child; an empty node when none is given.
   static std::shared_ptr<ScrollView> create(Size viewSize, NodePtr container = nullptr);
 
-  void setViewSize(Size size) { viewSize_ = size; }
+  // Also the view's own content size, so its bounding box is the viewport.
+  void setViewSize(Size size);
   Size viewSize() const { return viewSize_; }
   void setContainer(NodePtr container);
   const NodePtr& container() const { return container_; }
@@ -61,6 +62,8 @@ private:
   bool touchEnabled_ = true;
   bool dragging_ = false;
   bool moved_ = false;
+  Vec2 touchStart_; // where the finger landed
+  Vec2 lastTouch_;  // where it was at the last move
   std::weak_ptr<ScrollViewDelegate> delegate_;
   std::shared_ptr<EventListenerTouchOneByOne> listener_;
 };

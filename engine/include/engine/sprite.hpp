@@ -29,9 +29,12 @@ public:
   Size size() const { return size_; }
   const std::string& path() const { return path_; }
 
-  // The renderer's copy, made on first use by that renderer.
+  // The renderer's copy, made on first use by that renderer (and made again for another one).
   SDL_Texture* textureFor(SDL_Renderer* renderer);
   SDL_Surface* surface() const { return surface_; }
+  // Whoever destroys an SDL renderer calls this first: it lets go of every texture's copy
+  // made by that renderer, which SDL frees together with the renderer.
+  static void releaseRendererTextures(SDL_Renderer* renderer);
 
 private:
   Texture() = default;

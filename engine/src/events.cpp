@@ -1,0 +1,210 @@
+#include "engine/events.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "engine/node.hpp"
+
+namespace engine {
+
+struct EventDispatcher::Registration {
+  std::shared_ptr<EventListener> listener;
+  std::weak_ptr<Node> node; // the registration dies with its node
+  uint64_t serial = 0;
+  bool removed = false;
+};
+
+std::shared_ptr<EventListenerTouchOneByOne> EventListenerTouchOneByOne::create() {
+  return std::make_shared<EventListenerTouchOneByOne>();
+}
+
+std::shared_ptr<EventListenerKeyboard> EventListenerKeyboard::create() {
+  return std::make_shared<EventListenerKeyboard>();
+}
+
+namespace {
+
+uint64_t nextSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
+
+// Each node of the running scene numbered in the order it is drawn.
+void numberInDrawingOrder(const Node& node, std::unordered_map<const Node*, size_t>& order) {
+  const auto& children = node.children();
+  size_t index = 0;
+  for (; index < children.size() && children[index]->localZOrder() < 0; ++index)
+    numberInDrawingOrder(*children[index], order);
+  order.emplace(&node, order.size());
+  for (; index < children.size(); ++index) numberInDrawingOrder(*children[index], order);
+}
+
+} // namespace
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(
+    std::shared_ptr<EventListener> listener, Node* node) {
+  if (!listener || !node) {
+    log("addEventListenerWithSceneGraphPriority: no listener or no node");
+    return;
+  }
+  std::weak_ptr<Node> weakNode = node->weak_from_this();
+  if (weakNode.expired()) {
+    log("addEventListenerWithSceneGraphPriority: the node is not shared");
+    return;
+  }
+  for (const auto& registration : registrations_) {
+    if (registration->listener == listener && !registration->removed) return;
+  }
+  auto registration = std::make_shared<Registration>();
+  registration->listener = std::move(listener);
+  registration->node = std::move(weakNode);
+  registration->serial = nextSerial();
+  registrations_.push_back(std::move(registration));
+}
+
+void EventDispatcher::removeEventListener(const std::shared_ptr<EventListener>& listener) {
+  if (!listener) return;
+  for (const auto& registration : registrations_) {
+    if (registration->listener == listener) registration->removed = true;
+  }
+  std::erase_if(registrations_, [](const auto& registration) { return registration->removed; });
+  std::erase_if(claims_, [](const Claim& claim) { return claim.registration->removed; });
+}
+
+void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+  if (!node) return;
+  for (const auto& registration : registrations_) {
+    if (registration->node.lock().get() == node) registration->removed = true;
+  }
+  std::erase_if(registrations_, [](const auto& registration) { return registration->removed; });
+  std::erase_if(claims_, [](const Claim& claim) { return claim.registration->removed; });
+}
+
+void EventDispatcher::removeAllEventListeners() {
+  for (const auto& registration : registrations_) registration->removed = true;
+  registrations_.clear();
+  claims_.clear();
+}
+
+size_t EventDispatcher::listenerCount() const {
+  return static_cast<size_t>(
+      std::count_if(registrations_.begin(), registrations_.end(),
+                    [](const auto& registration) { return !registration->node.expired(); }));
+}
+
+namespace {
+
+// The node of a registration that may hear events now, or none.
+template <class Registration>
+std::shared_ptr<Node> listeningNode(const Registration& registration) {
+  if (registration.removed || !registration.listener->isEnabled()) return nullptr;
+  auto node = registration.node.lock();
+  if (!node || !node->isRunning()) return nullptr;
+  return node;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<EventDispatcher::Registration>>
+EventDispatcher::topMostFirst(bool touchListeners) const {
+  std::unordered_map<const Node*, size_t> order;
+  if (const auto& scene = Director::instance().runningScene()) numberInDrawingOrder(*scene, order);
+  struct Ranked {
+    size_t drawIndex;
+    std::shared_ptr<Registration> registration;
+  };
+  std::vector<Ranked> ranked;
+  for (const auto& registration : registrations_) {
+    const bool isTouch =
+        dynamic_cast<EventListenerTouchOneByOne*>(registration->listener.get()) != nullptr;
+    const bool isKeyboard =
+        dynamic_cast<EventListenerKeyboard*>(registration->listener.get()) != nullptr;
+    if (touchListeners ? !isTouch : !isKeyboard) continue;
+    auto node = registration->node.lock();
+    if (!node) continue;
+    auto found = order.find(node.get());
+    if (found == order.end()) continue; // not in the running scene: not on stage
+    ranked.push_back({found->second, registration});
+  }
+  // Drawn last is asked first; listeners of one node in the order they were added.
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    if (a.drawIndex != b.drawIndex) return a.drawIndex > b.drawIndex;
+    return a.registration->serial < b.registration->serial;
+  });
+  std::vector<std::shared_ptr<Registration>> result;
+  result.reserve(ranked.size());
+  for (auto& entry : ranked) result.push_back(std::move(entry.registration));
+  return result;
+}
+
+void EventDispatcher::pruneDeadRegistrations() {
+  std::erase_if(registrations_,
+                [](const auto& registration) { return registration->node.expired(); });
+}
+
+void EventDispatcher::dispatchTouchBegan(const Touch& touch) {
+  pruneDeadRegistrations();
+  // A touch id that begins again ends whatever was left of its previous touch.
+  std::erase_if(claims_, [&](const Claim& claim) { return claim.touchId == touch.id; });
+  const auto ordered = topMostFirst(true);
+  for (const auto& registration : ordered) {
+    const auto node = listeningNode(*registration);
+    if (!node) continue;
+    auto* listener = static_cast<EventListenerTouchOneByOne*>(registration->listener.get());
+    if (!listener->onTouchBegan) continue;
+    // A copy: the handler may replace itself while it runs.
+    const auto began = listener->onTouchBegan;
+    if (!began(touch) || registration->removed) continue;
+    claims_.push_back({touch.id, registration});
+    if (listener->isSwallowTouches()) break;
+  }
+}
+
+void EventDispatcher::deliverToClaimants(const Touch& touch, bool endsTouch,
+                                         TouchHandler EventListenerTouchOneByOne::*handler) {
+  std::vector<std::shared_ptr<Registration>> claimants;
+  for (const auto& claim : claims_) {
+    if (claim.touchId == touch.id) claimants.push_back(claim.registration);
+  }
+  if (endsTouch)
+    std::erase_if(claims_, [&](const Claim& claim) { return claim.touchId == touch.id; });
+  for (const auto& registration : claimants) {
+    const auto node = listeningNode(*registration);
+    if (!node) continue;
+    auto* listener = static_cast<EventListenerTouchOneByOne*>(registration->listener.get());
+    const TouchHandler deliver = listener->*handler;
+    if (deliver) deliver(touch);
+  }
+}
+
+void EventDispatcher::dispatchTouchMoved(const Touch& touch) {
+  deliverToClaimants(touch, false, &EventListenerTouchOneByOne::onTouchMoved);
+}
+
+void EventDispatcher::dispatchTouchEnded(const Touch& touch) {
+  deliverToClaimants(touch, true, &EventListenerTouchOneByOne::onTouchEnded);
+}
+
+void EventDispatcher::dispatchTouchCancelled(const Touch& touch) {
+  deliverToClaimants(touch, true, &EventListenerTouchOneByOne::onTouchCancelled);
+}
+
+void EventDispatcher::dispatchKey(KeyCode key, bool released) {
+  pruneDeadRegistrations();
+  const auto ordered = topMostFirst(false);
+  for (const auto& registration : ordered) {
+    const auto node = listeningNode(*registration);
+    if (!node) continue;
+    auto* listener = static_cast<EventListenerKeyboard*>(registration->listener.get());
+    const auto deliver = released ? listener->onKeyReleased : listener->onKeyPressed;
+    if (deliver) deliver(key);
+  }
+}
+
+void EventDispatcher::dispatchKeyPressed(KeyCode key) { dispatchKey(key, false); }
+
+void EventDispatcher::dispatchKeyReleased(KeyCode key) { dispatchKey(key, true); }
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/menu.hpp"
+
+#include "engine/director.hpp"
+#include "engine/events.hpp"
+#include "engine/log.hpp"
+
+namespace engine {
+
+// --- MenuItemImage ----------------------------------------------------------
+
+MenuItemImage::MenuItemImage() { anchor_ = {0.5f, 0.5f}; }
+
+std::shared_ptr<MenuItemImage> MenuItemImage::create(const std::string& normalImage,
+                                                     const std::string& selectedImage,
+                                                     Callback onPress) {
+  auto normal = Sprite::create(normalImage);
+  if (!normal) return nullptr;
+  SpritePtr pressed;
+  if (!selectedImage.empty()) {
+    pressed = Sprite::create(selectedImage);
+    if (!pressed) log("image not found :%s", selectedImage.c_str());
+  }
+  // Without a pressed picture the button keeps its normal look while held.
+  if (!pressed) pressed = Sprite::create(normalImage);
+
+  auto item = std::make_shared<MenuItemImage>();
+  item->setContentSize(normal->contentSize());
+  for (const auto& picture : {normal, pressed}) {
+    picture->setAnchorPoint({0, 0});
+    picture->setPosition(0, 0);
+    item->addChild(picture);
+  }
+  pressed->setVisible(false);
+  item->normal_ = std::move(normal);
+  item->selectedSprite_ = std::move(pressed);
+  item->onPress_ = std::move(onPress);
+  return item;
+}
+
+void MenuItemImage::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled) unselected();
+}
+
+void MenuItemImage::selected() {
+  selected_ = true;
+  if (normal_) normal_->setVisible(false);
+  if (selectedSprite_) selectedSprite_->setVisible(true);
+}
+
+void MenuItemImage::unselected() {
+  selected_ = false;
+  if (normal_) normal_->setVisible(true);
+  if (selectedSprite_) selectedSprite_->setVisible(false);
+}
+
+void MenuItemImage::activate() {
+  if (!enabled_ || !onPress_) return;
+  // The press may remove this button, or the whole scene's content: keep both for the call.
+  auto self = weak_from_this().lock();
+  const Callback press = onPress_;
+  press(this);
+}
+
+// --- Menu -------------------------------------------------------------------
+
+std::shared_ptr<Menu> Menu::create() {
+  auto menu = std::make_shared<Menu>();
+  menu->setAnchorPoint({0, 0});
+  menu->setPosition(0, 0);
+  menu->setContentSize(Director::instance().winSize());
+  return menu;
+}
+
+std::shared_ptr<Menu> Menu::createWithItem(const MenuItemPtr& item) {
+  auto menu = create();
+  if (item) menu->addChild(item);
+  return menu;
+}
+
+MenuItemImage* Menu::itemAt(Vec2 worldPoint) const {
+  const auto& items = children();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    auto* item = dynamic_cast<MenuItemImage*>(it->get());
+    if (!item || !item->isEnabled() || !item->isVisible()) continue;
+    const Size size = item->contentSize();
+    if (Rect(0, 0, size.width, size.height).containsPoint(item->convertToNodeSpace(worldPoint)))
+      return item;
+  }
+  return nullptr;
+}
+
+void Menu::onEnter() {
+  Node::onEnter();
+  if (!listener_) {
+    listener_ = EventListenerTouchOneByOne::create();
+    listener_->setSwallowTouches(true);
+    // The dispatcher calls these only while this menu is alive and on stage.
+    listener_->onTouchBegan = [this](const Touch& touch) {
+      if (!enabled_ || !isVisibleOnStage()) return false;
+      MenuItemImage* item = itemAt(touch.location);
+      if (!item) return false;
+      heldItem_ = std::static_pointer_cast<MenuItemImage>(item->shared_from_this());
+      item->selected();
+      return true;
+    };
+    listener_->onTouchMoved = [this](const Touch& touch) {
+      auto held = heldItem_.lock();
+      if (!held) return;
+      // The held button looks pressed only while the finger is on it.
+      if (itemAt(touch.location) == held.get())
+        held->selected();
+      else
+        held->unselected();
+    };
+    listener_->onTouchEnded = [this](const Touch& touch) {
+      auto held = heldItem_.lock();
+      heldItem_.reset();
+      if (!held) return;
+      held->unselected();
+      if (enabled_ && held->parent() == this && itemAt(touch.location) == held.get())
+        held->activate();
+    };
+    listener_->onTouchCancelled = [this](const Touch&) {
+      if (auto held = heldItem_.lock()) held->unselected();
+      heldItem_.reset();
+    };
+  }
+  Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+}
+
+void Menu::onExit() {
+  Node::onExit();
+  if (listener_) Director::instance().eventDispatcher().removeEventListener(listener_);
+  if (auto held = heldItem_.lock()) held->unselected();
+  heldItem_.reset();
+}
+
+} // namespace engine

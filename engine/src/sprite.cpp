@@ -1,0 +1,210 @@
+#include "engine/sprite.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/renderer.hpp"
+
+namespace engine {
+
+namespace {
+
+// Every live texture, so that a renderer going away can take its copies with it.
+std::unordered_set<Texture*>& liveTextures() {
+  static std::unordered_set<Texture*> textures;
+  return textures;
+}
+
+} // namespace
+
+// --- Texture ----------------------------------------------------------------
+
+std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
+  SDL_Surface* decoded = IMG_Load(fullPath.c_str());
+  if (!decoded) return nullptr;
+  // One pixel format for every picture, whatever the file held.
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!converted) return nullptr;
+  std::shared_ptr<Texture> texture(new Texture());
+  texture->surface_ = converted;
+  texture->size_ = {static_cast<float>(converted->w), static_cast<float>(converted->h)};
+  texture->path_ = fullPath;
+  liveTextures().insert(texture.get());
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::blank(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height),
+                                                        32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+  std::shared_ptr<Texture> texture(new Texture());
+  texture->surface_ = surface;
+  texture->size_ = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  liveTextures().insert(texture.get());
+  return texture;
+}
+
+Texture::~Texture() {
+  liveTextures().erase(this);
+  if (rendererTexture_) SDL_DestroyTexture(rendererTexture_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
+  if (!renderer || !surface_) return nullptr;
+  if (owner_ != renderer) {
+    if (rendererTexture_) SDL_DestroyTexture(rendererTexture_);
+    rendererTexture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    owner_ = rendererTexture_ ? renderer : nullptr;
+  }
+  return rendererTexture_;
+}
+
+void Texture::releaseRendererTextures(SDL_Renderer* renderer) {
+  for (Texture* texture : liveTextures()) {
+    if (texture->owner_ != renderer || !texture->rendererTexture_) continue;
+    SDL_DestroyTexture(texture->rendererTexture_);
+    texture->rendererTexture_ = nullptr;
+    texture->owner_ = nullptr;
+  }
+}
+
+// --- TextureCache -----------------------------------------------------------
+
+TexturePtr TextureCache::addImage(const std::string& path) {
+  if (path.empty()) return nullptr;
+  if (auto found = textures_.find(path); found != textures_.end()) return found->second;
+  auto texture = Texture::load(FileUtils::instance().fullPathForFilename(path));
+  if (!texture) return nullptr;
+  textures_.emplace(path, texture);
+  return texture;
+}
+
+TexturePtr TextureCache::textureForKey(const std::string& path) const {
+  auto found = textures_.find(path);
+  return found == textures_.end() ? nullptr : found->second;
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::removeUnusedTextures() {
+  std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+std::vector<std::string> TextureCache::cachedPaths() const {
+  std::vector<std::string> paths;
+  paths.reserve(textures_.size());
+  for (const auto& entry : textures_) paths.push_back(entry.first);
+  return paths;
+}
+
+// --- SpriteFrame and its cache ------------------------------------------------
+
+std::shared_ptr<SpriteFrame> SpriteFrame::create(const std::string& path, Rect rect) {
+  return createWithTexture(Director::instance().textureCache().addImage(path), rect);
+}
+
+std::shared_ptr<SpriteFrame> SpriteFrame::createWithTexture(TexturePtr texture, Rect rect) {
+  if (!texture) return nullptr;
+  auto frame = std::make_shared<SpriteFrame>();
+  frame->texture_ = std::move(texture);
+  frame->rect_ = rect;
+  return frame;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFramePtr frame, const std::string& name) {
+  if (frame) frames_[name] = std::move(frame);
+}
+
+SpriteFramePtr SpriteFrameCache::spriteFrameByName(const std::string& name) const {
+  auto found = frames_.find(name);
+  return found == frames_.end() ? nullptr : found->second;
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+  std::erase_if(frames_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+void SpriteFrameCache::removeAllSpriteFrames() { frames_.clear(); }
+
+// --- Animation --------------------------------------------------------------
+
+std::shared_ptr<Animation> Animation::create(std::vector<SpriteFramePtr> frames, float delayPerUnit,
+                                             int loops) {
+  auto animation = std::make_shared<Animation>();
+  animation->frames_ = std::move(frames);
+  animation->delayPerUnit_ = std::max(0.0f, delayPerUnit);
+  animation->loops_ = std::max(1, loops);
+  return animation;
+}
+
+// --- Sprite -----------------------------------------------------------------
+
+Sprite::Sprite() { anchor_ = {0.5f, 0.5f}; }
+
+std::shared_ptr<Sprite> Sprite::create(const std::string& path) {
+  auto texture = Director::instance().textureCache().addImage(path);
+  if (!texture) return nullptr;
+  return createWithTexture(std::move(texture));
+}
+
+std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
+
+std::shared_ptr<Sprite> Sprite::createWithSpriteFrame(SpriteFramePtr frame) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->setSpriteFrame(std::move(frame));
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::createWithTexture(TexturePtr texture) {
+  if (!texture) return nullptr;
+  const Size size = texture->size();
+  return createWithSpriteFrame(
+      SpriteFrame::createWithTexture(std::move(texture), {0, 0, size.width, size.height}));
+}
+
+void Sprite::setSpriteFrame(SpriteFramePtr frame) {
+  frame_ = std::move(frame);
+  if (frame_) setContentSize(frame_->rect().size);
+}
+
+void Sprite::setTexture(TexturePtr texture) {
+  if (!texture) {
+    setSpriteFrame(nullptr);
+    return;
+  }
+  const Size size = texture->size();
+  setSpriteFrame(
+      SpriteFrame::createWithTexture(std::move(texture), {0, 0, size.width, size.height}));
+}
+
+TexturePtr Sprite::texture() const { return frame_ ? frame_->texture() : nullptr; }
+
+void Sprite::draw(Renderer& renderer, const Transform& nodeToWorld, float opacity) {
+  if (!frame_ || !frame_->texture()) return;
+  const Texture& texture = *frame_->texture();
+  const Rect rect = frame_->rect();
+  // A frame cut larger than its picture shows only what the picture has, from its top left.
+  const float width = std::min(rect.size.width, texture.size().width - rect.origin.x);
+  const float height = std::min(rect.size.height, texture.size().height - rect.origin.y);
+  if (width <= 0 || height <= 0) return;
+  Quad quad;
+  quad.texture = frame_->texture().get();
+  quad.source = {rect.origin.x, rect.origin.y, width, height};
+  const Vec2 bottomLeft = nodeToWorld.apply({0, rect.size.height - height});
+  quad.destination = {bottomLeft.x, bottomLeft.y, width * nodeToWorld.scaleX,
+                      height * nodeToWorld.scaleY};
+  quad.flippedX = flippedX_;
+  quad.color = color_;
+  quad.opacity = opacity;
+  quad.blend = blend_;
+  renderer.drawQuad(quad);
+}
+
+} // namespace engine
