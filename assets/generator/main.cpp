@@ -1,0 +1,138 @@
+// Writes the placeholder asset pack: asset_generator OUTPUT_ROOT [--jobs N]
+// The pack is built in a folder beside trainGame/ and moved in when it is complete, so a
+// failed or interrupted run never leaves half a pack behind.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "assets/manifest.hpp"
+#include "draw.hpp"
+#include "particles.hpp"
+#include "sound.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: asset_generator OUTPUT_ROOT [--jobs N]\n"
+               "Writes the placeholder pack to OUTPUT_ROOT/trainGame/.\n";
+  return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  fs::path root = argv[1];
+  int parallel = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  for (int i = 2; i < argc; ++i) {
+    std::string option = argv[i];
+    if (option == "--jobs" && i + 1 < argc)
+      parallel = std::clamp(std::atoi(argv[++i]), 1, 64);
+    else
+      return usage();
+  }
+  auto started = std::chrono::steady_clock::now();
+
+  std::vector<std::string> errors;
+  std::vector<assets::ManifestEntry> entries =
+      assets::parseManifest(assets::manifestText(), &errors);
+  if (!errors.empty()) {
+    for (const auto& error : errors) std::cerr << "manifest " << error << "\n";
+    return 1;
+  }
+
+  fs::path partial = root / ".asset_pack.partial"; // holds the new trainGame/ until it is whole
+  fs::path work = root / ".asset_pack.work";
+  std::error_code fsError;
+  fs::remove_all(partial, fsError);
+  fs::remove_all(work, fsError);
+  fs::create_directories(work, fsError);
+  std::set<fs::path> folders;
+  for (const auto& entry : entries) folders.insert((partial / entry.path).parent_path());
+  for (const auto& folder : folders) fs::create_directories(folder, fsError);
+  if (fsError) {
+    std::cerr << "cannot make the pack's folders in " << root << ": " << fsError.message() << "\n";
+    return 1;
+  }
+
+  std::mutex errorLock;
+  auto fail = [&](const std::string& error) {
+    std::lock_guard<std::mutex> hold(errorLock);
+    errors.push_back(error);
+  };
+
+  // Sounds: the encoders run as child processes while the pictures are drawn.
+  std::vector<generator::ProcessJob> soundJobs;
+  std::vector<const assets::ManifestEntry*> pictures;
+  std::set<std::string> textures;
+  size_t particleCount = 0;
+  for (const auto& entry : entries) {
+    std::string error;
+    if (entry.kind == assets::AssetKind::Sound) {
+      generator::ProcessJob job;
+      std::string wav = (work / (std::to_string(soundJobs.size()) + ".wav")).string();
+      if (generator::soundJob(entry, (partial / entry.path).string(), wav, job, error))
+        soundJobs.push_back(std::move(job));
+      else
+        fail(entry.path + ": " + error);
+    } else if (entry.kind == assets::AssetKind::Picture) {
+      pictures.push_back(&entry);
+    } else {
+      ++particleCount;
+      if (!generator::writeParticleFile(entry, (partial / entry.path).string(), error)) fail(error);
+      fs::path texture = (partial / entry.path).parent_path() / entry.attribute("texture");
+      if (textures.insert(texture.string()).second &&
+          !generator::drawParticleTexture(entry.attribute("texture"), texture.string(), error))
+        fail(error);
+    }
+  }
+  std::thread encoders([&] {
+    for (const auto& failure : generator::runJobs(soundJobs, parallel)) fail(failure);
+  });
+
+  std::atomic<size_t> nextPicture{0};
+  std::vector<std::thread> painters;
+  for (int i = 0; i < parallel; ++i)
+    painters.emplace_back([&] {
+      for (size_t at = nextPicture++; at < pictures.size(); at = nextPicture++) {
+        std::string error;
+        const auto& entry = *pictures[at];
+        if (!generator::drawPicture(entry, (partial / entry.path).string(), error)) fail(error);
+      }
+    });
+  for (auto& painter : painters) painter.join();
+  encoders.join();
+  fs::remove_all(work, fsError);
+
+  if (!errors.empty()) {
+    for (const auto& error : errors) std::cerr << "asset_generator: " << error << "\n";
+    fs::remove_all(partial, fsError);
+    return 1;
+  }
+  fs::path pack = root / "trainGame";
+  fs::remove_all(pack, fsError);
+  fs::rename(partial / "trainGame", pack, fsError);
+  std::error_code cleanupError;
+  fs::remove_all(partial, cleanupError);
+  if (fsError) {
+    std::cerr << "cannot move the pack into " << pack << ": " << fsError.message() << "\n";
+    return 1;
+  }
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("Placeholder pack in %s: %zu pictures, %zu sounds, %zu particle effects, %.1f s\n",
+              pack.string().c_str(), pictures.size(), soundJobs.size(), particleCount, seconds);
+  return 0;
+}
