@@ -1,0 +1,287 @@
+// What the child's taps do in the hub, layer by layer, and the spoken
+// narration of each stop.
+
+#include <cstdlib>
+
+#include "engine/director.hpp"
+#include "scenes/hub/hub_common.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
+#include "store/game_state.hpp"
+
+using engine::Vec2;
+using hub::kSceneCoords;
+
+namespace {
+
+constexpr int kMapButtonTag = 4;
+constexpr int kDressButtonTag = 5;
+constexpr int kTapAnimationTag = 200;
+constexpr int kShortVeskTag = 108;
+constexpr int kLongVeskTag = 109;
+constexpr int kShopCloseTag = 622;
+constexpr int kBuySkin1Tag = 651;
+constexpr int kBuySkin2Tag = 652;
+constexpr int kNoticeCloseTag = 663;
+constexpr int kFingerHintTag = 10001;
+constexpr const char* kButtonSound = "trainGame/music/button.mp3";
+
+// One stop's narration: up to four clips and when each starts.
+struct Narration {
+  const char* clips[4];
+  float starts[4];
+  int clipCount;
+};
+// Sets 1 to 6, for platforms 0 to 5.
+const Narration kNarrations[6] = {
+    {{"002_01.mp3", "002_02.mp3", "002_03.mp3", "002_04.mp3"}, {0, 3.5f, 5.5f, 7.5f}, 4},
+    {{"003_01.mp3", "003_02.mp3", "003_03.mp3", nullptr}, {0, 3.5f, 6.5f, 0}, 3},
+    {{"004_01.mp3", "004_02.mp3", "004_03.mp3", nullptr}, {0, 3.5f, 7.5f, 0}, 3},
+    {{"005_01.mp3", "005_02.mp3", "005_03.mp3", nullptr}, {0, 3, 6, 0}, 3},
+    {{"006_01.mp3", "006_02.mp3", "006_03.mp3", nullptr}, {0, 3, 6.5f, 0}, 3},
+    {{"007_01.mp3", "007_02.mp3", "007_03.mp3", "007_04.mp3"}, {0, 4, 8, 12}, 4},
+};
+
+const Narration* narrationFor(int set) {
+  return set >= 1 && set <= 6 ? &kNarrations[set - 1] : nullptr;
+}
+
+void playClip(const Narration& narration, int clip) {
+  if (clip < narration.clipCount)
+    hub::playEffect(hub::format("trainGame/music/%s", narration.clips[clip]));
+}
+
+} // namespace
+
+void KemoChooseScene::playButtonSound() {
+  hub::unloadEffect(kButtonSound);
+  hub::playEffect(kButtonSound);
+}
+
+bool KemoChooseScene::onTouchBegan(const engine::Touch& touch) {
+  scrolling = false;
+  if (startShown && hub::contains(startButton, touch.location)) {
+    hub::removeAndForget(startButton);
+    startButton =
+        addPicAtCenter(108.5f, 391.5f, 11, 0, "trainGame/game_choose/map_start/map_start3.png",
+                       this, kSceneCoords);
+    startPressed = true;
+  }
+  return true;
+}
+
+void KemoChooseScene::onTouchEnded(const engine::Touch& touch) {
+  // The end of a drag of the shop's list is not a tap.
+  if (scrolling) return;
+  const Vec2 p = touch.location;
+
+  if (inStation && !notEnoughShown && !shopListActive) {
+    if (hub::contains(exclamationMark, p)) {
+      startGame();
+      return;
+    }
+    for (size_t i = 0; i < seatedSprites.size(); ++i) {
+      const auto& passenger = seatedSprites[i];
+      if (!hub::contains(passenger, p)) continue;
+      const int id = seatedIds[i];
+      hub::playEffect(hub::format("trainGame/music/%s", passengerVoices[id].c_str()));
+      // The passenger waves; the hub takes no other tap until it is done.
+      setTouch(1);
+      tappedIndex = static_cast<int>(i);
+      passenger->setVisible(false);
+      const PassengerRecord& record = seatedRecords[i];
+      const int z = chairZBase != 0 ? passenger->localZOrder() : passenger->localZOrder() - 1;
+      auto wave = addAnimate(passenger->position().x, passenger->position().y, z, kTapAnimationTag,
+                             "trainGame/game_choose/" + record.tapPrefix, record.tapFrames, 1.0f, 1,
+                             true, this, this, kSceneCoords);
+      if (wave) {
+        wave->setScale(passenger->scale());
+      } else {
+        // Without the waving pictures there is nothing to wait for.
+        passenger->setVisible(true);
+        setTouch(0);
+      }
+      return;
+    }
+    return;
+  }
+
+  if (!dressOpen && !shopListActive && !notEnoughShown) {
+    if (startShown) {
+      if (hub::contains(startButton, p)) {
+        // The new journey sets off.
+        newPersent1 = false;
+        startShown = false;
+        startPressed = false;
+        hub::removeAndForget(startButton);
+        addTrain();
+        legSeconds = 0;
+        schedule("setTimer", 1.0f, [this](float dt) { setTimer(dt); });
+        hub::removeAndForget(mapTrain);
+        addMapTrain(0);
+        addMusic();
+        scheduleOnce("closeMap", 10.0f, [this](float dt) { closeMap(dt); });
+      } else if (startPressed) {
+        // The finger slid off the button: it springs back and waits.
+        placeStartButton();
+      }
+    } else if (platform >= 0 && platform <= 4 && hub::contains(landmarks[platform], p)) {
+      startGame();
+    } else if (hub::contains(mapTrain, p)) {
+      veskIdle = false;
+      if (platform <= 4) {
+        playButtonSound();
+        hub::removeAndForget(fingerHint);
+        closeMap(0);
+      }
+    }
+    if (veskIdle && hub::contains(veskPicture, p)) {
+      if (narrationDone) {
+        for (int voice = 0; voice <= 4; ++voice)
+          hub::unloadEffect(hub::format("trainGame/music/vk%d.mp3", voice));
+        progress::reseedRandom();
+        hub::playEffect(hub::format("trainGame/music/vk%d.mp3", static_cast<int>(lrand48() % 4)));
+      }
+      veskVariant = 1;
+      addVeskAnimate(0);
+      veskIdle = false;
+    }
+    return;
+  }
+
+  if (shopListActive && !notEnoughShown && shopView) {
+    // The cards slide with the list; its offset takes the tap back into the list's points.
+    const Vec2 inList = p - shopView->contentOffset();
+    for (int k = 0; k < 3 && k < static_cast<int>(shopCards.size()); ++k) {
+      if (hub::contains(shopCards[k], inList)) tapShopCard(k);
+    }
+  }
+}
+
+void KemoChooseScene::onBtn(engine::Node* sender) {
+  if (!sender) return;
+  switch (sender->tag()) {
+  case kMapButtonTag:
+    if (shopListActive || notEnoughShown || !inStation) return;
+    playButtonSound();
+    scheduleOnce("closeMap", 10.0f, [this](float dt) { closeMap(dt); });
+    isEnableBtn(kMapButtonTag, false, this);
+    setTouch(0);
+    if (!mapShown) addMapBg();
+    return;
+  case kDressButtonTag:
+    if (notEnoughShown || shopListActive) return;
+    playButtonSound();
+    BasicLayer::unloadMusic();
+    isEnableBtn(kDressButtonTag, false, this);
+    unschedule("closeMap");
+    addDressLayer();
+    return;
+  case kShopCloseTag:
+    if (scrolling || notEnoughShown) return;
+    closeDressLayer();
+    closeBuyView();
+    return;
+  case kBuySkin1Tag:
+  case kBuySkin2Tag:
+    if (scrolling || notEnoughShown) return;
+    playButtonSound();
+    payMoney(sender->tag() == kBuySkin1Tag ? 1 : 2);
+    return;
+  case kNoticeCloseTag:
+    if (scrolling || !notEnoughShown) return;
+    playButtonSound();
+    hub::unloadEffect("trainGame/music/noMoney.mp3");
+    removeHubChildren(660, 669);
+    notEnoughShown = false;
+    enableShopButtons(true);
+    return;
+  default:
+    return;
+  }
+}
+
+void KemoChooseScene::on_movie_end(engine::Node* sender) {
+  if (!sender) return;
+  switch (sender->tag()) {
+  case kTapAnimationTag: {
+    setTouch(0);
+    if (tappedIndex >= 0 && tappedIndex < static_cast<int>(seatedSprites.size()))
+      seatedSprites[tappedIndex]->setVisible(true);
+    // The finished wave shows nothing any more.
+    sender->removeFromParent(true);
+    return;
+  }
+  case kShortVeskTag:
+  case kLongVeskTag: {
+    const int tag = sender->tag();
+    if (veskAnimation.get() == sender) hub::removeAndForget(veskAnimation);
+    hub::removeAndForget(veskPicture);
+    veskPicture = addPicAtCenter(
+        209, 127, 12, tag,
+        tag == kLongVeskTag ? "trainGame/game_choose/m_vk/map_vk_dynamic2/map_vk_dynamic2_1.png"
+                            : "trainGame/game_choose/m_vk/map_vk_dynamic1/map_vk_dynamic1_1.png",
+        this, kSceneCoords);
+    // Vesk stands still for 4 to 6 s, then plays one of the two at random.
+    progress::reseedRandom();
+    const float still = static_cast<float>(lrand48() % 3 + 4);
+    scheduleOnce("addVeskAnimate", still, [this](float dt) { addVeskAnimate(dt); });
+    veskVariant = static_cast<int>(lrand48() % 2);
+    veskIdle = true;
+    return;
+  }
+  case kFingerHintTag:
+    BasicLayer::setShouFirst("chooseShou1First");
+    if (fingerHint.get() == sender) hub::removeAndForget(fingerHint);
+    return;
+  default:
+    return;
+  }
+}
+
+void KemoChooseScene::scrollViewDidScroll(engine::ScrollView* /*view*/) {
+  scrolling = true;
+  unschedule("setScrollviewTouch");
+  schedule("setScrollviewTouch", 0.1f, [this](float dt) { setScrollviewTouch(dt); });
+}
+
+void KemoChooseScene::scrollViewDidZoom(engine::ScrollView* /*view*/) {}
+
+void KemoChooseScene::setScrollviewTouch(float /*dt*/) {
+  unschedule("setScrollviewTouch");
+  scrolling = false;
+}
+
+void KemoChooseScene::addMusic() {
+  if (newPersent1) return;
+  narrationDone = false;
+  if (platform < 0 || platform > 5) return;
+  narrationSet = platform + 1;
+  const Narration& narration = kNarrations[platform];
+  playClip(narration, 0);
+  if (platform <= 4) scheduleOnce("musicPlayY", 10.0f, [this](float dt) { musicPlayY(dt); });
+  scheduleOnce("playMusic2", narration.starts[1], [this](float dt) { playMusic2(dt); });
+}
+
+void KemoChooseScene::playMusic2(float /*dt*/) {
+  const Narration* narration = narrationFor(narrationSet);
+  if (!narration) return;
+  playClip(*narration, 1);
+  scheduleOnce("playMusic3", narration->starts[2] - narration->starts[1],
+               [this](float dt) { playMusic3(dt); });
+}
+
+void KemoChooseScene::playMusic3(float /*dt*/) {
+  const Narration* narration = narrationFor(narrationSet);
+  if (!narration) return;
+  playClip(*narration, 2);
+  if (narration->clipCount > 3)
+    scheduleOnce("playMusic4", narration->starts[3] - narration->starts[2],
+                 [this](float dt) { playMusic4(dt); });
+}
+
+void KemoChooseScene::playMusic4(float /*dt*/) {
+  const Narration* narration = narrationFor(narrationSet);
+  if (narration) playClip(*narration, 3);
+}
+
+void KemoChooseScene::musicPlayY(float /*dt*/) { narrationDone = true; }

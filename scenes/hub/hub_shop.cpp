@@ -1,0 +1,258 @@
+// The dress-up shop: three train skins on a sliding list, bought with the
+// money of the journeys and chosen for the train.
+
+#include "engine/director.hpp"
+#include "scenes/hub/hub_common.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
+#include "store/game_state.hpp"
+#include "store/kv_store.hpp"
+
+using engine::Vec2;
+using hub::kSceneCoords;
+
+namespace {
+
+constexpr int kShopZ = 610;
+constexpr int kDressButtonTag = 5;
+constexpr int kShopViewTag = 620;
+constexpr int kPanelTag = 621;
+constexpr int kCloseTag = 622;
+constexpr int kCardBackgroundTag = 622; // in the list, not on the hub
+constexpr int kCardTag = 625;
+constexpr int kCardFrameTag = 628;
+constexpr int kCardTrainTag = 631;
+constexpr int kInUseTag = 634;
+constexpr int kOwnedTag = 637;
+constexpr int kBuyTag = 650;
+constexpr int kFirstNoticeTag = 660;
+constexpr int kNoticeBackgroundTag = 661;
+constexpr int kNoticePictureTag = 662;
+constexpr int kNoticeCloseTag = 663;
+constexpr int kLastNoticeTag = 669;
+
+struct Skin {
+  const char* name;
+  int price;
+  const char* pricePicture;
+  int trainPicture;
+  Vec2 trainTopLeft;
+  Vec2 framePoint;
+};
+const Skin kSkins[3] = {
+    {"du_basic", 0, "du_free", 1, {155, 345}, {237, 265}},
+    {"du_xingkong", 2000, "du_money", 2, {555, 345}, {686, 265}},
+    {"du_senlin", 5000, "du_money1", 3, {995, 345}, {1135, 265}},
+};
+
+std::string shopPicture(const std::string& name) {
+  return hub::format("trainGame/dress_up_trains/%s", name.c_str());
+}
+
+std::string cardPicture(int skin, bool owned) {
+  return shopPicture(hub::format(owned ? "%s_buyed.png" : "%s.png", kSkins[skin].name));
+}
+
+float cardX(int skin, float offset) { return 450.0f * static_cast<float>(skin) + offset; }
+
+// A picture placed by its top-left corner.
+engine::SpritePtr addPicByTopLeft(Vec2 topLeft, int z, int tag, const std::string& file,
+                                  engine::Node* parent) {
+  auto sprite =
+      BasicLayer::addPicAtCenter(topLeft.x, topLeft.y, z, tag, file, nullptr, kSceneCoords);
+  if (!sprite) return nullptr;
+  const engine::Size size = sprite->contentSize();
+  sprite->setPosition(topLeft.x + size.width / 2, topLeft.y - size.height / 2);
+  parent->addChild(sprite, z, tag);
+  return sprite;
+}
+
+template <class T> T* at(std::vector<T>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? &list[index] : nullptr;
+}
+
+} // namespace
+
+void KemoChooseScene::addDressLayer() {
+  dressOpen = true;
+  shopListActive = true;
+  addPicAtCenter(512, 384, kShopZ, kPanelTag, shopPicture("du_bg3.png"), this, kSceneCoords);
+  addBtnAtCenterByTag(969, 710, kShopZ, kCloseTag, shopPicture("du_close.png"),
+                      shopPicture("du_close_select.png"), this, kSceneCoords);
+  ownedFlags = BasicLayer::trainBuyNumVec();
+  createScrollView();
+}
+
+void KemoChooseScene::createScrollView() {
+  auto content = engine::Node::create();
+  content->setContentSize({1350, 768});
+  content->setAnchorPoint({0.5f, 0.5f});
+  content->setPosition(0, 0);
+  shopView = engine::ScrollView::create({1024, 768}, content);
+  shopView->setDirection(engine::ScrollView::Direction::Horizontal);
+  shopView->setTouchEnabled(true);
+  shopView->setDelegate(std::weak_ptr<engine::ScrollViewDelegate>(
+      std::static_pointer_cast<KemoChooseScene>(shared_from_this())));
+  shopView->setContainer(content);
+  shopView->setContentSize({1350, 768});
+  addChild(shopView, kShopZ, kShopViewTag);
+
+  shopCards.clear();
+  inUseMarks.clear();
+  ownedMarks.clear();
+  auto* list = content.get();
+  for (int k = 0; k < 3; ++k) {
+    const bool owned = k < static_cast<int>(ownedFlags.size()) && ownedFlags[k] != 0;
+    const Skin& skin = kSkins[k];
+    addPicAtCenter(cardX(k, 224), 376, kShopZ, kCardBackgroundTag + k, shopPicture("du_bg2.png"),
+                   list, kSceneCoords);
+    shopCards.push_back(addPicAtCenter(cardX(k, 230), 449, kShopZ, kCardTag + k,
+                                       cardPicture(k, owned), list, kSceneCoords));
+    addPicAtCenter(skin.framePoint.x, skin.framePoint.y, kShopZ, kCardFrameTag + k,
+                   shopPicture("du_bg1.png"), list, kSceneCoords);
+    addPicByTopLeft(skin.trainTopLeft, kShopZ, kCardTrainTag + k,
+                    shopPicture(hub::format("du_car%d_buyed.png", skin.trainPicture)), list);
+    auto inUse = addPicAtCenter(cardX(k, 226), 186, kShopZ, kInUseTag + k,
+                                shopPicture("du_buyed.png"), list, kSceneCoords);
+    if (inUse) inUse->setVisible(false);
+    inUseMarks.push_back(inUse);
+    if (!owned) {
+      addBtnAtSpriteByTag(cardX(k, 233), 177, kShopZ, kBuyTag + k,
+                          shopPicture(hub::format("%s.png", skin.pricePicture)),
+                          shopPicture(hub::format("%s_sel.png", skin.pricePicture)), list, this,
+                          kSceneCoords);
+    }
+    auto ownedMark =
+        addPicByTopLeft({cardX(k, 107), 224}, kShopZ, kOwnedTag, shopPicture("du_free.png"), list);
+    if (ownedMark) ownedMark->setVisible(false);
+    ownedMarks.push_back(ownedMark);
+  }
+  dressBuyOrUser(BasicLayer::getTrainKind());
+}
+
+void KemoChooseScene::dressBuyOrUser(int skin) {
+  for (int k = 0; k < 3; ++k) {
+    if (auto* mark = at(inUseMarks, k); mark && *mark) (*mark)->setVisible(false);
+    auto* owned = at(ownedMarks, k);
+    if (owned && *owned) {
+      (*owned)->setVisible(false);
+      if (k < static_cast<int>(ownedFlags.size()) && ownedFlags[k] != 0) (*owned)->setVisible(true);
+    }
+  }
+  if (auto* owned = at(ownedMarks, skin); owned && *owned) (*owned)->setVisible(false);
+  if (auto* inUse = at(inUseMarks, skin); inUse && *inUse) (*inUse)->setVisible(true);
+}
+
+void KemoChooseScene::tapShopCard(int skin) {
+  if (skin < 0 || skin >= static_cast<int>(ownedFlags.size())) return;
+  if (ownedFlags[skin] == 1) {
+    if (BasicLayer::getTrainKind() != skin) {
+      dressBuyOrUser(skin);
+      BasicLayer::setTrainUseKind(skin);
+      changeTrainKind();
+    }
+    return;
+  }
+  payMoney(skin);
+}
+
+void KemoChooseScene::payMoney(int skin) {
+  if (skin != 1 && skin != 2) return;
+  // The stored money decides, not what the display shows.
+  const int money = dm_readint("money");
+  const int price = kSkins[skin].price;
+  if (money < price) {
+    addNotEnoughView();
+    return;
+  }
+  auto* list = shopView ? shopView->container().get() : nullptr;
+  if (list) {
+    if (list->getChildByTag(kBuyTag + skin)) list->removeChildByTag(kBuyTag + skin);
+    if (auto* old = at(shopCards, skin); old && *old) {
+      auto card = addPicAtCenter((*old)->position().x, (*old)->position().y, (*old)->localZOrder(),
+                                 (*old)->tag(), cardPicture(skin, true), list, kSceneCoords);
+      (*old)->removeFromParent(true);
+      shopCards.erase(shopCards.begin() + skin);
+      shopCards.insert(shopCards.begin() + skin, card);
+    }
+  }
+  BasicLayer::setMoney(-price);
+  BasicLayer::setTrainKind(skin + 1);
+  BasicLayer::setTrainUseKind(skin);
+  ownedFlags = BasicLayer::trainBuyNumVec();
+  dressBuyOrUser(skin);
+  changeTrainKind();
+  changeMoney();
+}
+
+void KemoChooseScene::changeMoney() {
+  const int n = static_cast<int>(hub::format("%d", shownMoney).size());
+  for (int i = n - 1; i >= 0; --i) {
+    if (getChildByTag(500 + i)) removeChildByTag(500 + i);
+  }
+  hub::removeAndForget(moneyIcon);
+  hub::removeAndForget(moneyTimes);
+  addMoney();
+}
+
+void KemoChooseScene::addNotEnoughView() {
+  notEnoughShown = true;
+  enableShopButtons(false);
+  hub::playEffect("trainGame/music/noMoney.mp3");
+  addPicAtCenter(512, 384, kShopZ, kNoticeBackgroundTag, shopPicture("not_en_bg.png"), this,
+                 kSceneCoords);
+  addPicAtCenter(508, 382, kShopZ, kNoticePictureTag, shopPicture("not_en_pic1.png"), this,
+                 kSceneCoords);
+  addBtnAtCenterByTag(694, 477, kShopZ, kNoticeCloseTag, shopPicture("not_en_close.png"),
+                      shopPicture("not_en_close_sel.png"), this, kSceneCoords);
+}
+
+void KemoChooseScene::enableShopButtons(bool enabled) {
+  isEnableBtn(kCloseTag, enabled, this);
+  if (!shopView) return;
+  auto* list = shopView->container().get();
+  isEnableBtn(kBuyTag + 1, enabled, list);
+  isEnableBtn(kBuyTag + 2, enabled, list);
+}
+
+void KemoChooseScene::removeHubChildren(int firstTag, int lastTag) {
+  for (int tag = firstTag; tag <= lastTag; ++tag) {
+    while (getChildByTag(tag)) removeChildByTag(tag);
+  }
+}
+
+void KemoChooseScene::closeDressLayer() {
+  if (dressOpen) {
+    hub::unloadEffect("trainGame/music/noMoney.mp3");
+    removeHubChildren(kFirstNoticeTag, kLastNoticeTag);
+    if (shopView) {
+      if (shopView->container()) shopView->container()->removeAllChildren(true);
+      removeHubChildren(kPanelTag, kCloseTag);
+      shopView->removeFromParent(true);
+      shopView.reset();
+    }
+    ownedFlags.clear();
+    shopCards.clear();
+    inUseMarks.clear();
+    ownedMarks.clear();
+    shopListActive = false;
+    notEnoughShown = false;
+    dressOpen = false;
+  }
+  engine::Director::instance().textureCache().removeUnusedTextures();
+}
+
+void KemoChooseScene::closeBuyView() {
+  setTouch(0);
+  dressOpen = false;
+  narrationDone = true;
+  shopListActive = false;
+  notEnoughShown = false;
+  isEnableBtn(kDressButtonTag, true, this);
+  if (!newPersent1) scheduleOnce("closeMap", 10.0f, [this](float dt) { closeMap(dt); });
+}
+
+void KemoChooseScene::changeTrainKind() {
+  addBgSp();
+  chairZBase = 0;
+  addChair(0);
+}
