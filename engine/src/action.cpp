@@ -46,55 +46,43 @@ namespace {
 // More passes than this in one frame means the repeated action takes no real time.
 constexpr int kMaxPassesPerStep = 1000;
 
-class MoveTo : public IntervalAction {
+// Moves add up: each one applies only its own change since its last step, so two moves
+// on one node (one across, one up) both show, and a position set meanwhile is kept.
+class Move : public IntervalAction {
 public:
-  MoveTo(float seconds, Vec2 destination) : IntervalAction(seconds), destination_(destination) {}
+  // A move to a point works out its way when it starts; a move by an offset knows it already.
+  Move(float seconds, Vec2 value, bool toPoint)
+      : IntervalAction(seconds), value_(value), toPoint_(toPoint) {}
   void start(Node* target) override {
     IntervalAction::start(target);
-    from_ = target->position();
+    from_ = previous_ = target->position();
+    offset_ = toPoint_ ? value_ - from_ : value_;
+    shifted_ = false;
   }
   std::shared_ptr<Action> clone() const override {
-    return std::make_shared<MoveTo>(duration(), destination_);
+    return std::make_shared<Move>(duration(), value_, toPoint_);
   }
 
 protected:
   void update(float progress) override {
     if (!target_) return;
-    // The end point exactly, whatever the rounding of the way there.
-    if (progress >= 1)
-      target_->setPosition(destination_);
-    else
-      target_->setPosition(from_ + (destination_ - from_) * progress);
+    const Vec2 now = target_->position();
+    if (now != previous_) {
+      from_ = from_ + (now - previous_);
+      shifted_ = true;
+    }
+    Vec2 next = from_ + offset_ * std::min(progress, 1.0f);
+    // Undisturbed, a move to a point ends on that point exactly, whatever the rounding.
+    if (progress >= 1 && toPoint_ && !shifted_) next = value_;
+    target_->setPosition(next);
+    previous_ = next;
   }
 
 private:
-  Vec2 destination_;
-  Vec2 from_;
-};
-
-class MoveBy : public IntervalAction {
-public:
-  MoveBy(float seconds, Vec2 offset) : IntervalAction(seconds), offset_(offset) {}
-  void start(Node* target) override {
-    IntervalAction::start(target);
-    from_ = target->position();
-  }
-  std::shared_ptr<Action> clone() const override {
-    return std::make_shared<MoveBy>(duration(), offset_);
-  }
-
-protected:
-  void update(float progress) override {
-    if (!target_) return;
-    if (progress >= 1)
-      target_->setPosition(from_ + offset_);
-    else
-      target_->setPosition(from_ + offset_ * progress);
-  }
-
-private:
-  Vec2 offset_;
-  Vec2 from_;
+  Vec2 value_;
+  bool toPoint_;
+  Vec2 from_, previous_, offset_;
+  bool shifted_ = false;
 };
 
 class DelayTime : public IntervalAction {
@@ -131,7 +119,7 @@ protected:
     }
     const float slice = 1.0f / static_cast<float>(times_);
     const float within = std::fmod(progress, slice);
-    target_->setVisible(within > slice / 2 ? originallyVisible_ : !originallyVisible_);
+    target_->setVisible(within >= slice / 2 ? originallyVisible_ : !originallyVisible_);
   }
 
 private:
@@ -343,10 +331,12 @@ private:
 } // namespace
 
 ActionPtr moveTo(float seconds, Vec2 destination) {
-  return std::make_shared<MoveTo>(seconds, destination);
+  return std::make_shared<Move>(seconds, destination, true);
 }
 
-ActionPtr moveBy(float seconds, Vec2 offset) { return std::make_shared<MoveBy>(seconds, offset); }
+ActionPtr moveBy(float seconds, Vec2 offset) {
+  return std::make_shared<Move>(seconds, offset, false);
+}
 
 ActionPtr delayTime(float seconds) { return std::make_shared<DelayTime>(seconds); }
 
