@@ -68,27 +68,29 @@ double HeadlessRunner::frameInterval() const {
   return (interval > 0 && std::isfinite(interval)) ? interval : kFallbackInterval;
 }
 
-void HeadlessRunner::frame() {
+void HeadlessRunner::step() {
   const double interval = frameInterval();
   // Virtual time runs on while the animation is stopped; the director skips the ticks itself.
   Director::instance().mainLoopStep(static_cast<float>(interval));
   virtualTime_ += interval;
-  demandedTime_ = std::max(demandedTime_, virtualTime_);
+}
+
+void HeadlessRunner::frame() {
+  step();
+  overshoot_ = 0; // time has moved on by other means: the next advance starts afresh
 }
 
 void HeadlessRunner::advance(double seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) return;
-  // Whole frames until at least the asked time has passed; the overshoot counts towards the next
-  // call, so many small advances add up to the same time as one large one.
-  demandedTime_ += seconds;
+  // Whole frames until at least the asked time has passed. What the last advance ran beyond
+  // its time counts towards this one, so many small advances add up like one large one.
+  const double target = virtualTime_ + seconds - overshoot_;
   constexpr double kRoundingSlack = 1e-9;
-  while (virtualTime_ + kRoundingSlack < demandedTime_) {
-    if (Director::instance().hasEnded()) {
-      demandedTime_ = virtualTime_;
-      return;
-    }
-    frame();
+  while (virtualTime_ + kRoundingSlack < target) {
+    if (Director::instance().hasEnded()) break;
+    step();
   }
+  overshoot_ = std::max(0.0, virtualTime_ - target);
 }
 
 void HeadlessRunner::fixCalendarSeconds(int64_t base) {

@@ -251,9 +251,9 @@ int runDesktop(Application& app) {
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // The design area is stretched to the window; smooth scaling keeps the art soft, not blocky.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_Window* window = SDL_CreateWindow(view.title().c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow(
+      view.title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+      kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   if (renderer == nullptr) {
     log("No display available; try --headless SECONDS");
@@ -264,6 +264,11 @@ int runDesktop(Application& app) {
     SDL_Quit();
     return 1;
   }
+  // Making the renderer may rebuild the window (hidden, then shown again); that is no trip to
+  // the background, so those events are dropped before the window appears.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+  SDL_ShowWindow(window);
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
   view.setWindowSize({static_cast<float>(width), static_cast<float>(height)});

@@ -54,8 +54,9 @@ public:
 
 private:
   double frameInterval() const;
+  void step();
   double virtualTime_ = 0;
-  double demandedTime_ = 0; // virtual time asked for so far; frames run until they reach it
+  double overshoot_ = 0; // how far the last advance ran past the time it was asked for
   bool calendarFixed_ = false;
   void* surface_ = nullptr;  // SDL_Surface
   void* renderer_ = nullptr; // SDL_Renderer
