@@ -12,7 +12,7 @@ namespace {
 class EveryScene : public testing::TestWithParam<NamedScene> {};
 
 TEST_P(EveryScene, RunsOnThePackWithoutMissingArt) {
-  harness::Game game({.launch = false});
+  harness::Game game(harness::withoutLaunch());
   const NamedScene& named = GetParam();
   // The results scene shows the journey result too.
   for (const int result : {1, 20}) {
@@ -25,8 +25,8 @@ TEST_P(EveryScene, RunsOnThePackWithoutMissingArt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, EveryScene, testing::ValuesIn(namedScenes()),
-                         [](const testing::TestParamInfo<NamedScene>& info) {
-                           return std::string(info.param.shortName);
+                         [](const testing::TestParamInfo<NamedScene>& param) {
+                           return std::string(param.param.shortName);
                          });
 
 } // namespace

@@ -23,11 +23,13 @@ using testing::HasSubstr;
 
 TEST(StartUp, FirstRunCreatesTheStoreBeforeTheHubIsBuiltAndRunsTheHub) {
   bool storeExistedAtCreation = false;
-  harness::Game game({.firstScene = [&] {
+  harness::Options options;
+  options.firstScene = [&] {
     const std::string dataDir = engine::FileUtils::instance().writablePath();
     storeExistedAtCreation = std::filesystem::exists(dataDir + "/dataset.dat");
     return KemoChooseScene::createScene(false);
-  }});
+  };
+  harness::Game game(options);
   EXPECT_TRUE(storeExistedAtCreation);
   EXPECT_TRUE(std::filesystem::exists(game.dataDir() / "dataset.dat"));
   EXPECT_TRUE(game.layer<KemoChooseScene>());
@@ -131,7 +133,7 @@ TEST(ProgramOptions, HelpDocumentsEveryOption) {
 }
 
 TEST(Program, HeadlessRunTracesScenesAndStateAndWritesTheLastFrame) {
-  harness::Game scratch({.launch = false}); // a fresh data dir and a reset engine
+  harness::Game scratch(harness::withoutLaunch()); // a fresh data dir and a reset engine
   engine::Director::instance().reset();
   ProgramOptions options;
   options.dataDir = scratch.dataDir().string();

@@ -63,7 +63,7 @@ protected:
     return std::filesystem::path(frame->texture()->path()).filename().string();
   }
 
-  harness::Game game_{harness::Options{.launch = false}};
+  harness::Game game_{harness::withoutLaunch()};
   std::shared_ptr<ProbeLayer> layer_;
   std::filesystem::path art_;
   std::string savedRoot_;

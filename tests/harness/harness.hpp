@@ -30,6 +30,13 @@ struct Options {
   std::function<engine::ScenePtr()> firstScene;
 };
 
+// Options for a test that starts in the scene it needs.
+inline Options withoutLaunch() {
+  Options options;
+  options.launch = false;
+  return options;
+}
+
 class Game {
 public:
   explicit Game(Options options = {});
