@@ -16,17 +16,19 @@ namespace {
 constexpr int kSprites = 1000;
 constexpr float kFrame = 1.0f / 60;
 
-void BM_FrameOfThousandSprites(benchmark::State& state) {
-  engine::setLogToStderr(false);
-  auto& director = engine::Director::instance();
-  director.reset();
-  director.setAnimationInterval(kFrame);
-  director.setView(std::make_shared<engine::View>("My Game"));
+// The scene and a software canvas, set up once per benchmark run.
+class BusyScene {
+public:
+  explicit BusyScene(uint8_t opacity) {
+    engine::setLogToStderr(false);
+    auto& director = engine::Director::instance();
+    director.reset();
+    director.setAnimationInterval(kFrame);
+    director.setView(std::make_shared<engine::View>("My Game"));
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32);
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    renderer_ = std::make_unique<engine::Renderer>(sdl_, *director.view());
 
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-  {
-    engine::Renderer renderer(sdl, *director.view());
     const auto texture = engine::Texture::blank(32, 32);
     auto scene = engine::Scene::create();
     for (int i = 0; i < kSprites; ++i) {
@@ -34,7 +36,7 @@ void BM_FrameOfThousandSprites(benchmark::State& state) {
       const engine::Vec2 start{static_cast<float>((i * 37) % 1024),
                                static_cast<float>((i * 53) % 768)};
       sprite->setPosition(start);
-      sprite->setOpacity(static_cast<uint8_t>(128 + i % 128));
+      sprite->setOpacity(opacity);
       sprite->runAction(engine::repeatForever(
           engine::sequence({engine::moveTo(1.0f, start + engine::Vec2{40, 20}),
                             engine::moveTo(1.0f, start), engine::blink(0.5f, 2)})));
@@ -42,21 +44,63 @@ void BM_FrameOfThousandSprites(benchmark::State& state) {
     }
     director.runWithScene(scene);
     director.mainLoopStep(kFrame); // the scene enters
-
-    for (auto _ : state) {
-      director.mainLoopStep(kFrame);
-      renderer.clear();
-      director.drawScene(renderer);
-      renderer.present();
-      benchmark::DoNotOptimize(renderer.quadsDrawn());
-    }
-    state.counters["quads"] = static_cast<double>(renderer.quadsDrawn());
-    director.reset();
   }
-  SDL_DestroyRenderer(sdl);
-  SDL_FreeSurface(surface);
+  ~BusyScene() {
+    engine::Director::instance().reset();
+    renderer_.reset();
+    engine::Texture::releaseRendererTextures(sdl_);
+    SDL_DestroyRenderer(sdl_);
+    SDL_FreeSurface(surface_);
+  }
+  BusyScene(const BusyScene&) = delete;
+  BusyScene& operator=(const BusyScene&) = delete;
+
+  void tick() { engine::Director::instance().mainLoopStep(kFrame); }
+  size_t draw() {
+    renderer_->clear();
+    engine::Director::instance().drawScene(*renderer_);
+    renderer_->present();
+    return renderer_->quadsDrawn();
+  }
+
+private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<engine::Renderer> renderer_;
+};
+
+// What the game's scenes look like: opaque pictures.
+void BM_FrameOfThousandSprites(benchmark::State& state) {
+  BusyScene scene(255);
+  size_t quads = 0;
+  for (auto _ : state) {
+    scene.tick();
+    quads = scene.draw();
+    benchmark::DoNotOptimize(quads);
+  }
+  state.counters["quads"] = static_cast<double>(quads);
 }
 BENCHMARK(BM_FrameOfThousandSprites)->Unit(benchmark::kMicrosecond);
+
+// Half-transparent pictures take SDL's slower blending path in software.
+void BM_FrameOfThousandFadedSprites(benchmark::State& state) {
+  BusyScene scene(128);
+  size_t quads = 0;
+  for (auto _ : state) {
+    scene.tick();
+    quads = scene.draw();
+    benchmark::DoNotOptimize(quads);
+  }
+  state.counters["quads"] = static_cast<double>(quads);
+}
+BENCHMARK(BM_FrameOfThousandFadedSprites)->Unit(benchmark::kMicrosecond);
+
+// The scene graph alone: timers and actions of 1,000 sprites, nothing drawn.
+void BM_TickOfThousandSprites(benchmark::State& state) {
+  BusyScene scene(255);
+  for (auto _ : state) scene.tick();
+}
+BENCHMARK(BM_TickOfThousandSprites)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -275,11 +275,10 @@ int runDesktop(Application& app) {
 
   DesktopLoop(app, window, renderer).run();
 
-  // Scenes and textures go before the renderer that holds their window copies.
   director.reset();
-  director.textureCache().removeAllTextures();
-  director.spriteFrameCache().removeAllSpriteFrames();
   AudioEngine::instance().setDevice(nullptr);
+  // Pictures still held anywhere let go of their window copies, which go with the renderer.
+  Texture::releaseRendererTextures(renderer);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

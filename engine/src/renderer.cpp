@@ -97,9 +97,15 @@ void Renderer::drawQuad(const Quad& quad) {
   SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
   SDL_SetTextureAlphaMod(texture, alpha);
   SDL_SetTextureBlendMode(texture, blend);
-  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(sdl_, texture, wholeTexture ? nullptr : &source, &target, 0, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  const SDL_Rect* sourceRect = wholeTexture ? nullptr : &source;
+  if (!flipX && !flipY) {
+    // The plain copy: far cheaper than the mirroring one on the software renderer.
+    SDL_RenderCopyF(sdl_, texture, sourceRect, &target);
+  } else {
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(sdl_, texture, sourceRect, &target, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+  }
   ++quadsDrawn_;
 }
 
