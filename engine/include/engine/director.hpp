@@ -23,8 +23,10 @@ class Director {
 public:
   static Director& instance();
 
+  // Both take effect at the start of the next frame; with a scene already running,
+  // runWithScene replaces it.
   void runWithScene(ScenePtr scene);
-  void replaceScene(ScenePtr scene); // takes effect at the start of the next frame
+  void replaceScene(ScenePtr scene);
   const ScenePtr& runningScene() const { return running_; }
 
   void setAnimationInterval(double seconds) { interval_ = seconds; }
@@ -47,7 +49,8 @@ public:
   SpriteFrameCache& spriteFrameCache() { return frames_; }
   EventDispatcher& eventDispatcher() { return dispatcher_; }
 
-  // One frame of dt seconds (backends call it; headless with a fixed dt).
+  // One frame of dt seconds (backends call it; headless with a fixed dt). The frame number
+  // goes up first, so what is added during this frame waits for the next one.
   void mainLoopStep(float dt);
   void drawScene(Renderer& renderer);
   uint64_t frameCount() const { return frame_; }
