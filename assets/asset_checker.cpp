@@ -242,6 +242,14 @@ int checkAssets(const std::string& root, const std::vector<ManifestEntry>& entri
   return failures == 0 ? 0 : 1;
 }
 
+std::string builtPackRoot() {
+#ifdef TRAIN_GAME_BUILT_PACK_ROOT
+  return TRAIN_GAME_BUILT_PACK_ROOT;
+#else
+  return "assets";
+#endif
+}
+
 int checkAssets(const std::string& root, std::ostream& out) {
   return checkAssets(root, manifest(), out);
 }

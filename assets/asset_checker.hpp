@@ -30,6 +30,9 @@ int checkAssets(const std::string& root, std::ostream& out);
 int checkAssets(const std::string& root, const std::vector<ManifestEntry>& entries,
                 std::ostream& out);
 
+// The folder this build writes the placeholder pack to (it holds trainGame/).
+std::string builtPackRoot();
+
 // Width and height of a PNG file from its header; false if it is not a readable PNG.
 bool readPngSize(const std::string& file, int& width, int& height);
 

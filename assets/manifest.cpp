@@ -131,6 +131,12 @@ std::string lineProblem(const std::string& keyword, const std::string& path, boo
     if (lang == attrs.end() || (lang->second != "en" && lang->second != "cmn"))
       return "a voice needs lang=en or lang=cmn";
     if (attrs.count("say") == 0 || attrs.at("say").empty()) return "a voice needs say=";
+    int number = 0;
+    if (attrs.count("speed") &&
+        (!parseInt(attrs.at("speed"), number) || number < 80 || number > 300))
+      return "a voice's speed= is 80 to 300 words a minute";
+    if (attrs.count("pitch") && (!parseInt(attrs.at("pitch"), number) || number < 0 || number > 99))
+      return "a voice's pitch= is 0 to 99";
   }
   if (keyword == "tone" && attrs.count("notes") == 0) return "a tone needs notes=";
   return "";

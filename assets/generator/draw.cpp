@@ -181,6 +181,20 @@ void drawButton(const Canvas& c) {
   }
   roundRect(cr, m, m + drop, c.w - 2 * m, c.h - 2.6 * m, c.h * 0.25);
   fillStroke(cr, face, darker(face, 0.45), m * 0.7);
+  if (c.frames > 0) { // a shine that runs across a living button
+    cairo_save(cr);
+    roundRect(cr, m, m + drop, c.w - 2 * m, c.h - 2.6 * m, c.h * 0.25);
+    cairo_clip(cr);
+    setColor(cr, kWhite, 0.35);
+    double x = -c.w * 0.2 + c.t * c.w * 1.3;
+    cairo_move_to(cr, x, 0);
+    cairo_line_to(cr, x + c.w * 0.12, 0);
+    cairo_line_to(cr, x - c.w * 0.05, c.h);
+    cairo_line_to(cr, x - c.w * 0.17, c.h);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
   fitText(cr, c.label, c.w / 2, (c.h - 1.6 * m) / 2 + m * 0.6 + drop, c.w * 0.78, c.h * 0.5,
           textOn(face));
   cairo_restore(cr);
@@ -476,7 +490,9 @@ void drawExclamation(const Canvas& c) {
   double hop = std::abs(std::sin(kPi * c.t)) * c.h * 0.12;
   double alpha = (c.frame % 5 == 0) ? 0.55 : 1.0; // a short blink every few frames
   cairo_save(cr);
-  cairo_translate(cr, 0, c.h * 0.12 - hop);
+  cairo_translate(cr, c.w / 2, c.h * 0.12 - hop + c.h / 2);
+  cairo_rotate(cr, std::sin(2 * kPi * c.t) * 0.12);
+  cairo_translate(cr, -c.w / 2, -c.h / 2);
   roundRect(cr, c.w * 0.12, 2, c.w * 0.76, c.h * 0.84, c.w * 0.3);
   setColor(cr, {1, 0.92, 0.25}, alpha);
   cairo_fill_preserve(cr);
@@ -498,23 +514,29 @@ void drawCharacter(const Canvas& c) {
   double unit = std::min(c.w * 0.9, areaH * 0.78);
   double dx = 0, dy = 0, tilt = 0, arm = 0.35;
   bool eyesShut = false, happy = false, upset = false;
-  double s = std::sin(2 * kPi * c.t);
+  // Every pose mixes the sine and the cosine of the frame's phase, so no two frames of a
+  // loop look the same.
+  double s = std::sin(2 * kPi * c.t), k = std::cos(2 * kPi * c.t);
   if (c.motion == "bounce") {
-    dy = -std::abs(std::sin(kPi * c.t * 2)) * areaH * 0.08;
+    dy = -std::abs(std::sin(2 * kPi * c.t)) * areaH * 0.08;
+    tilt = 0.05 * k;
   } else if (c.motion == "blink") {
-    dy = -std::abs(s) * areaH * 0.03;
+    dx = k * c.w * 0.03;
+    dy = s * areaH * 0.025;
     eyesShut = c.frames > 0 && c.frame == c.frames / 2 + 1;
   } else if (c.motion == "wave") {
     arm = 1.1 + 0.5 * s;
-    tilt = 0.06 * s;
+    tilt = 0.05 * s;
+    dx = k * c.w * 0.02;
   } else if (c.motion == "jump") {
     // The first frame doubles as the seated or standing picture, so it only smiles.
     dy = -std::sin(kPi * c.done) * areaH * 0.14;
     happy = true;
-    arm = c.frame > 1 ? 1.0 : 0.35;
+    arm = c.frame > 1 ? 0.5 + 0.8 * c.done : 0.35;
   } else if (c.motion == "shake") {
     // The first frame is also the standing picture of the luggage game: a calm face.
-    dx = std::sin(4 * kPi * c.t) * c.w * 0.06;
+    dx = s * c.w * 0.06;
+    tilt = 0.06 * k;
     upset = c.frame > 1;
   }
   double cx = c.w / 2 + dx, headR = unit * 0.28, bodyRx = unit * 0.32, bodyRy = unit * 0.3;
@@ -533,7 +555,7 @@ void drawCharacter(const Canvas& c) {
   cairo_move_to(cr, cx + bodyRx * 0.8, shoulderY);
   cairo_line_to(cr, cx + bodyRx * 0.8 + std::cos(-arm) * unit * 0.3,
                 shoulderY + std::sin(-arm) * unit * 0.3);
-  double leftArm = happy && c.frame > 1 ? 1.0 : 0.35;
+  double leftArm = happy && c.frame > 1 ? arm : 0.35;
   cairo_move_to(cr, cx - bodyRx * 0.8, shoulderY);
   cairo_line_to(cr, cx - bodyRx * 0.8 - std::cos(-leftArm) * unit * 0.3,
                 shoulderY + std::sin(-leftArm) * unit * 0.3);
@@ -647,7 +669,8 @@ void drawLandmark(const Canvas& c) {
   double labelH = c.h * 0.2;
   double areaH = c.h - labelH;
   double hop = c.motion == "bounce" ? -std::abs(std::sin(2 * kPi * c.t)) * areaH * 0.1 : 0;
-  double cx = c.w / 2, base = areaH - 2 + hop, size = std::min(c.w, areaH) * 0.85;
+  double sway = c.frames > 0 ? std::cos(2 * kPi * c.t) * c.w * 0.04 : 0;
+  double cx = c.w / 2 + sway, base = areaH - 2 + hop, size = std::min(c.w, areaH) * 0.85;
   Rgb line = darker(c.color, 0.5);
   if (c.shape == "mountain") {
     cairo_move_to(cr, cx - size * 0.6, base);
@@ -674,11 +697,10 @@ void drawLandmark(const Canvas& c) {
   } else if (c.shape == "rainbow") {
     const Rgb bands[] = {
         {0.9, 0.2, 0.2}, {1, 0.6, 0.1}, {1, 0.9, 0.2}, {0.3, 0.7, 0.3}, {0.2, 0.5, 0.9}};
-    double lift = c.motion == "bounce" ? 0 : 0;
     for (int i = 0; i < 5; ++i) {
       setColor(cr, bands[(i + c.frame) % 5]); // the colours walk outwards frame by frame
       cairo_set_line_width(cr, size * 0.08);
-      cairo_arc(cr, cx, base + lift, size * (0.55 - 0.08 * i), kPi, 2 * kPi);
+      cairo_arc(cr, cx, base, size * (0.55 - 0.08 * i), kPi, 2 * kPi);
       cairo_stroke(cr);
     }
   } else if (c.shape == "deckchair") {
@@ -780,6 +802,10 @@ void drawHint(const Canvas& c) {
   double r = std::min(c.w, c.h) / 2 - 3;
   cairo_arc(cr, c.w / 2, c.h / 2, r, 0, 2 * kPi);
   fillStroke(cr, c.color, darker(c.color, 0.5), 3);
+  cairo_arc(cr, c.w / 2 + std::cos(2 * kPi * c.t) * r * 0.7,
+            c.h / 2 + std::sin(2 * kPi * c.t) * r * 0.7, r * 0.12, 0, 2 * kPi);
+  setColor(cr, kWhite, 0.8);
+  cairo_fill(cr);
   fitText(cr, c.label, c.w / 2, c.h * 0.44, r * 1.1, r * 1.0, darker(c.color, 0.6));
   fitText(cr, "hint", c.w / 2, c.h * 0.78, r * 1.1, r * 0.32, darker(c.color, 0.6));
   cairo_restore(cr);

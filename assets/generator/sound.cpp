@@ -125,7 +125,7 @@ bool soundJob(const assets::ManifestEntry& entry, const std::string& outFile,
     std::string voice = entry.attribute("lang") == "cmn" ? "cmn" : "en";
     std::vector<std::string> speak = {"espeak-ng", "--stdout",
                                       "-v",        voice,
-                                      "-s",        "145",
+                                      "-s",        entry.attribute("speed", "150"),
                                       "-p",        entry.attribute("pitch", "60"),
                                       "--",        entry.attribute("say")};
     std::vector<std::string> encode = {"lame", "--silent", "-m", "m", "-b", "48", "-", outFile};
