@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
@@ -189,10 +191,18 @@ struct Stage {
   SceneFactory create;
 };
 
-// What the scene holds in the cache when it has just entered on its own.
+// How long the old scene runs before the change.
+constexpr double kBeforeChange = 6;
+// The hub draws some of its passengers from the generator as it finds it.
+constexpr long kGeneratorState = 1;
+
+// What the scene holds in the cache when it has just entered on its own, in
+// the same calendar second (the hub's passengers are drawn from it).
 std::vector<std::string> cachedByItselfAfterEntering(const Stage& stage) {
   harness::Game game(startingInScene());
+  game.advance(kBeforeChange);
   stage.setUp();
+  srand48(kGeneratorState);
   game.start(stage.create());
   return cachedPaths();
 }
@@ -215,25 +225,32 @@ TEST_P(SceneChange, LeavesOnlyWhatTheNewSceneLoaded) {
   harness::Game game(startingInScene());
   c.from.setUp();
   game.start(c.from.create());
-  game.advance(6);
+  game.advance(kBeforeChange);
   // Something the old scene still had cached and the new one never asks for.
   ASSERT_TRUE(engine::Director::instance().textureCache().addImage(
       "trainGame/wonderful/congratulations_money.png"));
 
+  srand48(kGeneratorState);
   switch (c.how) {
   case Leave::Replace:
     game.start(c.to.create());
     break;
+  // Both let the frame pass in which the new scene enters.
   case Leave::BackKey:
     game.key();
-    game.frame();
     break;
   case Leave::ReturnToStart:
     game.tapNode(*game.child(202));
-    game.frame();
     break;
   }
-  EXPECT_EQ(cachedPaths(), expected);
+  const auto cached = cachedPaths();
+  std::vector<std::string> stale, missing;
+  std::set_difference(cached.begin(), cached.end(), expected.begin(), expected.end(),
+                      std::back_inserter(stale));
+  std::set_difference(expected.begin(), expected.end(), cached.begin(), cached.end(),
+                      std::back_inserter(missing));
+  EXPECT_THAT(stale, testing::IsEmpty()) << "cached, but not loaded by the new scene";
+  EXPECT_THAT(missing, testing::IsEmpty()) << "loaded by the new scene, but not cached";
 }
 
 void gameResult() {

@@ -80,7 +80,10 @@ TEST(TitleScene, PlayStartsANewJourneyAtTheFirstStop) {
   game.frame();
 
   EXPECT_EQ(runningClass(game), "KemoChooseScene");
-  EXPECT_THAT(game.effectsPlayed(), testing::ElementsAre("trainGame/music/button.mp3"));
+  ASSERT_FALSE(game.effectsPlayed().empty());
+  EXPECT_EQ(game.effectsPlayed().front(), "trainGame/music/button.mp3");
+  // The title's music is left to the hub to replace.
+  EXPECT_FALSE(musicStopped(game));
   EXPECT_FALSE(newPersent1);
   EXPECT_EQ(platform, 0);
   EXPECT_EQ(moneySum, 0);

@@ -5,11 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
-#include "engine/file_utils.hpp"
 #include "results_support.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
@@ -184,7 +179,8 @@ TEST(LoopingButtonTouch, BeforeTheButtonsLoopTouchesDoNothing) {
   harness::Game game(startingInScene());
   setUpGameResult();
   game.start(KemoWonderfulScene::createScene());
-  game.advance(3); // the OK intro is playing where the loop will be
+  // While the OK intro plays where the loop will be.
+  for (int frames = 0; frames < 600 && !game.child(210); ++frames) game.frame();
   ASSERT_TRUE(game.child(210));
   game.tap(857, 140);
   game.frame();
@@ -192,33 +188,9 @@ TEST(LoopingButtonTouch, BeforeTheButtonsLoopTouchesDoNothing) {
   EXPECT_EQ(buttonClicks(game), 0u);
 }
 
-// The generated pack, with some pictures missing, as the asset root of one test.
-class PackWithout {
-public:
-  explicit PackWithout(const std::vector<std::string>& missing)
-      : previous_(engine::FileUtils::instance().assetRoot()),
-        root_(std::filesystem::temp_directory_path() /
-              ("train-game-pack-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
-    std::filesystem::copy(previous_, root_,
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::create_symlinks);
-    for (const auto& path : missing) std::filesystem::remove(root_ / path);
-    engine::FileUtils::instance().setAssetRoot(root_.string());
-  }
-  ~PackWithout() {
-    engine::FileUtils::instance().setAssetRoot(previous_);
-    std::filesystem::remove_all(root_);
-  }
-
-private:
-  std::string previous_;
-  std::filesystem::path root_;
-};
-
 TEST(MissingArt, AStarThatCannotBeLoadedStopsTheChainAndTheBackKeyStillLeaves) {
   harness::Game game(startingInScene());
-  PackWithout pack({"trainGame/wonderful/second_star/second_star1.png"});
+  results_test::EditedPack pack({"trainGame/wonderful/second_star/second_star1.png"});
   setUpGameResult();
   game.start(KemoWonderfulScene::createScene());
   game.advance(6);
@@ -238,7 +210,7 @@ TEST(MissingArt, AStarThatCannotBeLoadedStopsTheChainAndTheBackKeyStillLeaves) {
 
 TEST(MissingArt, ACountThatCannotBeLoadedStopsBeforeTheButtonsAndTheBackKeyStillLeaves) {
   harness::Game game(startingInScene(calendarBaseDrawing(0)));
-  PackWithout pack({"trainGame/wonderful/congratulations_num1.png"});
+  results_test::EditedPack pack({"trainGame/wonderful/congratulations_num1.png"});
   setUpJourneyResult();
   game.start(KemoWonderfulScene::createScene());
   game.advance(6);

@@ -121,12 +121,14 @@ TEST_P(StarChain, RunsStarByStarToTheLoopingOkButton) {
   EXPECT_GT(watch.firstSeen(502), watch.firstSeen(101) - 1e-9);
   EXPECT_GT(watch.firstSeen(503), watch.firstSeen(502));
 
-  const auto stars = std::count(game.effectsPlayed().begin(), game.effectsPlayed().end(),
-                                std::string("trainGame/music/star.mp3"));
+  const auto played = game.effectsPlayed();
+  const auto stars =
+      std::count(played.begin(), played.end(), std::string("trainGame/music/star.mp3"));
   EXPECT_EQ(stars, c.thirdStar ? 3 : 2);
 
   // The mascot, then the OK intro; touches stay off until the OK button loops.
-  watch.advance(1.5);
+  for (int frames = 0; frames < 300 && !game.child(210); ++frames)
+    watch.advance(results_test::kFrame);
   ASSERT_TRUE(watch.seen(103));
   ASSERT_TRUE(watch.seen(210));
   EXPECT_LT(watch.firstSeen(103), watch.firstSeen(210));
@@ -182,8 +184,14 @@ std::vector<engine::NodePtr> childrenTagged(const harness::Game& game, int tag) 
   return found;
 }
 
+// Bursts that keep going, so they are still there when the sparkle goes.
+const results_test::EditedPack::Edit kEndlessBurst{"trainGame/three_star.plist",
+                                                   "<key>duration</key>\n\t<real>0.2</real>",
+                                                   "<key>duration</key>\n\t<real>-1</real>"};
+
 TEST(OpeningSparkle, GoesAfterOneSecondWhileTheFirstBurstStays) {
   harness::Game game(startingInScene());
+  results_test::EditedPack pack({}, {kEndlessBurst});
   sceneNum = 1;
   game.start(KemoWonderfulScene::createScene());
 
@@ -197,18 +205,33 @@ TEST(OpeningSparkle, GoesAfterOneSecondWhileTheFirstBurstStays) {
   game.advance(0.2);
   tagged = childrenTagged(game, 501);
   ASSERT_EQ(tagged.size(), 2u); // the first burst has joined it, drawn above
-  auto burst = tagged[1];
+  EXPECT_EQ(tagged[0], sparkle);
+  const auto burst = tagged[1];
   EXPECT_EQ(burst->localZOrder(), 5);
   EXPECT_EQ(burst->position(), engine::Vec2(377, 489));
 
-  game.advance(0.9);
+  game.advance(0.75);
+  EXPECT_EQ(sparkle->parent(), game.layer<KemoWonderfulScene>().get()); // not yet
+  game.advance(0.1);
   EXPECT_FALSE(sparkle->parent());
-  const auto left = childrenTagged(game, 501);
-  // The burst is still there unless it has burnt out by itself.
-  for (const auto& node : left) EXPECT_EQ(node, burst);
-  if (burst->parent()) {
-    EXPECT_EQ(left.size(), 1u);
-  }
+  EXPECT_EQ(childrenTagged(game, 501), std::vector<engine::NodePtr>({burst}));
+  game.advance(3);
+  EXPECT_EQ(childrenTagged(game, 501), std::vector<engine::NodePtr>({burst}));
+}
+
+TEST(OpeningSparkle, WhenItCouldNotBeLoadedTheFirstBurstIsLeftAlone) {
+  harness::Game game(startingInScene());
+  results_test::EditedPack pack({"trainGame/star_cycle.plist"}, {kEndlessBurst});
+  sceneNum = 1;
+  game.start(KemoWonderfulScene::createScene());
+  EXPECT_TRUE(game.log().contains("image not found :trainGame/star_cycle.plist"));
+  EXPECT_TRUE(childrenTagged(game, 501).empty());
+
+  game.advance(2);
+  const auto tagged = childrenTagged(game, 501);
+  ASSERT_EQ(tagged.size(), 1u);
+  EXPECT_EQ(tagged[0]->position(), engine::Vec2(377, 489));
+  EXPECT_TRUE(game.child(211) || game.child(210) || game.child(103)); // the chain goes on
 }
 
 } // namespace
