@@ -148,7 +148,8 @@ void drawScene(const Canvas& c) {
     cairo_arc(cr, x + 62, y, 24, 0, 2 * kPi);
     cairo_fill(cr);
   }
-  fitText(cr, c.label, c.w / 2, c.h * 0.06, c.w * 0.5, c.h * 0.07, darker(c.color, 0.6));
+  // The scene's name in the bottom left corner, where no scene puts its content.
+  fitText(cr, c.label, 110, c.h - 18, 200, 26, darker(c.color, 0.6));
   fitText(cr, c.sub, c.w / 2, c.h * 0.9, c.w * 0.6, c.h * 0.06, darker(c.color, 0.6));
 }
 
@@ -241,14 +242,18 @@ void drawCard(const Canvas& c) {
 
 void drawCoin(const Canvas& c) {
   cairo_t* cr = c.cr;
-  double r = std::min(c.w, c.h) / 2 - 2;
-  double cx = c.label.empty() ? c.w / 2 : r + 4;
+  double r = c.label.empty() ? std::min(c.w, c.h) / 2 - 2 : std::min(c.h / 2 - 4, c.w * 0.16);
+  double cx = c.label.empty() ? c.w / 2 : r + 6;
   cairo_arc(cr, cx, c.h / 2, r, 0, 2 * kPi);
   fillStroke(cr, c.color, darker(c.color, 0.4), std::max(1.5, r * 0.12));
   fitText(cr, "C", cx, c.h / 2, r, r * 1.1, darker(c.color, 0.5));
-  if (!c.label.empty()) {
-    double left = cx + r + 6;
-    fitText(cr, c.label, (left + c.w) / 2, c.h / 2, c.w - left - 6, c.h * 0.45, kInk);
+  if (c.label.empty()) return;
+  double left = cx + r + 8, width = c.w - left - 6;
+  if (c.sub.empty()) {
+    fitText(cr, c.label, left + width / 2, c.h / 2, width, c.h * 0.45, kInk);
+  } else {
+    fitText(cr, c.label, left + width / 2, c.h * 0.32, width, c.h * 0.3, kInk);
+    fitText(cr, c.sub, left + width / 2, c.h * 0.68, width, c.h * 0.3, kInk);
   }
 }
 
@@ -270,15 +275,21 @@ void drawSwatch(const Canvas& c) {
 
 void drawBubble(const Canvas& c) {
   cairo_t* cr = c.cr;
-  double tail = c.h * 0.18;
-  roundRect(cr, 4, 4, c.w - 8, c.h - 8 - tail, c.h * 0.2);
-  double base = c.h - 4 - tail;
-  bool right = c.shape != "left";
-  double x = right ? c.w * 0.8 : c.w * 0.2;
-  cairo_move_to(cr, x - 18, base - 2);
-  cairo_line_to(cr, right ? x + 26 : x - 26, c.h - 4);
-  cairo_line_to(cr, x + 18, base - 2);
-  fillStroke(cr, c.color, {0.35, 0.35, 0.4}, 4);
+  Rgb line{0.35, 0.35, 0.4};
+  if (c.shape == "left") { // the speaker stands below and to the left
+    double tail = c.h * 0.18, base = c.h - 4 - tail, x = c.w * 0.2;
+    roundRect(cr, 4, 4, c.w - 8, c.h - 8 - tail, c.h * 0.2);
+    cairo_move_to(cr, x - 18, base - 2);
+    cairo_line_to(cr, x - 26, c.h - 4);
+    cairo_line_to(cr, x + 18, base - 2);
+  } else { // the speaker stands to the right
+    double tail = 30, edge = c.w - 4 - tail;
+    roundRect(cr, 4, 4, edge - 4, c.h - 8, c.h * 0.2);
+    cairo_move_to(cr, edge - 2, c.h * 0.45);
+    cairo_line_to(cr, c.w - 4, c.h * 0.62);
+    cairo_line_to(cr, edge - 2, c.h * 0.7);
+  }
+  fillStroke(cr, c.color, line, 4);
 }
 
 void drawRail(const Canvas& c) {
@@ -445,6 +456,10 @@ void drawProgress(const Canvas& c) {
 
 void drawTrain(const Canvas& c) {
   cairo_t* cr = c.cr;
+  // Drawn cab first and then mirrored: the engine faces right, the way the bar train runs.
+  cairo_save(cr);
+  cairo_translate(cr, c.w, 0);
+  cairo_scale(cr, -1, 1);
   double bob = c.frames > 0 ? std::sin(2 * kPi * c.t) * c.h * 0.03 : 0;
   double wheelR = c.h * 0.14;
   double base = c.h - wheelR - 2;
@@ -483,6 +498,7 @@ void drawTrain(const Canvas& c) {
     cairo_line_to(cr, cx + std::cos(angle) * wheelR * 0.8, cy + std::sin(angle) * wheelR * 0.8);
     cairo_stroke(cr);
   }
+  cairo_restore(cr);
 }
 
 void drawExclamation(const Canvas& c) {
@@ -1017,10 +1033,31 @@ void puzzleScene(cairo_t* cr, const std::string& name) {
     cairo_paint(cr);
     cairo_pattern_destroy(p);
   };
+  // Clouds and birds give the sky pieces something of their own to be placed by.
+  auto clouds = [&](double shift) {
+    setColor(cr, kWhite, 0.9);
+    for (int i = 0; i < 3; ++i) {
+      double x = 90 + shift + i * 290, y = 70 + (i % 2) * 60;
+      cairo_arc(cr, x, y, 34, 0, 2 * kPi);
+      cairo_arc(cr, x + 40, y - 14, 40, 0, 2 * kPi);
+      cairo_arc(cr, x + 82, y, 32, 0, 2 * kPi);
+      cairo_fill(cr);
+    }
+    setColor(cr, {0.2, 0.2, 0.25});
+    cairo_set_line_width(cr, 4);
+    for (int i = 0; i < 4; ++i) {
+      double x = 160 + shift * 0.5 + i * 210, y = 170 + (i % 3) * 25;
+      cairo_move_to(cr, x - 16, y - 6);
+      cairo_curve_to(cr, x - 8, y - 12, x - 2, y - 8, x, y);
+      cairo_curve_to(cr, x + 2, y - 8, x + 8, y - 12, x + 16, y - 6);
+      cairo_stroke(cr);
+    }
+  };
   std::string title;
   if (name == "sea") {
     title = "SEA";
     sky({0.5, 0.8, 1}, {0.85, 0.95, 1});
+    clouds(0);
     setColor(cr, {1, 0.85, 0.2});
     cairo_arc(cr, 760, 130, 70, 0, 2 * kPi);
     cairo_fill(cr);
@@ -1078,6 +1115,10 @@ void puzzleScene(cairo_t* cr, const std::string& name) {
   } else if (name == "flower") {
     title = "FLOWERS";
     sky({0.65, 0.88, 1}, {0.95, 1, 0.9});
+    clouds(60);
+    setColor(cr, {1, 0.8, 0.2});
+    cairo_arc(cr, 120, 110, 60, 0, 2 * kPi);
+    cairo_fill(cr);
     setColor(cr, {0.35, 0.7, 0.3});
     cairo_rectangle(cr, 0, 420, w, h - 420);
     cairo_fill(cr);
@@ -1103,6 +1144,7 @@ void puzzleScene(cairo_t* cr, const std::string& name) {
   } else if (name == "valley") {
     title = "VALLEY";
     sky({0.6, 0.85, 1}, {0.9, 0.97, 1});
+    clouds(120);
     const Rgb hills[] = {{0.45, 0.55, 0.65}, {0.35, 0.6, 0.35}, {0.3, 0.5, 0.25}};
     for (int i = 0; i < 3; ++i) {
       setColor(cr, hills[i]);
@@ -1123,9 +1165,19 @@ void puzzleScene(cairo_t* cr, const std::string& name) {
     cairo_curve_to(cr, 480, 620, 600, 560, 490, 480);
     cairo_close_path(cr);
     cairo_fill(cr);
+    for (double x : {110.0, 230.0, 700.0, 840.0}) { // trees on the valley floor
+      double y = 560 + std::fmod(x, 70.0);
+      cairo_rectangle(cr, x - 8, y, 16, 50);
+      setColor(cr, {0.45, 0.3, 0.15});
+      cairo_fill(cr);
+      cairo_arc(cr, x, y - 10, 40, 0, 2 * kPi);
+      setColor(cr, {0.2, 0.45, 0.2});
+      cairo_fill(cr);
+    }
   } else {
     title = "PLAZA";
     sky({0.55, 0.8, 1}, {0.95, 0.95, 1});
+    clouds(30);
     setColor(cr, {0.85, 0.8, 0.7});
     cairo_rectangle(cr, 0, 500, w, h - 500);
     cairo_fill(cr);
@@ -1272,17 +1324,32 @@ void drawConfetti(const Canvas& c) {
 
 void drawTitle(const Canvas& c) {
   cairo_t* cr = c.cr;
-  // Each letter bobs a little after the one before, a wave running through the word.
-  size_t letters = 0;
-  for (unsigned char ch : c.label) letters += (ch & 0xc0) != 0x80;
-  double step = (c.w - 20) / std::max<size_t>(1, letters);
+  // One size for every letter; each letter bobs a little after the one before, a wave
+  // running through the word.
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, c.h * 0.6);
+  cairo_text_extents_t whole;
+  cairo_text_extents(cr, c.label.c_str(), &whole);
+  double size = c.h * 0.6 * std::min(1.0, c.w * 0.92 / std::max(1.0, whole.x_advance));
+  cairo_set_font_size(cr, size);
+  cairo_text_extents(cr, c.label.c_str(), &whole);
+  double x = (c.w - whole.x_advance) / 2;
   size_t i = 0;
   for (size_t at = 0; at < c.label.size(); ++i) {
     size_t length = 1;
     while (at + length < c.label.size() && (c.label[at + length] & 0xc0) == 0x80) ++length;
+    std::string letter = c.label.substr(at, length);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, letter.c_str(), &extents);
     double bob = std::sin(2 * kPi * (c.t - i / 12.0)) * c.h * 0.12;
-    fitText(cr, c.label.substr(at, length), 10 + step * (i + 0.5), c.h / 2 + bob, step * 0.95,
-            c.h * 0.6, c.color);
+    cairo_move_to(cr, x, c.h / 2 + size * 0.36 + bob);
+    cairo_text_path(cr, letter.c_str());
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, std::max(1.5, size / 9));
+    cairo_stroke_preserve(cr);
+    setColor(cr, c.color);
+    cairo_fill(cr);
+    x += extents.x_advance;
     at += length;
   }
 }
@@ -1296,6 +1363,28 @@ void starPath(cairo_t* cr, double cx, double cy, double r) {
       cairo_line_to(cr, cx + std::cos(a) * radius, cy + std::sin(a) * radius);
   }
   cairo_close_path(cr);
+}
+
+// The star frame: a ribbon over three empty star places, see-through between them so the
+// mascot behind it shows.
+void drawStarFrame(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  Canvas ribbon = c;
+  ribbon.h = 60;
+  drawRibbon(ribbon);
+  // The stars' centres, 564 being the frame's centre in design points.
+  const double places[][2] = {{377, 489}, {512, 496}, {647, 489}};
+  const double dash[] = {8, 6};
+  for (const auto& place : places) {
+    starPath(cr, place[0] - 512 + c.w / 2, 564 - place[1] + c.h / 2, 58);
+    setColor(cr, kWhite, 0.35);
+    cairo_fill_preserve(cr);
+    cairo_set_dash(cr, dash, 2, 0);
+    setColor(cr, darker(c.color, 0.3));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
 }
 
 void drawStar(const Canvas& c) {
@@ -1356,7 +1445,8 @@ const std::unordered_map<std::string, Drawer>& drawers() {
                                                                 {"banner", drawBanner},
                                                                 {"confetti", drawConfetti},
                                                                 {"title", drawTitle},
-                                                                {"star", drawStar}};
+                                                                {"star", drawStar},
+                                                                {"starframe", drawStarFrame}};
   return table;
 }
 

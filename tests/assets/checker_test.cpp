@@ -1,6 +1,7 @@
 // The checker on the generated pack, on a damaged copy of it, and on small made-up folders.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -23,8 +24,9 @@ class Folder {
 public:
   Folder() {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::path(testing::TempDir()) /
-            (std::string("assets_") + test->test_suite_name() + "_" + test->name());
+    // The process id keeps apart two builds' runs of the same test on one machine.
+    path_ = fs::path(testing::TempDir()) / (std::string("assets_") + test->test_suite_name() + "_" +
+                                            test->name() + "_" + std::to_string(getpid()));
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
