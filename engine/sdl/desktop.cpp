@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
@@ -228,10 +229,21 @@ private:
 
 void setDesktopFrameHook(DesktopFrameHook hook) { frameHook() = std::move(hook); }
 
+// Without a display SDL falls back to drivers that draw nowhere; a child would see nothing,
+// so those count as no display unless someone asked for them by name.
+bool drawsNowhere() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  const std::string current = driver;
+  if (current != "offscreen" && current != "dummy") return false;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  return requested == nullptr || current != requested;
+}
+
 int runDesktop(Application& app) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || drawsNowhere()) {
     log("No display available; try --headless SECONDS");
-    log("(%s)", SDL_GetError());
+    SDL_Quit();
     return 1;
   }
   // The drawing surface's attributes are set before the window and its surface exist.

@@ -58,6 +58,10 @@ struct PlacementCase {
   Rgba expected;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+  *out << c.name << " at (" << c.probe.x << ", " << c.probe.y << ")";
+}
+
 class SpritePlacement : public DrawingTest, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(SpritePlacement, PixelsLandWhereTheNodeSaysTheyShould) {

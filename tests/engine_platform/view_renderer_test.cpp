@@ -22,6 +22,11 @@ struct MappingCase {
   Vec2 design; // design point, from the bottom left
 };
 
+void PrintTo(const MappingCase& c, std::ostream* out) {
+  *out << "window " << c.window.width << "x" << c.window.height << ", pixel (" << c.pixel.x << ", "
+       << c.pixel.y << ")";
+}
+
 class ViewMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(ViewMapping, WindowPixelsMapToDesignPointsAndBack) {
