@@ -17,8 +17,9 @@ void KemoStartScene::onEnterTransitionDidFinish() {
   // The next hub draws a new order of the five games.
   gFirst = 1;
 
+  // The play button sits in the middle, clear of the words along the bottom of the picture.
   addPicAtCenter(512, 384, 0, kBackgroundTag, "trainGame/start/start_bg.png", this, COORD_SCENE);
-  addBtnAtCenterByTag(512, 200, 1, kPlayTag, "trainGame/start/start_play.png",
+  addBtnAtCenterByTag(512, 384, 1, kPlayTag, "trainGame/start/start_play.png",
                       "trainGame/start/start_play_select.png", this, COORD_SCENE);
 }
 
