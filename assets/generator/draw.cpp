@@ -148,9 +148,13 @@ void drawScene(const Canvas& c) {
     cairo_arc(cr, x + 62, y, 24, 0, 2 * kPi);
     cairo_fill(cr);
   }
+  if (c.shape == "title") { // the title screen shows its name large, above the play button
+    fitText(cr, c.label, c.w / 2, c.h * 0.2, c.w * 0.8, c.h * 0.14, darker(c.color, 0.6));
+    fitText(cr, c.sub, c.w / 2, c.h * 0.32, c.w * 0.5, c.h * 0.06, darker(c.color, 0.5));
+    return;
+  }
   // The scene's name in the bottom left corner, where no scene puts its content.
   fitText(cr, c.label, 110, c.h - 18, 200, 26, darker(c.color, 0.6));
-  fitText(cr, c.sub, c.w / 2, c.h * 0.9, c.w * 0.6, c.h * 0.06, darker(c.color, 0.6));
 }
 
 void drawPanel(const Canvas& c) {
@@ -203,7 +207,7 @@ void drawButton(const Canvas& c) {
 
 void drawRound(const Canvas& c) {
   cairo_t* cr = c.cr;
-  double r = std::min(c.w, c.h) / 2 - 3;
+  double r = std::min(c.w, c.h) / 2 * 0.94 - 1; // room for the outline
   Rgb face = pressed(c, c.color);
   double drop = c.selected ? r * 0.04 : 0;
   cairo_arc(cr, c.w / 2, c.h / 2 + drop, r, 0, 2 * kPi);
