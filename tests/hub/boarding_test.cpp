@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -70,6 +72,8 @@ struct SkinCase {
   const char* rightChair;
   const char* barTrainFrame;
   const char* mapTrainFrame;
+
+  friend std::ostream& operator<<(std::ostream& out, const SkinCase& c) { return out << c.name; }
 };
 
 class StationSkin : public testing::TestWithParam<SkinCase> {};
@@ -287,6 +291,8 @@ struct LaunchCase {
   int game;
   int sceneNum;
   const char* scene;
+
+  friend std::ostream& operator<<(std::ostream& out, const LaunchCase& c) { return out << c.name; }
 };
 
 class StartGame : public testing::TestWithParam<LaunchCase> {};

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "hub_support.hpp"
@@ -214,6 +216,10 @@ struct NarrationCase {
   int platform;
   std::vector<std::pair<std::string, double>> clips;
   bool doneAfterTen;
+
+  friend std::ostream& operator<<(std::ostream& out, const NarrationCase& c) {
+    return out << c.name;
+  }
 };
 
 class Narration : public testing::TestWithParam<NarrationCase> {};

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 
@@ -170,6 +172,8 @@ TEST(FirstVisit, AFingerPointsAtTheMarkUntilItHasOncePlayedToItsEnd) {
 struct TimeOutCase {
   const char* name;
   int from;
+
+  friend std::ostream& operator<<(std::ostream& out, const TimeOutCase& c) { return out << c.name; }
 };
 
 class LegTimeOut : public testing::TestWithParam<TimeOutCase> {};
@@ -288,6 +292,8 @@ struct ReopenCase {
   Vec2 waypoint;    // the next point on the leg
   double reachedAt; // when the train is there
   bool mirrored;
+
+  friend std::ostream& operator<<(std::ostream& out, const ReopenCase& c) { return out << c.name; }
 };
 
 class MapTrainReopened : public testing::TestWithParam<ReopenCase> {};

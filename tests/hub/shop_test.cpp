@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "hub_support.hpp"
 
 namespace {
@@ -104,6 +106,10 @@ struct PurchaseCase {
   int skin;
   int money;
   bool bought;
+
+  friend std::ostream& operator<<(std::ostream& out, const PurchaseCase& c) {
+    return out << c.name;
+  }
 };
 
 class Purchase : public testing::TestWithParam<PurchaseCase> {};
@@ -317,6 +323,8 @@ struct MoneyCase {
   std::vector<Vec2> digits;
   Vec2 times;
   Vec2 coin;
+
+  friend std::ostream& operator<<(std::ostream& out, const MoneyCase& c) { return out << c.name; }
 };
 
 class MoneyDisplay : public testing::TestWithParam<MoneyCase> {};
