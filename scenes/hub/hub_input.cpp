@@ -231,7 +231,8 @@ void KemoChooseScene::on_movie_end(engine::Node* sender) {
   }
   case kFingerHintTag:
     BasicLayer::setShouFirst("chooseShou1First");
-    if (fingerHint.get() == sender) hub::removeAndForget(fingerHint);
+    if (fingerHint.get() == sender) fingerHint.reset();
+    sender->removeFromParent(true);
     return;
   default:
     return;
