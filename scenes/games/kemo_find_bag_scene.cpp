@@ -1,6 +1,57 @@
 #include "scenes/games/kemo_find_bag_scene.hpp"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "engine/audio.hpp"
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "store/game_state.hpp"
+
+namespace {
+
+const char* const kCharacterNames[] = {"lumiro", "quennet", "dobo"};
+constexpr int kErrorFrames = 12;
+constexpr int kRightFrames = 15;
+constexpr int kQuestionCount = 3;
+constexpr int kRackPlaces = 4;
+constexpr int kRightBagTag = 100;
+constexpr int kHintTag = 10;      // the finger; the error animation
+constexpr int kRaisedZOrder = 10; // a held bag goes over everything
+constexpr int kOrangeBag = 1;
+constexpr int kDottedBag = 11; // looks like the orange bag, so never shown beside it
+constexpr float kSlide = 1024; // rack start points lie one screen left of the rack
+constexpr engine::Vec2 kCharacterEntry{1842.5f, 110.5f};
+constexpr engine::Vec2 kCharacterExit{1842.5f, 30.5f};
+const char* const kFirstPlayKey = "bagFirst";
+const char* const kFolder = "trainGame/find_bag/";
+
+// The spoken request of a colour: colour 0 is "014.mp3", colour 10 is "024.mp3".
+std::string voiceOfColour(int colour) {
+  char path[48];
+  std::snprintf(path, sizeof path, "trainGame/music/0%d.mp3", colour + 14);
+  return path;
+}
+
+std::string bagPicture(int bag) {
+  char path[64];
+  std::snprintf(path, sizeof path, "trainGame/find_bag/find_bag_bag%d.png", bag);
+  return path;
+}
+
+std::string colourPictureOf(int colour) {
+  char path[64];
+  std::snprintf(path, sizeof path, "trainGame/find_bag/find_bag_color%d.png", colour);
+  return path;
+}
+
+void removeAndClear(engine::SpritePtr& picture) {
+  if (picture) picture->removeFromParent(true);
+  picture = nullptr;
+}
+
+} // namespace
 
 std::shared_ptr<KemoFindBagScene> KemoFindBagScene::create() {
   return BasicLayer::createLayer<KemoFindBagScene>();
@@ -9,6 +60,14 @@ std::shared_ptr<KemoFindBagScene> KemoFindBagScene::create() {
 engine::ScenePtr KemoFindBagScene::createScene() { return BasicLayer::wrapInScene(create()); }
 
 void KemoFindBagScene::enterContent() {
+  // The frame leaves cancelled touches unbound; a bag held by one must still go home.
+  if (screenListener) {
+    std::weak_ptr<engine::Node> weakScene = weak_from_this();
+    screenListener->onTouchCancelled = [weakScene](const engine::Touch& touch) {
+      if (auto alive = weakScene.lock())
+        static_cast<KemoFindBagScene*>(alive.get())->onTouchCancelled(touch);
+    };
+  }
   addPoint();
   addTiMuNum();
   addBagCoun();
@@ -27,10 +86,321 @@ std::vector<std::string> KemoFindBagScene::soundEffects() const {
   return effects;
 }
 
-void KemoFindBagScene::addPoint() {}
+void KemoFindBagScene::addPoint() {
+  for (int i = 0; i < kRackPlaces; ++i)
+    bagPoints.emplace_back(256.0f * static_cast<float>(i) - 896, 515);
+}
 
-void KemoFindBagScene::addTiMuNum() {}
+void KemoFindBagScene::addTiMuNum() {
+  for (const char* name : kCharacterNames) {
+    char error[96];
+    char right[96];
+    std::snprintf(error, sizeof error, "find_bag_%s/%s_error/%s_error", name, name, name);
+    std::snprintf(right, sizeof right, "find_bag_%s/%s_right/%s_right", name, name, name);
+    characterTable.push_back({error, kErrorFrames, right, kRightFrames});
+  }
+  std::vector<int> colours;
+  for (int colour = 0; colour <= 10; ++colour) colours.push_back(colour);
+  colourList = getRandValue1(colours, kQuestionCount);
+  characterOrder = getRandValue(3);
+}
 
-void KemoFindBagScene::addBagCoun() {}
+void KemoFindBagScene::addBagCoun() {
+  questionBags.clear();
+  if (colourList.empty()) return;
+  const int asked = colourList.front();
+  questionBags.push_back(asked);
+  std::vector<int> candidates;
+  for (int bag = 0; bag <= kDottedBag; ++bag) {
+    if (bag == asked || (bag == kDottedBag && asked == kOrangeBag)) continue;
+    candidates.push_back(bag);
+  }
+  std::vector<int> others = getRandValue1(candidates, 3);
+  // The dotted bag passes for the orange one: when both were drawn, the dotted
+  // one makes way for another bag, so two orange bags never stand side by side.
+  const auto dotted = std::find(others.begin(), others.end(), kDottedBag);
+  if (dotted != others.end() &&
+      std::find(others.begin(), others.end(), kOrangeBag) != others.end()) {
+    std::vector<int> rest;
+    for (int bag : candidates)
+      if (bag != kDottedBag && std::find(others.begin(), others.end(), bag) == others.end())
+        rest.push_back(bag);
+    const std::vector<int> replacement = getRandValue1(rest, 1);
+    if (!replacement.empty()) *dotted = replacement.front();
+  }
+  questionBags.insert(questionBags.end(), others.begin(), others.end());
+}
 
-void KemoFindBagScene::addBackGround() {}
+void KemoFindBagScene::addBackGround() {
+  auto& audio = engine::AudioEngine::instance();
+  audio.playBackgroundMusic("trainGame/music/bmg2.mp3", true);
+  audio.playEffect("trainGame/music/008.mp3");
+  addPicAtCenter(512, 384, 0, 0, "trainGame/find_bag/find_bag_bg.png", this, COORD_SCENE);
+  // The rack front hides the bags' lower half; the character stands in front of it.
+  addPicAtCenter(512, 291, 2, 0, "trainGame/find_bag/find_bag_bg2.png", this, COORD_SCENE);
+  firstQuestion = true;
+  scheduleOnce("addBagAndPeople", 1.0f, [this](float dt) { addBagAndPeople(dt); });
+}
+
+void KemoFindBagScene::addBagAndPeople(float /*dt*/) {
+  unschedule("addBagAndPeople");
+  bagPlaceOrder = getRandValue(kRackPlaces);
+  const size_t count = std::min({questionBags.size(), bagPlaceOrder.size(), bagPoints.size()});
+  for (size_t i = 0; i < count; ++i) {
+    const engine::Vec2 start = bagPoints[static_cast<size_t>(bagPlaceOrder[i])];
+    const int tag = i == 0 ? kRightBagTag : static_cast<int>(i) + 1;
+    auto bag =
+        addPicAtCenter(start.x, start.y, 0, tag, bagPicture(questionBags[i]), this, COORD_SCENE);
+    if (!bag) continue;
+    bag->runAction(engine::moveTo(1.0f, {start.x + kSlide, start.y}));
+    bags.push_back(bag);
+  }
+  if (firstQuestion) {
+    firstQuestion = false;
+    // The child sees the rack fill before anyone comes.
+    scheduleOnce("addPeople", 2.0f, [this](float dt) { addPeople(dt); });
+  } else {
+    addPeople(0);
+  }
+}
+
+void KemoFindBagScene::addPeople(float /*dt*/) {
+  unschedule("addPeople");
+  if (characterOrder.empty() || characterTable.empty()) return;
+  const CharacterRecord& record = characterTable[static_cast<size_t>(characterOrder.front())];
+  // The first frame of the error animation is the character standing still.
+  character = addPicAtCenter(kCharacterEntry.x, kCharacterEntry.y, 3, 0,
+                             kFolder + record.errorPrefix + "1.png", this, COORD_SCENE);
+  if (!character) return;
+  character->runAction(engine::sequence(
+      {engine::moveTo(1.0f, kStandingPoint), callBack(&KemoFindBagScene::moveStop)}));
+}
+
+void KemoFindBagScene::moveStop(engine::Node* /*sender*/) {
+  enableTouches();
+  if (colourList.empty()) return;
+  const int asked = colourList.front();
+  dialogBox = addPicAtCenter(463, 85, 0, 0, "trainGame/find_bag/find_bag_dialog_box.png", this,
+                             COORD_SCENE);
+  sayPicture =
+      addPicAtCenter(392, 66, 0, 0, "trainGame/find_bag/find_bag_say.png", this, COORD_SCENE);
+  colourPicture = addPicAtCenter(585, 63, 0, 0, colourPictureOf(asked), this, COORD_SCENE);
+  engine::AudioEngine::instance().playEffect(voiceOfColour(asked));
+  if (!firstPlay(kFirstPlayKey) && !bagPlaceOrder.empty() && !bagPoints.empty()) {
+    // From the right bag's rack place to where the character stands.
+    const engine::Vec2 start = bagPoints[static_cast<size_t>(bagPlaceOrder.front())];
+    startFingerHint({start.x + kSlide, start.y}, kStandingPoint);
+  }
+}
+
+// --- the finger of a first play -------------------------------------------------
+
+void KemoFindBagScene::startFingerHint(engine::Vec2 start, engine::Vec2 target) {
+  finger = addPicAtCenter(start.x, start.y, 10, kHintTag,
+                          "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
+  if (!finger) return;
+  fingerStart = finger->position();
+  fingerTarget = target;
+  fingerPasses = 0;
+  shouZhiMove();
+}
+
+void KemoFindBagScene::shouZhiMove() {
+  if (!finger) return;
+  finger->setVisible(true);
+  finger->setPosition(fingerStart);
+  finger->runAction(engine::sequence(
+      {engine::moveTo(1.0f, fingerTarget), callBack(&KemoFindBagScene::shouZhiMoveStop)}));
+  fingerPasses += 1;
+}
+
+void KemoFindBagScene::shouZhiMoveStop(engine::Node* /*sender*/) {
+  if (!finger) return;
+  finger->stopAllActions();
+  finger->setVisible(false);
+  if (fingerPasses > 1)
+    setShouFirst(kFirstPlayKey);
+  else
+    shouZhiMove();
+}
+
+// A child who drops the right bag while the finger still points has learnt
+// what it shows: the finger goes, and it does not come back.
+void KemoFindBagScene::stopFingerHint() {
+  if (!finger || finger->numberOfRunningActions() == 0) return;
+  finger->stopAllActions();
+  finger->setVisible(false);
+  setShouFirst(kFirstPlayKey);
+}
+
+// --- touches -------------------------------------------------------------------
+
+bool KemoFindBagScene::onTouchBegan(const engine::Touch& touch) {
+  // A second finger (or a resting palm) leaves the held bag in the first hand.
+  if (dragging && pickedBag) return true;
+  pickingTouch = touch.id;
+  pickedBag = nullptr;
+  for (const auto& bag : bags) {
+    if (bag->parent() != this || !bag->boundingBox().containsPoint(touch.location)) continue;
+    pickStart = bag->position();
+    pickedZOrder = bag->localZOrder();
+    dragging = true;
+    pickedBag = bag;
+  }
+  if (pickedBag) pickedBag->setLocalZOrder(kRaisedZOrder);
+  return true;
+}
+
+void KemoFindBagScene::onTouchMoved(const engine::Touch& touch) {
+  if (touch.id != pickingTouch) return;
+  if (pickedBag && dragging) pickedBag->setPosition(touch.location);
+}
+
+void KemoFindBagScene::onTouchEnded(const engine::Touch& touch) {
+  if (touch.id != pickingTouch) return;
+  if (characterOrder.empty() || characterTable.empty()) return;
+  const CharacterRecord& record = characterTable[static_cast<size_t>(characterOrder.front())];
+  // A hidden character (its error animation showing) still takes bags.
+  if (character && pickedBag && character->boundingBox().intersectsRect(pickedBag->boundingBox())) {
+    if (pickedBag->tag() == kRightBagTag)
+      rightBagDropped(record);
+    else
+      wrongBagDropped(record);
+  } else if (pickedBag) {
+    dragging = false;
+    if (screenListener) screenListener->setEnabled(false);
+    actionMove(pickedBag, pickStart);
+  } else if (character && character->boundingBox().containsPoint(touch.location) &&
+             !colourList.empty()) {
+    // A tap on the character asks again.
+    auto& audio = engine::AudioEngine::instance();
+    const std::string voice = voiceOfColour(colourList.front());
+    audio.unloadEffect(voice);
+    audio.playEffect(voice);
+  }
+}
+
+void KemoFindBagScene::onTouchCancelled(const engine::Touch& touch) {
+  // A touch the system takes away mid-drag: the bag goes home as if let go elsewhere.
+  if (touch.id != pickingTouch || !pickedBag || !dragging) return;
+  dragging = false;
+  if (screenListener) screenListener->setEnabled(false);
+  actionMove(pickedBag, pickStart);
+}
+
+void KemoFindBagScene::rightBagDropped(const CharacterRecord& record) {
+  if (screenListener) screenListener->setEnabled(false);
+  engine::AudioEngine::instance().playEffect("trainGame/music/star.mp3");
+  removeAndClear(pickedBag);
+  removeAndClear(dialogBox);
+  removeAndClear(sayPicture);
+  removeAndClear(colourPicture);
+  removeAndClear(character);
+  removeAndClear(errorAnimation);
+  addParticleSystemQuad(kStandingPoint.x, kStandingPoint.y, 5, 0, "trainGame/right_star.plist",
+                        this, this, COORD_SCENE);
+  dragging = false;
+  stopFingerHint();
+  rightAnimation =
+      addAnimate(kStandingPoint.x, kStandingPoint.y, 3, 0, kFolder + record.rightPrefix,
+                 record.rightFrames, 1.5f, 1, false, this, this, COORD_SCENE);
+  scheduleOnce("moveMenuAndPeople", 1.8f, [this](float dt) { moveMenuAndPeople(dt); });
+}
+
+void KemoFindBagScene::wrongBagDropped(const CharacterRecord& record) {
+  if (screenListener) screenListener->setEnabled(false);
+  auto& audio = engine::AudioEngine::instance();
+  // Unloaded first so that the sound starts again from its beginning.
+  audio.unloadEffect("trainGame/music/wrong.mp3");
+  character->setVisible(false);
+  bagFallNum += 1;
+  // A shake already showing plays on; a second wrong bag does not restart it.
+  if (!errorAnimation) {
+    errorAnimation =
+        addAnimate(kStandingPoint.x, kStandingPoint.y, 3, kHintTag, kFolder + record.errorPrefix,
+                   record.errorFrames, 1.0f, 1, false, this, this, COORD_SCENE);
+    // Without its shake the character just stays in view.
+    if (!errorAnimation) character->setVisible(true);
+  }
+  dragging = false;
+  actionMove(pickedBag, pickStart);
+  audio.playEffect("trainGame/music/wrong.mp3");
+}
+
+// --- a bag that was not taken goes back to its place ---------------------------
+
+void KemoFindBagScene::actionMove(const engine::SpritePtr& picture, engine::Vec2 point) {
+  if (!picture) return;
+  picture->runAction(
+      engine::sequence({engine::moveTo(0.5f, point), callBack(&KemoFindBagScene::spMoveStop)}));
+}
+
+void KemoFindBagScene::spMoveStop(engine::Node* sender) {
+  if (sender) sender->setLocalZOrder(pickedZOrder);
+  enableTouches();
+}
+
+void KemoFindBagScene::on_movie_end(engine::Node* sender) {
+  if (character) character->setVisible(true);
+  if (sender && sender->tag() == kHintTag && errorAnimation) removeAndClear(errorAnimation);
+}
+
+// --- the character leaves, then the next question or the end -------------------
+
+void KemoFindBagScene::moveMenuAndPeople(float /*dt*/) {
+  unschedule("moveMenuAndPeople");
+  for (const auto& bag : bags) {
+    const engine::Vec2 at = bag->position();
+    bag->runAction(engine::moveTo(1.0f, {at.x + 2168, at.y}));
+  }
+  if (rightAnimation) {
+    rightAnimation->setFlippedX(true);
+    rightAnimation->runAction(engine::sequence(
+        {engine::moveTo(1.5f, kCharacterExit), callBack(&KemoFindBagScene::moveStop1)}));
+  } else {
+    // Without the happy animation the game still goes on after the same walk.
+    scheduleOnce("moveStop1", 1.5f, [this](float) { moveStop1(nullptr); });
+  }
+}
+
+void KemoFindBagScene::moveStop1(engine::Node* /*sender*/) {
+  for (const auto& bag : bags) bag->removeFromParent(true);
+  bags.clear();
+  removeAndClear(character);
+  removeAndClear(rightAnimation);
+  if (!colourList.empty()) {
+    colourList.erase(colourList.begin());
+    if (!characterOrder.empty()) characterOrder.erase(characterOrder.begin());
+  }
+  if (!colourList.empty()) {
+    addBagCoun();
+    addBagAndPeople(0);
+    return;
+  }
+  platform += 1;
+  engine::log("游戏结束");
+  engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+}
+
+void KemoFindBagScene::enableTouches() {
+  if (screenListener && !screenListener->isEnabled()) screenListener->setEnabled(true);
+}
+
+engine::ActionPtr KemoFindBagScene::callBack(void (KemoFindBagScene::*method)(engine::Node*)) {
+  std::weak_ptr<engine::Node> weakScene = weak_from_this();
+  return engine::callFunc([weakScene, method](engine::Node* node) {
+    if (auto alive = weakScene.lock()) (static_cast<KemoFindBagScene*>(alive.get())->*method)(node);
+  });
+}
+
+void KemoFindBagScene::clearLists() {
+  colourList.clear();
+  questionBags.clear();
+  bagPoints.clear();
+  bagPoints.shrink_to_fit();
+  bagPlaceOrder.clear();
+  characterTable.clear();
+  characterOrder.clear();
+  for (const auto& bag : bags) bag->removeFromParent(true);
+  bags.clear();
+}

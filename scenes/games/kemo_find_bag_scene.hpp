@@ -9,16 +9,94 @@
 
 class KemoFindBagScene : public MiniGameFrame {
 public:
+  // The animations of one character: the error one (its first frame is the
+  // standing picture) and the happy one after the right bag.
+  struct CharacterRecord {
+    std::string errorPrefix;
+    int errorFrames = 0;
+    std::string rightPrefix;
+    int rightFrames = 0;
+  };
+
+  // Where the character stands at the rack, facing the bags.
+  static constexpr engine::Vec2 kStandingPoint{818.5f, 110.5f};
+
   static std::shared_ptr<KemoFindBagScene> create();
   static engine::ScenePtr createScene();
+
+  bool onTouchBegan(const engine::Touch& touch) override;
+  void onTouchMoved(const engine::Touch& touch) override;
+  void onTouchEnded(const engine::Touch& touch) override;
+  void onTouchCancelled(const engine::Touch& touch);
+  void on_movie_end(engine::Node* sender) override;
+
+  // --- what the game shows, for anyone watching it (tests, traces) ----------
+  const std::vector<int>& askedColours() const { return colourList; }
+  const std::vector<int>& bagsOfQuestion() const { return questionBags; }
+  const std::vector<engine::Vec2>& rackStartPoints() const { return bagPoints; }
+  const std::vector<int>& placeOrder() const { return bagPlaceOrder; }
+  const std::vector<int>& charactersToCome() const { return characterOrder; }
+  const std::vector<CharacterRecord>& characters() const { return characterTable; }
+  const std::vector<engine::SpritePtr>& bagPictures() const { return bags; }
+  const engine::SpritePtr& standingCharacter() const { return character; }
+  const engine::SpritePtr& request() const { return dialogBox; }
+  const engine::SpritePtr& requestColour() const { return colourPicture; }
+  const engine::SpritePtr& happyAnimation() const { return rightAnimation; }
+  const engine::SpritePtr& sadAnimation() const { return errorAnimation; }
+  const engine::SpritePtr& heldBag() const { return pickedBag; }
+  const engine::SpritePtr& hintFinger() const { return finger; }
+  int hintPasses() const { return fingerPasses; }
 
 protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
+  void clearLists() override;
 
 private:
   void addPoint();
   void addTiMuNum();
   void addBagCoun();
   void addBackGround();
+  void addBagAndPeople(float dt);
+  void addPeople(float dt);
+  void moveStop(engine::Node* sender);
+  void startFingerHint(engine::Vec2 start, engine::Vec2 target);
+  void shouZhiMove();
+  void shouZhiMoveStop(engine::Node* sender);
+  void stopFingerHint();
+  void actionMove(const engine::SpritePtr& picture, engine::Vec2 point);
+  void spMoveStop(engine::Node* sender);
+  void moveMenuAndPeople(float dt);
+  void moveStop1(engine::Node* sender);
+  void rightBagDropped(const CharacterRecord& record);
+  void wrongBagDropped(const CharacterRecord& record);
+  void enableTouches();
+  // Runs a member call-back at the end of a child's action, only while the scene lives.
+  engine::ActionPtr callBack(void (KemoFindBagScene::*method)(engine::Node*));
+
+  std::vector<int> colourList;
+  std::vector<int> questionBags;
+  std::vector<engine::Vec2> bagPoints;
+  std::vector<int> bagPlaceOrder;
+  std::vector<int> characterOrder;
+  std::vector<CharacterRecord> characterTable;
+  std::vector<engine::SpritePtr> bags;
+  engine::SpritePtr character;
+  engine::SpritePtr dialogBox;
+  engine::SpritePtr sayPicture;
+  engine::SpritePtr colourPicture;
+  engine::SpritePtr rightAnimation;
+  engine::SpritePtr errorAnimation;
+  engine::SpritePtr pickedBag;
+  engine::Vec2 pickStart;
+  engine::Vec2 fingerStart;
+  bool firstQuestion = false;
+  bool dragging = false;
+  int pickedZOrder = 0;
+  engine::SpritePtr finger;
+  int fingerPasses = 0;
+  // Where the finger of the hint points.
+  engine::Vec2 fingerTarget;
+  // The touch that holds the bag; a second finger or a resting palm leaves it alone.
+  int pickingTouch = 0;
 };
