@@ -10,6 +10,8 @@
 #include <iterator>
 #include <numbers>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -55,7 +57,6 @@ struct ParticleSystem::Particle {
 namespace {
 
 constexpr uint32_t kLargestPlist = 16 * 1024 * 1024;
-constexpr int kMostParticles = 20000;
 
 // Property lists from effect editors write numbers as reals, integers or even strings.
 bool readNumber(plist_t node, double& value) {
@@ -127,6 +128,57 @@ std::optional<std::string> readFile(const std::string& fullPath) {
   return bytes;
 }
 
+// The plist library parses nested elements by recursion and runs out of stack on a file
+// nested a hundred thousand deep, so only shallow, well-nested XML goes to it. An effect
+// file is a dict of numbers and strings: three levels, counting <plist>. Binary property
+// lists have the same weakness and effect editors write XML, so they are not read.
+constexpr int kDeepestNesting = 32;
+
+bool isShallowXml(const std::string& bytes) {
+  if (bytes.compare(0, 6, "bplist") == 0) return false;
+  std::vector<std::string_view> open;
+  const std::string_view text(bytes);
+  size_t at = 0;
+  while ((at = text.find('<', at)) != std::string_view::npos) {
+    const std::string_view rest = text.substr(at);
+    // Comments, character data, the declaration and the doctype hold no elements.
+    const auto skipPast = [&](std::string_view end) {
+      const size_t found = text.find(end, at);
+      if (found == std::string_view::npos) return false;
+      at = found + end.size();
+      return true;
+    };
+    if (rest.starts_with("<!--")) {
+      if (!skipPast("-->")) return false;
+      continue;
+    }
+    if (rest.starts_with("<![CDATA[")) {
+      if (!skipPast("]]>")) return false;
+      continue;
+    }
+    if (rest.starts_with("<?") || rest.starts_with("<!")) {
+      if (!skipPast(">")) return false;
+      continue;
+    }
+    const size_t end = text.find('>', at);
+    if (end == std::string_view::npos) return false;
+    std::string_view tag = text.substr(at + 1, end - at - 1);
+    at = end + 1;
+    const bool closing = tag.starts_with('/');
+    const bool empty = tag.ends_with('/');
+    if (closing) tag.remove_prefix(1);
+    const std::string_view name = tag.substr(0, tag.find_first_of(" \t\r\n/"));
+    if (closing) {
+      if (open.empty() || open.back() != name) return false;
+      open.pop_back();
+    } else if (!empty) {
+      open.push_back(name);
+      if (open.size() > kDeepestNesting) return false;
+    }
+  }
+  return true;
+}
+
 // The texture sits beside the effect file, unless the file names an absolute path.
 std::string textureBeside(const std::string& plistPath, const std::string& textureFile) {
   if (textureFile.empty() || textureFile.front() == '/') return textureFile;
@@ -137,7 +189,7 @@ std::string textureBeside(const std::string& plistPath, const std::string& textu
 
 std::shared_ptr<ParticleSystem::Config> parse(const std::string& plistPath) {
   const auto bytes = readFile(FileUtils::instance().fullPathForFilename(plistPath));
-  if (!bytes) return nullptr;
+  if (!bytes || !isShallowXml(*bytes)) return nullptr;
   plist_t root = nullptr;
   plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &root);
   if (root == nullptr) return nullptr;
@@ -148,8 +200,8 @@ std::shared_ptr<ParticleSystem::Config> parse(const std::string& plistPath) {
     if (dict.has("maxParticles") && dict.number("maxParticles") >= 1) {
       config = std::make_shared<ParticleSystem::Config>();
       auto& c = *config;
-      c.maxParticles =
-          static_cast<int>(std::min<float>(dict.number("maxParticles"), kMostParticles));
+      c.maxParticles = static_cast<int>(
+          std::min<float>(dict.number("maxParticles"), ParticleSystem::kMostParticles));
       c.duration = dict.number("duration", -1);
       c.lifespan = dict.number("particleLifespan");
       c.lifespanVariance = dict.number("particleLifespanVariance");

@@ -1,7 +1,9 @@
 // Particle effects from property lists: they run while on stage, stop after
 // their duration, clear themselves away, and a bad file gives no effect.
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/headless.hpp"
 #include "engine/particles.hpp"
@@ -135,6 +137,123 @@ TEST_F(ParticlesTest, MissingOrUnusableFilesGiveNoEffect) {
     EXPECT_EQ(ParticleSystem::create(dir_.write("bad.plist", contents)), nullptr) << contents;
   EXPECT_EQ(ParticleSystem::create(dir_.write("zero.plist", plist(integer("maxParticles", 0)))),
             nullptr);
+}
+
+// A binary property list of `depth` arrays, each holding the next.
+std::string nestedBinaryArrays(uint32_t depth) {
+  const auto bigEndian = [](std::string& out, uint64_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+  };
+  std::string file = "bplist00";
+  std::string offsets;
+  for (uint32_t i = 0; i < depth; ++i) {
+    bigEndian(offsets, file.size(), 4);
+    if (i + 1 < depth) {
+      file += '\xA1';
+      bigEndian(file, i + 1, 4);
+    } else {
+      file += '\xA0';
+    }
+  }
+  const uint64_t tableAt = file.size();
+  file += offsets + std::string(6, '\0') + '\x04' + '\x04';
+  bigEndian(file, depth, 8);
+  bigEndian(file, 0, 8);
+  bigEndian(file, tableAt, 8);
+  return file;
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string garbage(size_t length, unsigned seed, const std::string& start = {}) {
+  std::string out = start;
+  for (size_t i = 0; i < length; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    out += static_cast<char>(seed >> 16);
+  }
+  return out;
+}
+
+struct NastyFile {
+  const char* name;
+  std::string contents;
+};
+
+std::vector<NastyFile> nastyFiles() {
+  const std::string header = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+  return {
+      {"deeply nested XML", header + repeated("<array>", 200000)},
+      {"deeply nested XML, closed", header +
+                                        "<dict><key>maxParticles</key><integer>5</integer>"
+                                        "<key>x</key>" +
+                                        repeated("<array>", 100000) + repeated("</array>", 100000) +
+                                        "</dict></plist>"},
+      {"deeply nested binary", nestedBinaryArrays(100000)},
+      {"binary that holds itself", nestedBinaryArrays(2).replace(9, 4, std::string(4, '\0'))},
+      {"binary garbage", garbage(4096, 7)},
+      {"binary header then garbage", garbage(4096, 11, "bplist00")},
+      {"XML header then garbage", garbage(4096, 13, header + "<dict>")},
+      {"budget of the wrong type",
+       plist("<key>maxParticles</key><dict/>" + real("particleLifespan", 1))},
+      {"budget as a date", plist("<key>maxParticles</key><date>yesterday</date>")},
+      {"budget as data", plist("<key>maxParticles</key><data>!!!!</data>")},
+      {"budget as text that is no number", plist("<key>maxParticles</key><string>lots</string>")},
+      {"budget as an endless number", plist("<key>maxParticles</key><string>1e999</string>")},
+      {"budget as not a number", plist("<key>maxParticles</key><string>nan</string>")},
+      {"negative budget", plist(integer("maxParticles", -5) + real("particleLifespan", 1))},
+      {"negative everything",
+       plist(integer("maxParticles", 10) + real("duration", -3) + real("particleLifespan", -1) +
+             real("particleLifespanVariance", -2) + real("speed", -100) +
+             real("startParticleSize", -10) + real("finishParticleSize", -20) +
+             real("startColorAlpha", -1) + integer("emitterType", -1))},
+      {"only a budget", plist(integer("maxParticles", 10))},
+      {"keys without values", plist("<key>maxParticles</key><key>duration</key>")},
+      {"wrong types everywhere", plist(integer("maxParticles", 10) + "<key>duration</key><array/>" +
+                                       "<key>particleLifespan</key><true/><key>speed</key><dict/>" +
+                                       "<key>textureFileName</key><integer>3</integer>" +
+                                       "<key>startColorRed</key><data>AAAA</data>")},
+      {"huge numbers",
+       plist(real("maxParticles", 1e30) + real("particleLifespan", 1e-30) + real("speed", 3e38) +
+             real("gravityx", 3e38) + real("gravityy", -3e38) + real("radialAcceleration", 3e38) +
+             real("startParticleSize", 3e38) + real("sourcePositionVariancex", 3e38) +
+             real("startColorAlpha", 1))},
+      {"huge radial numbers",
+       plist(integer("maxParticles", 1000000000) + real("particleLifespan", 0.5) +
+             integer("emitterType", 1) + real("maxRadius", 3e38) + real("minRadius", -3e38) +
+             real("rotatePerSecond", 3e38) + real("startParticleSize", 5) +
+             real("startColorAlpha", 1))},
+  };
+}
+
+TEST_F(ParticlesTest, NastyFilesNeverCrashOrHang) {
+  for (const NastyFile& nasty : nastyFiles()) {
+    SCOPED_TRACE(nasty.name);
+    auto effect = ParticleSystem::create(dir_.write("nasty.plist", nasty.contents));
+    if (!effect) continue;
+    scene_->addChild(effect);
+    effect->setPosition(512, 384);
+    for (int i = 0; i < 4; ++i) {
+      runner_->advance(0.5);
+      runner_->renderFrame();
+      EXPECT_LE(effect->particleCount(), ParticleSystem::kMostParticles);
+    }
+    effect->removeFromParent();
+  }
+}
+
+TEST_F(ParticlesTest, HugeBudgetIsCapped) {
+  auto effect = addEffect(plist(real("maxParticles", 1e12) + real("duration", -1) +
+                                real("particleLifespan", 2) + real("startParticleSize", 4) +
+                                real("startColorAlpha", 1)));
+  ASSERT_NE(effect, nullptr);
+  runner_->advance(1.5);
+  EXPECT_GT(effect->particleCount(), ParticleSystem::kMostParticles / 2);
+  EXPECT_LE(effect->particleCount(), ParticleSystem::kMostParticles);
+  runner_->renderFrame();
 }
 
 TEST_F(ParticlesTest, NumbersWrittenAsTextOrIntegersAreRead) {

@@ -19,6 +19,9 @@ public:
   ParticleSystem(); // use create()
   ~ParticleSystem() override;
 
+  // No effect holds more particles than this, whatever its file asks for.
+  static constexpr size_t kMostParticles = 20000;
+
   // None when the file is missing or is not a usable property list (nothing logged here).
   static std::shared_ptr<ParticleSystem> create(const std::string& plistPath);
 
