@@ -1,5 +1,96 @@
 #include "scenes/games/kemo_energy_scene.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+
+#include "engine/action.hpp"
+#include "engine/audio.hpp"
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "store/game_state.hpp"
+#include "store/progress.hpp"
+
+namespace {
+
+constexpr const char* kKeySound = "trainGame/music/num.mp3";
+constexpr const char* kFirstKey = "energyFirst";
+
+// Everything of a question sits on one line along the top.
+constexpr float kQuestionY = 654;
+// Where the typed answer (and the hint's answer) shows: tens, units.
+constexpr float kAnswerTensX = 712;
+constexpr float kAnswerUnitsX = 772;
+// The energy bar, empty and at every fill step.
+constexpr float kBarX = 223, kBarY = 289;
+// One fill step lasts 1 s: ten frames of 0.1 s.
+constexpr float kBarFillSeconds = 1.0f;
+
+enum Tag {
+  kTypedFirst = 100,
+  kTypedSecond = 101,
+  kHintFirst = 500,
+  kHintSecond = 501,
+  kBox = 1002,
+  kFirstTens = 1003,
+  kFirstUnits = 1004,
+  kPlus = 1005,
+  kMinus = 1006,
+  kSecondFirst = 1007,
+  kSecondUnits = 1008,
+  kEquals = 1009,
+  kFinger = 1100,
+  kQuestionMark = 1110,
+  kStatic = 2000,
+};
+
+constexpr int kDeleteKey = 10;
+constexpr int kConfirmKey = 11;
+
+struct PadKey {
+  int key;
+  float x, y;
+};
+
+// Three rows of four, as the pad is painted.
+constexpr PadKey kPad[] = {
+    {1, 485, 272}, {2, 603, 272}, {3, 715, 272}, {4, 825, 271}, {5, 478, 206},  {6, 617, 206},
+    {7, 747, 206}, {8, 878, 206}, {9, 470, 124}, {0, 634, 124}, {10, 788, 124}, {11, 927, 124},
+};
+
+// The bar's fill step for a right answer, by the answers left before it.
+struct FillStep {
+  const char* prefix;
+  int tag;
+};
+
+const FillStep* fillStepFor(size_t answersLeft) {
+  static constexpr FillStep kSteps[] = {
+      {"trainGame/supplementary_energy/state_power3/state_power3_pic", 202},
+      {"trainGame/supplementary_energy/state_power2/state_power2_pic", 201},
+      {"trainGame/supplementary_energy/state_power1/state_power1_pic", 200},
+  };
+  if (answersLeft < 1 || answersLeft > 3) return nullptr;
+  return &kSteps[answersLeft - 1];
+}
+
+std::string digitPicture(int digit) {
+  char path[64];
+  std::snprintf(path, sizeof path, "trainGame/supplementary_energy/energy_number%d.png", digit);
+  return path;
+}
+
+std::string padPicture(const char* kind, int key) {
+  char path[72];
+  std::snprintf(path, sizeof path, "trainGame/supplementary_energy/%s%d.png", kind, key);
+  return path;
+}
+
+void play(const char* effect) { engine::AudioEngine::instance().playEffect(effect); }
+
+} // namespace
+
 std::shared_ptr<KemoEnergyScene> KemoEnergyScene::create() {
   return BasicLayer::createLayer<KemoEnergyScene>();
 }
@@ -11,6 +102,276 @@ void KemoEnergyScene::enterContent() {
   addBackGround();
 }
 
-void KemoEnergyScene::addTiMuNumber() {}
+// --- opening -----------------------------------------------------------------
 
-void KemoEnergyScene::addBackGround() {}
+void KemoEnergyScene::addTiMuNumber() {
+  std::vector<int> pool(99);
+  std::iota(pool.begin(), pool.end(), 1);
+  answers = getRandValue1(std::move(pool), 3);
+}
+
+void KemoEnergyScene::addBackGround() {
+  auto& audio = engine::AudioEngine::instance();
+  audio.playBackgroundMusic("trainGame/music/bmg2.mp3", true);
+  play("trainGame/music/011.mp3");
+
+  addPicAtCenter(512, 384, 0, kStatic, "trainGame/supplementary_energy/energy_bgImg.png", this,
+                 COORD_SCENE);
+  addBtn();
+  addPicAtCenter(118, 102, 0, kStatic, "trainGame/supplementary_energy/energy_line.png", this,
+                 COORD_SCENE);
+  addPicAtCenter(kBarX, kBarY, 0, kStatic,
+                 "trainGame/supplementary_energy/state_power1/state_power1_pic1.png", this,
+                 COORD_SCENE);
+  hintPicture = addAnimate(882, 654, 27, kStatic, "trainGame/puzzle/puzzle_dp/puzzle_dp", 5, 1.0f,
+                           0, true, this, this, COORD_SCENE);
+  addTiMu(0);
+}
+
+void KemoEnergyScene::addBtn() {
+  for (const auto& [key, x, y] : kPad)
+    addBtnAtCenterByTag(x, y, 0, key, padPicture("energy_num", key),
+                        padPicture("energy_select_num", key), this, COORD_SCENE);
+}
+
+// --- a question ----------------------------------------------------------------
+
+void KemoEnergyScene::addTiMu(float /*dt*/) {
+  if (answers.empty()) return;
+  const int answer = answers.front();
+
+  // a - s or a + s, always equal to the answer and never above 99 or below 0.
+  progress::reseedRandom();
+  const bool difference = lrand48() % 2 == 1;
+  int first = 0, second = 0;
+  if (difference) {
+    second = static_cast<int>(lrand48() % (100 - answer));
+    first = answer + second;
+  } else {
+    second = static_cast<int>(lrand48() % answer);
+    first = answer - second;
+  }
+
+  auto show = [this](float x, int tag, const std::string& picture) {
+    auto sprite = addPicAtCenter(x, kQuestionY, 0, tag, picture, this, COORD_SCENE);
+    if (sprite) questionPictures.push_back(sprite);
+    return sprite;
+  };
+  show(517, kBox, "trainGame/supplementary_energy/energy_box.png");
+  // The first number lines up on its units, the second on its first digit.
+  if (first > 9) {
+    show(272, kFirstTens, digitPicture(first / 10));
+    show(332, kFirstUnits, digitPicture(first % 10));
+  } else {
+    show(332, kFirstUnits, digitPicture(first));
+  }
+  if (difference)
+    show(412, kMinus, "trainGame/supplementary_energy/energy_subtraction.png");
+  else
+    show(412, kPlus, "trainGame/supplementary_energy/energy_plus.png");
+  if (second < 10) {
+    show(492, kSecondFirst, digitPicture(second));
+  } else {
+    show(492, kSecondFirst, digitPicture(second / 10));
+    show(552, kSecondUnits, digitPicture(second % 10));
+  }
+  show(639, kEquals, "trainGame/supplementary_energy/energy_equal.png");
+  questionMark = show(739, kQuestionMark, "trainGame/supplementary_energy/energy_question.png");
+
+  // Until a child has seen it once, a finger taps the pad.
+  if (!firstPlay(kFirstKey))
+    addAnimate(630, 164, 10, kFinger, "trainGame/find_chair/find_chair_shouzhi", 2, 1.0f, 2, true,
+               this, this, COORD_SCENE);
+
+  scheduleOnce("touchTrue", 0.2f, [this](float dt) { touchTrue(dt); });
+}
+
+void KemoEnergyScene::touchTrue(float /*dt*/) {
+  if (screenListener && !screenListener->isEnabled()) screenListener->setEnabled(true);
+}
+
+// --- typing ------------------------------------------------------------------
+
+void KemoEnergyScene::onBtn(engine::Node* sender) {
+  if (!sender) return;
+  play(kKeySound);
+  const int key = sender->tag();
+  if (key >= 0 && key <= 9)
+    typeDigit(key);
+  else if (key == kDeleteKey)
+    deleteDigit();
+  else if (key == kConfirmKey)
+    confirmAnswer();
+}
+
+void KemoEnergyScene::typeDigit(int digit) {
+  if (inputState == 0) {
+    if (questionMark) {
+      questionMark->removeFromParent(true);
+      questionMark.reset();
+    }
+    firstDigit = digit;
+    removeChildByTag(kTypedFirst, true);
+    addPicAtCenter(kAnswerTensX, kQuestionY, 0, kTypedFirst, digitPicture(digit), this,
+                   COORD_SCENE);
+    inputValue += digit;
+    inputState = 1;
+  } else if (inputState == 1) {
+    secondDigit = digit;
+    removeChildByTag(kTypedSecond, true);
+    addPicAtCenter(kAnswerUnitsX, kQuestionY, 0, kTypedSecond, digitPicture(digit), this,
+                   COORD_SCENE);
+    inputValue = inputValue * 10 + digit;
+    inputState = 2;
+  }
+  // Two digits at most; and nothing once the answer is right.
+}
+
+void KemoEnergyScene::deleteDigit() {
+  if (inputState == 2) {
+    removeChildByTag(kTypedSecond, true);
+    inputState = 1;
+    inputValue = (inputValue - secondDigit) / 10;
+  } else if (inputState == 1) {
+    removeChildByTag(kTypedFirst, true);
+    inputState = 0;
+    inputValue -= firstDigit;
+  }
+}
+
+void KemoEnergyScene::confirmAnswer() {
+  if (inputState > 2 || answers.empty()) return;
+  if (inputValue == answers.front())
+    answeredRight();
+  else
+    answeredWrong();
+}
+
+void KemoEnergyScene::answeredRight() {
+  auto& audio = engine::AudioEngine::instance();
+  audio.unloadEffect(kKeySound);
+  play("trainGame/music/up.mp3");
+  inputState = 3;
+  if (screenListener && screenListener->isEnabled()) screenListener->setEnabled(false);
+
+  // A wrong answer just before may still be blinking towards its clear; the
+  // right one stays on screen and the pad stays locked until the next question.
+  for (int tag : {kTypedFirst, kTypedSecond}) {
+    if (auto typed = getChildByTag(tag)) {
+      typed->stopAllActions();
+      typed->setVisible(true);
+    }
+  }
+
+  if (const FillStep* step = fillStepFor(answers.size())) {
+    auto fill = addAnimate(kBarX, kBarY, 0, step->tag, step->prefix, 10, 1.0f, 1, false, this, this,
+                           COORD_SCENE);
+    // Without its pictures the bar cannot fill, but the game must still go on.
+    if (!fill) scheduleOnce("barFilled", kBarFillSeconds, [this](float) { barFilled(); });
+  }
+  answers.erase(answers.begin());
+}
+
+void KemoEnergyScene::answeredWrong() {
+  std::weak_ptr<engine::Node> weakScene = weak_from_this();
+  auto clearAfterBlink = [weakScene](engine::Node* typed) {
+    if (auto alive = weakScene.lock())
+      static_cast<KemoEnergyScene*>(alive.get())->spriteRemove(typed);
+  };
+  auto first = getChildByTag(kTypedFirst);
+  auto second = getChildByTag(kTypedSecond);
+  // The last digit carries the clear, so deleting it during the blink keeps the rest.
+  auto carrier = inputState == 2 ? second : inputState == 1 ? first : nullptr;
+  if (inputState == 0) return;
+  if (inputState == 2 && first) first->runAction(engine::blink(0.5f, 2));
+  if (carrier)
+    carrier->runAction(
+        engine::sequence({engine::blink(0.5f, 2), engine::callFunc(clearAfterBlink)}));
+  else
+    spriteRemove(nullptr); // its picture is missing: nothing to blink
+}
+
+void KemoEnergyScene::spriteRemove(engine::Node* /*sender*/) {
+  clearTypedDigits();
+  inputState = firstDigit = secondDigit = inputValue = 0;
+}
+
+void KemoEnergyScene::clearTypedDigits() {
+  removeChildByTag(kTypedFirst, true);
+  removeChildByTag(kTypedSecond, true);
+}
+
+// --- next question, or the end -----------------------------------------------
+
+void KemoEnergyScene::on_movie_end(engine::Node* sender) {
+  if (!sender) return;
+  if (sender->tag() == kFinger) {
+    setShouFirst(kFirstKey);
+    return;
+  }
+  barFilled();
+}
+
+void KemoEnergyScene::barFilled() {
+  if (!answers.empty()) {
+    inputState = inputValue = firstDigit = secondDigit = 0;
+    clearTypedDigits();
+    for (const auto& picture : questionPictures) picture->removeFromParent(true);
+    questionPictures.clear();
+    addTiMu(0);
+    return;
+  }
+  platform += 1;
+  for (int key = 0; key <= kConfirmKey; ++key) removeChildByTag(key, true);
+  engine::log("游戏结束");
+  engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+}
+
+// --- the hint ----------------------------------------------------------------
+
+bool KemoEnergyScene::onTouchBegan(const engine::Touch& touch) {
+  if (!hintPicture || !hintPicture->boundingBox().containsPoint(convertToNodeSpace(touch.location)))
+    return true;
+  // Every look at the answer costs the third star.
+  energyFallNum += 1;
+  play("trainGame/music/button.mp3");
+  if (questionMark) {
+    questionMark->removeFromParent(true);
+    questionMark.reset();
+  }
+  clearTypedDigits();
+  inputState = 0;
+  inputValue = 0;
+
+  if (answers.empty()) return true;
+  const int answer = answers.front();
+  auto show = [this](float x, int tag, int digit) {
+    if (auto sprite = addPicAtCenter(x, kQuestionY, 0, tag, digitPicture(digit), this, COORD_SCENE))
+      hintDigitPictures.push_back(sprite);
+  };
+  if (answer > 9) {
+    show(kAnswerTensX, kHintFirst, answer / 10);
+    show(kAnswerUnitsX, kHintSecond, answer % 10);
+  } else {
+    show(kAnswerTensX, kHintFirst, answer);
+  }
+  return true;
+}
+
+void KemoEnergyScene::onTouchEnded(const engine::Touch& /*touch*/) {
+  // The answer shows only while the finger stays down.
+  if (hintPicture) closeNum();
+}
+
+void KemoEnergyScene::closeNum() {
+  for (const auto& picture : hintDigitPictures) picture->removeFromParent(true);
+  hintDigitPictures.clear();
+}
+
+// --- leaving -----------------------------------------------------------------
+
+void KemoEnergyScene::clearLists() {
+  for (const auto& picture : questionPictures) picture->removeFromParent(true);
+  questionPictures.clear();
+  closeNum();
+}

@@ -1,5 +1,8 @@
 #pragma once
-// Sums or differences typed on a number pad.
+// The energy game: three sums or differences, each answered on a number pad.
+// Every right answer charges one third of the train's energy bar; after the
+// third the results screen follows. Holding the hint picture shows the answer
+// and costs a star.
 
 #include <memory>
 #include <string>
@@ -12,13 +15,56 @@ public:
   static std::shared_ptr<KemoEnergyScene> create();
   static engine::ScenePtr createScene();
 
+  // The three answers of this game, drawn from 1 to 99.
+  void addTiMuNumber();
+  // Music, the station picture, the pad, the bar and the hint, then the first question.
+  void addBackGround();
+  // The twelve pad keys: digits 0 to 9, 10 deletes, 11 confirms.
+  void addBtn();
+  // The question for the first answer left.
+  void addTiMu(float dt);
+  // Touches on the hint picture start once a question is on screen.
+  void touchTrue(float dt);
+  // A pad key; the key is the sender's tag.
+  void onBtn(engine::Node* sender) override;
+  // After a wrong answer has blinked: the answer area is empty again.
+  void spriteRemove(engine::Node* sender);
+  // Hides the answer shown by the hint.
+  void closeNum();
+  // The finger has pointed, or a bar step has filled.
+  void on_movie_end(engine::Node* sender) override;
+  bool onTouchBegan(const engine::Touch& touch) override;
+  void onTouchEnded(const engine::Touch& touch) override;
+
+  // What the game stands at, for the tests and the trace.
+  const std::vector<int>& answersLeft() const { return answers; }
+  int typedValue() const { return inputValue; }
+  int typingState() const { return inputState; }
+
 protected:
   bool followsTouchMoves() const override { return false; }
   void enterContent() override;
   // The next scene's own music takes over from the game's.
   bool stopsMusicOnExit() const override { return false; }
+  void clearLists() override;
 
 private:
-  void addTiMuNumber();
-  void addBackGround();
+  void typeDigit(int digit);
+  void deleteDigit();
+  void confirmAnswer();
+  void answeredRight();
+  void answeredWrong();
+  void barFilled();
+  void clearTypedDigits();
+
+  engine::SpritePtr questionMark;
+  engine::SpritePtr hintPicture;
+  std::vector<int> answers;
+  int inputValue = 0;
+  // 0 nothing typed, 1 one digit, 2 two digits, 3 answered right (locked until the next question).
+  int inputState = 0;
+  int firstDigit = 0;
+  int secondDigit = 0;
+  std::vector<engine::SpritePtr> questionPictures;
+  std::vector<engine::SpritePtr> hintDigitPictures;
 };
