@@ -1,5 +1,93 @@
 #include "scenes/games/kemo_find_chair_scene.hpp"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio.hpp"
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "store/game_state.hpp"
+#include "store/progress.hpp"
+
+namespace {
+
+constexpr const char* kArt = "trainGame/find_chair/";
+constexpr const char* kFinger = "trainGame/find_chair/find_chair_shouzhi2.png";
+constexpr const char* kStarSound = "trainGame/music/star.mp3";
+constexpr const char* kWrongSound = "trainGame/music/wrong.mp3";
+constexpr const char* kFirstKey = "chairFirst";
+
+// Where the passenger stands while the sum is asked; it walks in from off the right edge.
+constexpr engine::Vec2 kStandPoint{852, 231};
+constexpr engine::Vec2 kWalkInFrom{1124, 231};
+constexpr float kWalkSeconds = 0.5f;
+constexpr float kReturnSeconds = 0.5f;
+constexpr float kFingerPassSeconds = 1.0f;
+
+// The sum's pictures, all on one line above the passenger.
+constexpr float kSumY = 461;
+constexpr int kTagBox = 100, kTagFirst = 101, kTagPlus = 102, kTagSecond = 103, kTagEqual = 104,
+              kTagQuestion = 105, kTagSecondUnits = 107, kLastSumTag = 109;
+constexpr int kTagFinger = 10;
+
+constexpr int kPassengerZ = 10, kFingerZ = 10, kCircleZ = 11, kStarBurstZ = 20;
+
+// The six seats: where the number stands, where a passenger sits, and the z-order that keeps
+// the front row in front of the rows behind it.
+struct Seat {
+  engine::Vec2 number;
+  engine::Vec2 sit;
+  int z;
+};
+constexpr Seat kSeats[6] = {
+    {{202, 221}, {202, 261}, 4}, {{402, 221}, {402, 261}, 4}, {{292, 401}, {292, 421}, 2},
+    {{492, 401}, {492, 421}, 2}, {{382, 571}, {382, 591}, 0}, {{582, 571}, {582, 591}, 0},
+};
+
+// The passengers in the order they come, with their frame counts.
+struct PassengerLooks {
+  const char* name;
+  int standbyFrames;
+  int rightFrames;
+};
+constexpr PassengerLooks kPassengers[3] = {
+    {"lumiro", 9, 15}, {"mirel", 11, 15}, {"quennet", 10, 15}};
+
+ChairCharacter characterFor(const PassengerLooks& looks) {
+  char standby[128], right[128];
+  std::snprintf(standby, sizeof standby, "find_chair_%s/chair_%s_standby/chair_%s_standby",
+                looks.name, looks.name, looks.name);
+  std::snprintf(right, sizeof right, "find_chair_%s/chair_%s_right/chair_%s_right", looks.name,
+                looks.name, looks.name);
+  return {standby, looks.standbyFrames, right, looks.rightFrames};
+}
+
+std::string artPath(const std::string& relative) { return std::string(kArt) + relative; }
+
+std::string formatted(const char* format, int value) {
+  char path[96];
+  std::snprintf(path, sizeof path, format, value);
+  return path;
+}
+
+std::string digitPicture(int digit) {
+  return formatted("trainGame/find_chair/find_chair_num%d.png", digit);
+}
+
+void play(const char* effect) { engine::AudioEngine::instance().playEffect(effect); }
+
+// A call-back of an action that reaches the scene only while it is alive.
+template <class Step> engine::ActionPtr callBack(KemoFindChairScene* scene, Step step) {
+  std::weak_ptr<engine::Node> weakScene = scene->weak_from_this();
+  return engine::callFunc([weakScene, step](engine::Node* sender) {
+    if (auto alive = weakScene.lock()) step(static_cast<KemoFindChairScene*>(alive.get()), sender);
+  });
+}
+
+} // namespace
+
 std::shared_ptr<KemoFindChairScene> KemoFindChairScene::create() {
   return BasicLayer::createLayer<KemoFindChairScene>();
 }
@@ -17,6 +105,267 @@ std::vector<std::string> KemoFindChairScene::soundEffects() const {
           "trainGame/music/wrong.mp3"};
 }
 
-void KemoFindChairScene::addTiMuNum() {}
+void KemoFindChairScene::clearLists() {
+  sums.clear();
+  seatNumbers.clear();
+  numberPoints = {};
+  sitPoints = {};
+  seatZOrders.clear();
+}
 
-void KemoFindChairScene::addBackGround() {}
+void KemoFindChairScene::addTiMuNum() {
+  // One draw picks which six numbers are on the seats: 1 to 6, 3 to 8 or 5 to 10.
+  progress::reseedRandom();
+  const int lowestSeat = 1 + 2 * static_cast<int>(lrand48() % 3);
+  seatNumbers.clear();
+  for (int number = lowestSeat; number < lowestSeat + 6; ++number) seatNumbers.push_back(number);
+  sums = getRandValue1(seatNumbers, 3);
+
+  characterTable.clear();
+  for (const auto& looks : kPassengers) characterTable.push_back(characterFor(looks));
+}
+
+void KemoFindChairScene::addBackGround() {
+  engine::AudioEngine::instance().playBackgroundMusic("trainGame/music/bmg2.mp3", true);
+  play("trainGame/music/009.mp3");
+
+  addPicAtCenter(512, 384, 0, 0, artPath("find_chair_bg.png"), this, COORD_SCENE);
+  // Back row first, so each row nearer the child covers the one behind it.
+  const std::string row = artPath("find_chair_chair.png");
+  addPicAtCenter(472, 531, 0, 0, row, this, COORD_SCENE);
+  addPicAtCenter(382, 361, 2, 0, row, this, COORD_SCENE);
+  addPicAtCenter(292, 181, 4, 0, row, this, COORD_SCENE);
+
+  numberPoints.clear();
+  sitPoints.clear();
+  seatZOrders.clear();
+  for (const auto& seat : kSeats) {
+    numberPoints.push_back(seat.number);
+    sitPoints.push_back(seat.sit);
+    seatZOrders.push_back(seat.z);
+  }
+  for (size_t i = 0; i < seatNumbers.size() && i < numberPoints.size(); ++i) {
+    addPicAtCenter(numberPoints[i].x, numberPoints[i].y, seatZOrders[i], seatNumbers[i],
+                   formatted("trainGame/find_chair/find_chair_%d.png", seatNumbers[i]), this,
+                   COORD_SCENE);
+  }
+
+  circle = addPicAtCenter(0, 0, kCircleZ, 0, artPath("find_chair_circle.png"), this, COORD_SCENE);
+  if (circle) circle->setVisible(false);
+
+  chuTiMu();
+}
+
+void KemoFindChairScene::chuTiMu() {
+  if (characterTable.empty()) return;
+  const ChairCharacter& r = characterTable.front();
+  passenger = addPicAtCenter(kWalkInFrom.x, kWalkInFrom.y, kPassengerZ, 0,
+                             artPath(r.standbyPrefix + "1.png"), this, COORD_SCENE);
+  if (!passenger) return;
+  passenger->runAction(
+      engine::sequence({engine::moveTo(kWalkSeconds, kStandPoint),
+                        callBack(this, [](KemoFindChairScene* scene, engine::Node* sender) {
+                          scene->moveEnd(sender);
+                        })}));
+}
+
+void KemoFindChairScene::moveEnd(engine::Node* /*sender*/) {
+  if (screenListener && !screenListener->isEnabled()) screenListener->setEnabled(true);
+
+  // The walking picture gives way to the passenger's standby loop on the same spot.
+  if (passenger) removeChild(passenger.get(), true);
+  passenger = nullptr;
+  if (characterTable.empty() || sums.empty()) return;
+  const ChairCharacter& r = characterTable.front();
+  passenger = addAnimate(kStandPoint.x, kStandPoint.y, kPassengerZ, 0, artPath(r.standbyPrefix),
+                         r.standbyFrames, 1.5f, 0, true, this, this, COORD_SCENE);
+
+  answer = sums.front();
+  // a + b = answer, with a from 0 to answer - 1, so b is never 0.
+  progress::reseedRandom();
+  const int firstAddend = answer > 0 ? static_cast<int>(lrand48() % answer) : 0;
+  const int secondAddend = answer - firstAddend;
+
+  addPicAtCenter(882, kSumY, 0, kTagBox, artPath("find_chair_box.png"), this, COORD_SCENE);
+  addPicAtCenter(802, kSumY, 0, kTagFirst, digitPicture(firstAddend), this, COORD_SCENE);
+  addPicAtCenter(842, kSumY, 0, kTagPlus, artPath("find_chair_plus.png"), this, COORD_SCENE);
+  const std::string equal = artPath("find_chair_equal.png");
+  const std::string question = artPath("find_chair_question.png");
+  if (secondAddend == 10) {
+    // Two digits: the rest of the line moves right to make room.
+    addPicAtCenter(872, kSumY, 0, kTagSecond, digitPicture(1), this, COORD_SCENE);
+    addPicAtCenter(904, kSumY, 0, kTagSecondUnits, digitPicture(0), this, COORD_SCENE);
+    addPicAtCenter(944, kSumY, 0, kTagEqual, equal, this, COORD_SCENE);
+    addPicAtCenter(984, kSumY, 0, kTagQuestion, question, this, COORD_SCENE);
+  } else {
+    addPicAtCenter(882, kSumY, 0, kTagSecond, digitPicture(secondAddend), this, COORD_SCENE);
+    addPicAtCenter(922, kSumY, 0, kTagEqual, equal, this, COORD_SCENE);
+    addPicAtCenter(962, kSumY, 0, kTagQuestion, question, this, COORD_SCENE);
+  }
+
+  if (!firstPlay(kFirstKey)) startFingerHint();
+}
+
+void KemoFindChairScene::startFingerHint() {
+  // Only one finger on the screen: a hint shown before gives way to this one.
+  if (finger) removeChild(finger.get(), true);
+  finger = addPicAtCenter(kStandPoint.x, kStandPoint.y, kFingerZ, kTagFinger, kFinger, this,
+                          COORD_SCENE);
+  if (!finger) return;
+  fingerStart = finger->position();
+  fingerPasses = 0;
+  shouZhiMove();
+}
+
+void KemoFindChairScene::shouZhiMove() {
+  if (!finger) return;
+  // A restart in the middle of a pass begins afresh from the passenger.
+  finger->stopAllActions();
+  finger->setVisible(true);
+  finger->setPosition(fingerStart);
+  finger->runAction(
+      engine::sequence({engine::moveTo(kFingerPassSeconds, answerSeatPosition()),
+                        callBack(this, [](KemoFindChairScene* scene, engine::Node* sender) {
+                          scene->shouZhiMoveStop(sender);
+                        })}));
+  fingerPasses += 1;
+}
+
+void KemoFindChairScene::shouZhiMoveStop(engine::Node* /*sender*/) {
+  if (!finger) return;
+  finger->stopAllActions();
+  finger->setVisible(false);
+  if (fingerPasses <= 1) shouZhiMove();
+}
+
+engine::NodePtr KemoFindChairScene::seatNumberOf(int number) const {
+  // The finger shares tag 10 with seat number 10; only a seat number counts here.
+  for (const auto& node : children())
+    if (node->tag() == number && node != finger) return node;
+  return nullptr;
+}
+
+engine::Vec2 KemoFindChairScene::answerSeatPosition() const {
+  auto seatNumber = seatNumberOf(answer);
+  return seatNumber ? seatNumber->position() : fingerStart;
+}
+
+bool KemoFindChairScene::onTouchBegan(const engine::Touch& touch) {
+  pickedPassenger = nullptr;
+  if (passenger && passenger->boundingBox().containsPoint(touch.location)) {
+    if (circle) {
+      circle->setPosition(touch.location);
+      circle->setVisible(true);
+    }
+    pickStart = passenger->position();
+    pickedPassenger = passenger;
+    dragging = true;
+  }
+  return true;
+}
+
+void KemoFindChairScene::onTouchMoved(const engine::Touch& touch) {
+  if (!pickedPassenger || !dragging) return;
+  pickedPassenger->setPosition(touch.location);
+  if (circle) circle->setPosition(touch.location);
+}
+
+void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
+  const engine::Vec2 releasedAt = touch.location;
+
+  // The seat counts when the marker under the finger touches its number, wherever the
+  // finger itself is.
+  auto rightSeat = seatNumberOf(answer);
+  if (rightSeat && circle && rightSeat->boundingBox().intersectsRect(circle->boundingBox())) {
+    if (screenListener) screenListener->setEnabled(false);
+    dragging = false;
+    circle->setVisible(false);
+    if (!sums.empty()) sums.erase(sums.begin());
+    play(kStarSound);
+    addParticleSystemQuad(releasedAt.x, releasedAt.y, kStarBurstZ, 0, "trainGame/right_star.plist",
+                          this, this, COORD_SCENE);
+    peopleSitChair();
+    return;
+  }
+
+  // The passenger follows the finger, so any release of it off the right seat lands here.
+  if (pickedPassenger && passenger && passenger->boundingBox().containsPoint(releasedAt)) {
+    chairFallNum += 1;
+    actionMove(pickedPassenger, pickStart);
+    dragging = false;
+    if (circle) circle->setVisible(false);
+    play(kWrongSound);
+  }
+}
+
+void KemoFindChairScene::actionMove(const engine::NodePtr& picture, engine::Vec2 point) {
+  if (!picture) return;
+  // No new pick until the passenger is back on its spot.
+  if (screenListener) screenListener->setEnabled(false);
+  if (circle) circle->setVisible(false);
+  picture->runAction(
+      engine::sequence({engine::moveTo(kReturnSeconds, point),
+                        callBack(this, [](KemoFindChairScene* scene, engine::Node* sender) {
+                          scene->spMoveStop(sender);
+                        })}));
+}
+
+void KemoFindChairScene::spMoveStop(engine::Node* /*sender*/) {
+  if (screenListener && !screenListener->isEnabled()) screenListener->setEnabled(true);
+  // Until the first right answer, every miss shows the way again.
+  if (!firstPlay(kFirstKey)) {
+    fingerPasses = 0;
+    shouZhiMove();
+  }
+}
+
+void KemoFindChairScene::peopleSitChair() {
+  setShouFirst(kFirstKey);
+  // The hint has done its job; it stops rather than point at a seat that is taken.
+  if (finger) {
+    finger->stopAllActions();
+    finger->setVisible(false);
+  }
+
+  if (passenger) removeChild(passenger.get(), true);
+  passenger = nullptr;
+  pickedPassenger = nullptr;
+  for (int tag = kTagBox; tag <= kLastSumTag; ++tag)
+    if (getChildByTag(tag)) removeChildByTag(tag, true);
+
+  const auto found = std::find(seatNumbers.begin(), seatNumbers.end(), answer);
+  seatIndex = found == seatNumbers.end() ? 0 : static_cast<int>(found - seatNumbers.begin());
+  const auto seat = static_cast<size_t>(seatIndex);
+  if (characterTable.empty() || seat >= sitPoints.size() || seat >= seatZOrders.size()) return;
+  const ChairCharacter& r = characterTable.front();
+  auto sitting =
+      addAnimate(sitPoints[seat].x, sitPoints[seat].y, seatZOrders[seat], 0, artPath(r.rightPrefix),
+                 r.rightFrames, 1.0f, 1, false, this, this, COORD_SCENE);
+  if (!sitting) {
+    // Without its art the sit-down is skipped, but the game still goes on at the same pace.
+    const float seconds = static_cast<float>(r.rightFrames) / 10.0f;
+    scheduleOnce("seatTaken", seconds, [this](float) { on_movie_end(nullptr); });
+  }
+}
+
+void KemoFindChairScene::on_movie_end(engine::Node* /*sender*/) {
+  const auto seat = static_cast<size_t>(seatIndex);
+  if (!characterTable.empty()) {
+    // The passenger stays in its seat for the rest of the game.
+    if (seat < sitPoints.size() && seat < seatZOrders.size()) {
+      addPicAtCenter(sitPoints[seat].x, sitPoints[seat].y, seatZOrders[seat], 0,
+                     artPath(characterTable.front().rightPrefix + "1.png"), this, COORD_SCENE);
+    }
+    characterTable.erase(characterTable.begin());
+  }
+  if (!sums.empty())
+    chuTiMu();
+  else
+    handOverToResults();
+}
+
+void KemoFindChairScene::handOverToResults() {
+  platform += 1;
+  engine::log("游戏结束");
+  engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+}

@@ -7,18 +7,72 @@
 
 #include "scenes/common/minigame_frame.hpp"
 
+// The looks of one passenger: its standby loop and its sit-down animation.
+struct ChairCharacter {
+  std::string standbyPrefix;
+  int standbyFrames = 0;
+  std::string rightPrefix;
+  int rightFrames = 0;
+};
+
 class KemoFindChairScene : public MiniGameFrame {
 public:
   static std::shared_ptr<KemoFindChairScene> create();
   static engine::ScenePtr createScene();
 
+  // The game, in the order a child meets it.
+  void addTiMuNum();
+  void addBackGround();
+  void chuTiMu();
+  void moveEnd(engine::Node* sender);
+  void shouZhiMove();
+  void shouZhiMoveStop(engine::Node* sender);
+  bool onTouchBegan(const engine::Touch& touch) override;
+  void onTouchMoved(const engine::Touch& touch) override;
+  void onTouchEnded(const engine::Touch& touch) override;
+  void actionMove(const engine::NodePtr& picture, engine::Vec2 point);
+  void spMoveStop(engine::Node* sender);
+  void peopleSitChair();
+  void on_movie_end(engine::Node* sender) override;
+
+  // What the game is asking, for the tests and the trace.
+  const std::vector<int>& sumsToAsk() const { return sums; }
+  const std::vector<int>& seatNumberList() const { return seatNumbers; }
+  int currentAnswer() const { return answer; }
+  size_t passengersToCome() const { return characterTable.size(); }
+  const engine::SpritePtr& passengerPicture() const { return passenger; }
+  const engine::SpritePtr& circlePicture() const { return circle; }
+  const engine::SpritePtr& fingerPicture() const { return finger; }
+  int fingerPassCount() const { return fingerPasses; }
+
 protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
+  void clearLists() override;
 
 private:
-  void addTiMuNum();
-  void addBackGround();
+  // Starts the finger from the passenger's place towards the right seat's number.
+  void startFingerHint();
+  // The seat number picture showing the number (not the finger, which shares tag 10).
+  engine::NodePtr seatNumberOf(int number) const;
+  // The position of the seat number that answers the sum.
+  engine::Vec2 answerSeatPosition() const;
+  void handOverToResults();
 
+  std::vector<int> sums;
+  std::vector<int> seatNumbers;
+  std::vector<engine::Vec2> numberPoints;
+  std::vector<engine::Vec2> sitPoints;
+  std::vector<ChairCharacter> characterTable;
+  std::vector<int> seatZOrders;
+  engine::SpritePtr passenger;
+  engine::SpritePtr pickedPassenger;
+  engine::SpritePtr circle;
+  engine::SpritePtr finger;
+  int answer = 0;
+  int seatIndex = 0;
+  int fingerPasses = 0;
   bool dragging = false;
+  engine::Vec2 pickStart;
+  engine::Vec2 fingerStart;
 };

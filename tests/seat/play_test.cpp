@@ -1,0 +1,182 @@
+// Playing the seat game through: three passengers in their order, three
+// different seats, each passenger staying in its seat, the pace of a question,
+// and the hand-over to the results screen.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "seat_support.hpp"
+
+namespace {
+
+using namespace seat_test;
+
+// Where a passenger sits, by where its seat's number stands.
+engine::Vec2 sitPointOf(engine::Vec2 number) {
+  const struct {
+    engine::Vec2 number, sit;
+  } seats[] = {{{202, 221}, {202, 261}}, {{402, 221}, {402, 261}}, {{292, 401}, {292, 421}},
+               {{492, 401}, {492, 421}}, {{382, 571}, {382, 591}}, {{582, 571}, {582, 591}}};
+  for (const auto& seat : seats)
+    if (seat.number == number) return seat.sit;
+  ADD_FAILURE() << "no seat with its number at " << number.x << "," << number.y;
+  return {};
+}
+
+struct RangeCase {
+  const char* name;
+  int lowestSeat;
+};
+
+class PlayThrough : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(PlayThrough, ThreeRightSeatsSitEveryPassengerAndOpenTheResults) {
+  const RangeCase& c = GetParam();
+  const int64_t base = baseWhere([&](const Draw& d) { return d.lowestSeat == c.lowestSeat; });
+  harness::Game game(startingOn(base));
+  platform = 2;
+  auto scene = startAsked(game);
+  ASSERT_TRUE(scene);
+
+  std::vector<int> seatsShown;
+  for (int n : scene->seatNumberList()) {
+    ASSERT_TRUE(game.child(n)) << "seat number " << n;
+    seatsShown.push_back(n);
+  }
+  std::vector<int> expectedSeats;
+  for (int n = c.lowestSeat; n < c.lowestSeat + 6; ++n) expectedSeats.push_back(n);
+  EXPECT_EQ(seatsShown, expectedSeats);
+
+  const char* order[] = {"lumiro", "mirel", "quennet"};
+  std::set<int> answered;
+  for (int question = 0; question < 3; ++question) {
+    SCOPED_TRACE(order[question]);
+    ASSERT_TRUE(scene->passengerPicture());
+    EXPECT_EQ(scene->passengerPicture()->position(), kHome);
+    EXPECT_NE(pictureOf(scene->passengerPicture().get())
+                  .find(std::string("chair_") + order[question] + "_standby"),
+              std::string::npos);
+    const int answer = scene->currentAnswer();
+    const ShownSum shown = sumShown(game);
+    EXPECT_EQ(shown.first + shown.second, answer);
+    EXPECT_TRUE(answered.insert(answer).second) << "seat " << answer << " asked twice";
+    EXPECT_GE(answer, c.lowestSeat);
+    EXPECT_LE(answer, c.lowestSeat + 5);
+
+    const engine::Vec2 seat = seatOf(game, answer);
+    answerRight(game);
+    EXPECT_EQ(timesPlayed(game, kStarSound), static_cast<size_t>(question + 1));
+    EXPECT_FALSE(game.child(100)) << "the sum goes with the passenger";
+    game.advance(1.6);
+    // Seated for good: the first picture of its sit-down, just above the number.
+    const engine::Vec2 sit = sitPointOf(seat);
+    if (question < 2) {
+      EXPECT_EQ(picturesAt(game, sit, std::string("chair_") + order[question] + "_right1.png"), 1u);
+      game.advance(0.5);
+    }
+  }
+  game.frame();
+
+  EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
+  EXPECT_EQ(platform, 3);
+  EXPECT_EQ(chairFallNum, 0);
+  EXPECT_EQ(game.log().count("游戏结束"), 1u);
+  EXPECT_EQ(timesPlayed(game, kWrongSound), 0u);
+  auto results = game.layer<KemoWonderfulScene>();
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->starCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySeatRange, PlayThrough,
+                         testing::Values(RangeCase{"one_to_six", 1}, RangeCase{"three_to_eight", 3},
+                                         RangeCase{"five_to_ten", 5}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PlayThrough, WrongSeatsOnTheWayCostAStarButTheGameStillEndsAfterThreePassengers) {
+  harness::Game game(startingOn(kAnyBase));
+  auto scene = startAsked(game);
+  ASSERT_TRUE(scene);
+  for (int question = 0; question < 3; ++question) {
+    for (int miss = 0; miss < question + 1; ++miss) {
+      carryPassengerTo(game, seatOf(game, wrongSeat(*scene)));
+      game.advance(0.6);
+    }
+    answerRight(game);
+    game.advance(2.1);
+  }
+  game.frame();
+  EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
+  EXPECT_EQ(chairFallNum, 6);
+  EXPECT_EQ(platform, 1);
+  auto results = game.layer<KemoWonderfulScene>();
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->starCount(), 2);
+}
+
+// Game time of a question's steps, from the start of the scene.
+TEST(Pace, APassengerWalksInForHalfASecondAndTheNextComesWhenTheSitDownEnds) {
+  harness::Game game(startingOn(kAnyBase));
+  sceneNum = 2;
+  game.start(KemoFindChairScene::createScene());
+  auto scene = game.layer<KemoFindChairScene>();
+  ASSERT_TRUE(scene);
+  const auto& audio = engine::AudioEngine::instance();
+  EXPECT_EQ(audio.currentMusic(), "trainGame/music/bmg2.mp3");
+  EXPECT_EQ(timesPlayed(game, "trainGame/music/009.mp3"), 1u);
+  EXPECT_FALSE(scene->touchListener()->isEnabled());
+
+  game.advance(0.25);
+  ASSERT_TRUE(scene->passengerPicture());
+  const float halfway = scene->passengerPicture()->position().x;
+  EXPECT_GT(halfway, kHome.x + 50);
+  EXPECT_LT(halfway, 1124 - 50);
+  EXPECT_FALSE(game.child(100)) << "no sum while walking";
+  EXPECT_FALSE(scene->touchListener()->isEnabled());
+
+  game.advance(0.35);
+  EXPECT_EQ(scene->passengerPicture()->position(), kHome);
+  EXPECT_TRUE(game.child(100));
+  EXPECT_TRUE(scene->touchListener()->isEnabled());
+
+  const int answer = scene->currentAnswer();
+  answerRight(game);
+  EXPECT_FALSE(scene->touchListener()->isEnabled());
+  EXPECT_FALSE(scene->passengerPicture());
+  game.advance(1.3);
+  EXPECT_FALSE(scene->passengerPicture()) << "still sitting down";
+  game.advance(0.4);
+  ASSERT_TRUE(scene->passengerPicture()) << "the next passenger is on its way";
+  EXPECT_GT(scene->passengerPicture()->position().x, kHome.x);
+  EXPECT_EQ(scene->sumsToAsk().size(), 2u);
+  game.advance(0.5);
+  EXPECT_EQ(scene->passengerPicture()->position(), kHome);
+  EXPECT_NE(scene->currentAnswer(), answer);
+  EXPECT_TRUE(scene->touchListener()->isEnabled());
+}
+
+TEST(Leaving, UnloadsTheGamesSoundsAndStopsTheMusic) {
+  harness::Game game(startingOn(kAnyBase));
+  auto scene = startAsked(game);
+  ASSERT_TRUE(scene);
+  for (int question = 0; question < 3; ++question) {
+    answerRight(game);
+    game.advance(2.1);
+  }
+  game.frame();
+  ASSERT_EQ(runningClass(game), "KemoWonderfulScene");
+  std::vector<std::string> unloaded;
+  bool musicStopped = false;
+  for (const auto& request : game.audio()) {
+    if (request.kind == engine::AudioRequest::Kind::UnloadEffect) unloaded.push_back(request.path);
+    if (request.kind == engine::AudioRequest::Kind::StopMusic) musicStopped = true;
+  }
+  for (const char* effect :
+       {"trainGame/music/bmg2.mp3", "trainGame/music/009.mp3", kStarSound, kWrongSound})
+    EXPECT_NE(std::find(unloaded.begin(), unloaded.end(), effect), unloaded.end()) << effect;
+  EXPECT_TRUE(musicStopped);
+}
+
+} // namespace
