@@ -3,10 +3,14 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/action.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/particles.hpp"
 #include "engine/renderer.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite.hpp"
@@ -19,7 +23,7 @@ constexpr float kFrame = 1.0f / 60;
 // The scene and a software canvas, set up once per benchmark run.
 class BusyScene {
 public:
-  explicit BusyScene(uint8_t opacity) {
+  explicit BusyScene(uint8_t opacity, int sprites = kSprites) {
     engine::setLogToStderr(false);
     auto& director = engine::Director::instance();
     director.reset();
@@ -31,7 +35,7 @@ public:
 
     const auto texture = engine::Texture::blank(32, 32);
     auto scene = engine::Scene::create();
-    for (int i = 0; i < kSprites; ++i) {
+    for (int i = 0; i < sprites; ++i) {
       auto sprite = engine::Sprite::createWithTexture(texture);
       const engine::Vec2 start{static_cast<float>((i * 37) % 1024),
                                static_cast<float>((i * 53) % 768)};
@@ -44,6 +48,7 @@ public:
     }
     director.runWithScene(scene);
     director.mainLoopStep(kFrame); // the scene enters
+    scene_ = scene;
   }
   ~BusyScene() {
     engine::Director::instance().reset();
@@ -55,6 +60,7 @@ public:
   BusyScene(const BusyScene&) = delete;
   BusyScene& operator=(const BusyScene&) = delete;
 
+  engine::Scene& scene() { return *scene_; }
   void tick() { engine::Director::instance().mainLoopStep(kFrame); }
   size_t draw() {
     renderer_->clear();
@@ -67,6 +73,7 @@ private:
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<engine::Renderer> renderer_;
+  engine::ScenePtr scene_;
 };
 
 // What the game's scenes look like: opaque pictures.
@@ -101,6 +108,36 @@ void BM_TickOfThousandSprites(benchmark::State& state) {
   for (auto _ : state) scene.tick();
 }
 BENCHMARK(BM_TickOfThousandSprites)->Unit(benchmark::kMicrosecond);
+
+// The worst an effect file can ask for: the most particles an effect may hold, small ones.
+void BM_FrameOfFullestParticleEffect(benchmark::State& state) {
+  BusyScene scene(255, 0);
+  const auto path = std::filesystem::temp_directory_path() / "engine_bench_fullest.plist";
+  std::ofstream(path) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                         "<key>maxParticles</key><real>1e12</real>"
+                         "<key>duration</key><real>-1</real>"
+                         "<key>particleLifespan</key><real>1</real>"
+                         "<key>speed</key><real>200</real><key>angleVariance</key><real>180</real>"
+                         "<key>startParticleSize</key><real>8</real>"
+                         "<key>startColorAlpha</key><real>1</real></dict></plist>";
+  auto effect = engine::ParticleSystem::create(path.string());
+  std::filesystem::remove(path);
+  if (!effect) {
+    state.SkipWithError("the effect did not load");
+    return;
+  }
+  effect->setPosition(512, 384);
+  scene.scene().addChild(effect);
+  for (int i = 0; i < 90; ++i) scene.tick(); // fills up
+  size_t quads = 0;
+  for (auto _ : state) {
+    scene.tick();
+    quads = scene.draw();
+    benchmark::DoNotOptimize(quads);
+  }
+  state.counters["quads"] = static_cast<double>(quads);
+}
+BENCHMARK(BM_FrameOfFullestParticleEffect)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -142,6 +142,8 @@ TEST(Window, DrawsTheSceneAndTurnsSdlEventsIntoGameInput) {
   WindowApp app(picture);
 
   std::string title;
+  bool resizable = false;
+  std::string batching;
   std::string rendererName;
   int frames = 0;
   int step = 0;
@@ -155,6 +157,8 @@ TEST(Window, DrawsTheSceneAndTurnsSdlEventsIntoGameInput) {
     switch (step) {
     case 0: // the first frame at 1024 by 768: the sprite fills pixels 0..99 of the bottom rows
       title = SDL_GetWindowTitle(window);
+      resizable = (SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE) != 0;
+      if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_BATCHING)) batching = hint;
       if (SDL_RendererInfo info{}; SDL_GetRendererInfo(renderer, &info) == 0)
         rendererName = info.name;
       fullSizeLeft = readPixel(renderer, 25, outputHeight - 50);
@@ -210,6 +214,8 @@ TEST(Window, DrawsTheSceneAndTurnsSdlEventsIntoGameInput) {
   std::printf("drawn by the %s renderer\n", rendererName.c_str());
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(title, "My Game");
+  EXPECT_TRUE(resizable);
+  EXPECT_EQ(batching, "1"); // asked for, so SDL batches even where it would not by default
   EXPECT_EQ(fullSizeLeft, (Rgb{255, 0, 0}));
   EXPECT_EQ(fullSizeRight, (Rgb{0, 0, 255}));
   EXPECT_EQ(fullSizeOutside, (Rgb{0, 0, 0}));
