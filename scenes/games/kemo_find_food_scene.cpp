@@ -2,13 +2,72 @@
 
 #include <cstdio>
 
+#include "engine/audio.hpp"
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "store/game_state.hpp"
+
+namespace {
+
+struct CharacterLine {
+  const char* name;
+  int standbyFrames;
+  int rightFrames;
+  int errorFrames;
+};
+// The characters come in this order, one per question.
+constexpr CharacterLine kCharacters[] = {
+    {"zuna", 9, 15, 15}, {"mirel", 9, 15, 15}, {"quennet", 10, 15, 15}};
+constexpr engine::Vec2 kTablePlaces[] = {{442, 484}, {612, 484}, {782, 484},
+                                         {462, 314}, {632, 314}, {802, 314}};
+constexpr int kFoodCount = 6;
+constexpr int kQuestionCount = 3;
+constexpr int kRaisedZOrder = 10; // the held food goes over everything
+constexpr int kChineseVoiceBase = 25;
+constexpr int kEnglishVoiceBase = 31;
+// The happy and the sad animation both last 15 frames of 0.1 s.
+constexpr float kReactionSeconds = 1.5f;
+const char* const kFirstPlayKey = "foodFirst";
+const char* const kFolder = "trainGame/find_food/";
+
+std::string foodPicture(int food) {
+  char path[64];
+  std::snprintf(path, sizeof path, "trainGame/find_food/find_food_food%d.png", food);
+  return path;
+}
+
+std::string requestPicture(int food, bool inChinese) {
+  char path[64];
+  std::snprintf(path, sizeof path, "trainGame/find_food/find_food_%s_food%d.png",
+                inChinese ? "ch" : "en", food);
+  return path;
+}
+
+} // namespace
+
 std::shared_ptr<KemoFindFoodScene> KemoFindFoodScene::create() {
   return BasicLayer::createLayer<KemoFindFoodScene>();
 }
 
 engine::ScenePtr KemoFindFoodScene::createScene() { return BasicLayer::wrapInScene(create()); }
 
+std::string KemoFindFoodScene::voiceOf(int food, bool inChinese) {
+  char path[48];
+  std::snprintf(path, sizeof path, "trainGame/music/0%d.mp3",
+                food + (inChinese ? kChineseVoiceBase : kEnglishVoiceBase));
+  return path;
+}
+
 void KemoFindFoodScene::enterContent() {
+  // The frame leaves cancelled touches unbound; a food held by one must still go home.
+  if (screenListener) {
+    std::weak_ptr<engine::Node> weakScene = weak_from_this();
+    screenListener->onTouchCancelled = [weakScene](const engine::Touch& touch) {
+      if (auto alive = weakScene.lock())
+        static_cast<KemoFindFoodScene*>(alive.get())->onTouchCancelled(touch);
+    };
+  }
   dragging = false;
   returnEnablesTouch = false;
   addTiMu();
@@ -28,8 +87,307 @@ std::vector<std::string> KemoFindFoodScene::soundEffects() const {
   return effects;
 }
 
-void KemoFindFoodScene::addTiMu() {}
+void KemoFindFoodScene::addTiMu() {
+  std::vector<int> foods;
+  for (int food = 1; food <= kFoodCount; ++food) foods.push_back(food);
+  foodList = getRandValue1(foods, kQuestionCount);
+  characterTable.clear();
+  for (const auto& line : kCharacters) {
+    char standby[96];
+    char right[96];
+    char error[96];
+    std::snprintf(standby, sizeof standby, "food_%s/food_%s_standby/food_%s_standby", line.name,
+                  line.name, line.name);
+    std::snprintf(right, sizeof right, "food_%s/food_%s_right/food_%s_right", line.name, line.name,
+                  line.name);
+    std::snprintf(error, sizeof error, "food_%s/food_%s_error/food_%s_error", line.name, line.name,
+                  line.name);
+    characterTable.push_back(
+        {standby, line.standbyFrames, right, line.rightFrames, error, line.errorFrames});
+  }
+}
 
-void KemoFindFoodScene::addPoint() {}
+void KemoFindFoodScene::addPoint() {
+  foodPlaces.clear();
+  for (int place : getRandValue(kFoodCount))
+    foodPlaces.push_back(kTablePlaces[static_cast<size_t>(place)]);
+}
 
-void KemoFindFoodScene::addBackGround() {}
+void KemoFindFoodScene::addBackGround() {
+  auto& audio = engine::AudioEngine::instance();
+  audio.playBackgroundMusic("trainGame/music/bmg2.mp3", true);
+  audio.playEffect("trainGame/music/010.mp3");
+  addPicAtCenter(512, 384, 0, 0, "trainGame/find_food/find_food_bg.png", this, COORD_SCENE);
+  for (size_t i = 0; i < foodPlaces.size(); ++i) {
+    const int food = static_cast<int>(i) + 1;
+    addPicAtCenter(foodPlaces[i].x, foodPlaces[i].y, 0, kFoodTag + food, foodPicture(food), this,
+                   COORD_SCENE);
+  }
+  // The child sees the table before anyone comes.
+  scheduleOnce("addPeople", 3.0f, [this](float dt) { addPeople(dt); });
+}
+
+// --- a character comes and asks --------------------------------------------------
+
+void KemoFindFoodScene::addPeople(float /*dt*/) {
+  unschedule("addPeople");
+  if (characterTable.empty()) return;
+  const CharacterRecord& record = characterTable.front();
+  character = addAnimate(kOffStage.x, kOffStage.y, 0, 0, kFolder + record.standbyPrefix,
+                         record.standbyFrames, 1.0f, 0, true, this, this, COORD_SCENE);
+  if (!character) {
+    // Without its picture the request still comes, so the game does not stop here.
+    peopleMoveEnd(nullptr);
+    return;
+  }
+  character->runAction(engine::sequence(
+      {engine::moveTo(0.5f, kStandingPoint), callBack(&KemoFindFoodScene::peopleMoveEnd)}));
+}
+
+void KemoFindFoodScene::peopleMoveEnd(engine::Node* /*sender*/) {
+  addPicAtCenter(432, 654, 0, kDialogTag, "trainGame/find_food/find_food_dialog_box.png", this,
+                 COORD_SCENE);
+  if (foodList.empty()) return;
+  askedFood = foodList.front();
+  foodList.erase(foodList.begin());
+  chinese = isChineseOrEnglish();
+  addPicAtCenter(422, 664, 0, kRequestTag, requestPicture(askedFood, chinese != 0), this,
+                 COORD_SCENE);
+  engine::AudioEngine::instance().playEffect(voiceOf(askedFood, chinese != 0));
+  if (!firstPlay(kFirstPlayKey))
+    startFingerHint();
+  else
+    enableTouches();
+}
+
+// --- the finger of a first play ------------------------------------------------------
+// Touches wait while it moves, so the child watches the two passes first.
+
+void KemoFindFoodScene::startFingerHint() {
+  // A finger left from an earlier question (the key could not be stored) makes way.
+  if (finger) finger->removeFromParent(true);
+  finger = addPicAtCenter(kFingerStart.x, kFingerStart.y, 10, kFingerTag,
+                          "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
+  if (!finger) {
+    // No finger to watch: the child may play at once.
+    enableTouches();
+    return;
+  }
+  fingerStart = finger->position();
+  fingerPasses = 0;
+  shouZhiMove();
+}
+
+void KemoFindFoodScene::shouZhiMove() {
+  if (!finger) return;
+  finger->setVisible(true);
+  finger->setPosition(fingerStart);
+  const engine::Vec2 target = character ? character->position() : kStandingPoint;
+  finger->runAction(engine::sequence(
+      {engine::moveTo(1.0f, target), callBack(&KemoFindFoodScene::shouZhiMoveEnd)}));
+  fingerPasses += 1;
+}
+
+void KemoFindFoodScene::shouZhiMoveEnd(engine::Node* /*sender*/) {
+  if (!finger) return;
+  finger->setVisible(false);
+  if (fingerPasses > 1) {
+    enableTouches();
+    setShouFirst(kFirstPlayKey);
+  } else {
+    shouZhiMove();
+  }
+}
+
+// --- touches -----------------------------------------------------------------------
+
+bool KemoFindFoodScene::onTouchBegan(const engine::Touch& touch) {
+  // A second finger (or a resting palm) leaves the held food in the first hand.
+  if (dragging && foodCopy) return true;
+  pickingTouch = touch.id;
+  foodCopy = nullptr;
+  for (int food = 1; food <= kFoodCount; ++food) {
+    auto onTable = getChildByTag(kFoodTag + food);
+    if (!onTable || !onTable->boundingBox().containsPoint(touch.location)) continue;
+    pickStart = onTable->position();
+    foodCopy = addPicAtCenter(pickStart.x, pickStart.y, kRaisedZOrder, kCopyTag + food,
+                              foodPicture(food), this, COORD_SCENE);
+    // The food leaves the table only while its copy is in the hand.
+    if (foodCopy) {
+      onTable->setVisible(false);
+      dragging = true;
+    }
+    break;
+  }
+  return true;
+}
+
+void KemoFindFoodScene::onTouchMoved(const engine::Touch& touch) {
+  if (touch.id != pickingTouch) return;
+  if (foodCopy && dragging) foodCopy->setPosition(touch.location);
+}
+
+void KemoFindFoodScene::onTouchEnded(const engine::Touch& touch) {
+  if (touch.id != pickingTouch) return;
+  dragging = false;
+  if (foodCopy && character && character->boundingBox().intersectsRect(foodCopy->boundingBox())) {
+    if (foodCopy->tag() - kCopyTag == askedFood)
+      rightFoodDropped(touch.location);
+    else
+      wrongFoodDropped();
+  } else if (foodCopy) {
+    returnEnablesTouch = true;
+    disableTouches();
+    actionMove(foodCopy, pickStart);
+  } else if (character && character->boundingBox().containsPoint(touch.location) &&
+             askedFood != 0) {
+    // A tap on the character asks again, in the language of this question.
+    auto& audio = engine::AudioEngine::instance();
+    const std::string voice = voiceOf(askedFood, chinese != 0);
+    audio.unloadEffect(voice);
+    audio.playEffect(voice);
+  }
+}
+
+void KemoFindFoodScene::onTouchCancelled(const engine::Touch& touch) {
+  // A touch the system takes away mid-drag: the food goes home as if let go elsewhere.
+  if (touch.id != pickingTouch || !foodCopy || !dragging) return;
+  dragging = false;
+  returnEnablesTouch = true;
+  disableTouches();
+  actionMove(foodCopy, pickStart);
+}
+
+void KemoFindFoodScene::rightFoodDropped(engine::Vec2 location) {
+  // Eaten: the food is gone from the table for good.
+  removeChildByTag(foodCopy->tag() - kCopyTag + kFoodTag, true);
+  foodCopy->removeFromParent(true);
+  foodCopy = nullptr;
+  disableTouches();
+  if (character) character->setVisible(false);
+  engine::SpritePtr happy;
+  if (!characterTable.empty()) {
+    const CharacterRecord& record = characterTable.front();
+    happy =
+        addAnimate(kStandingPoint.x, kStandingPoint.y, 0, kRightTag, kFolder + record.rightPrefix,
+                   record.rightFrames, 1.0f, 1, false, this, this, COORD_SCENE);
+  }
+  // Without its happy animation the character carries on after the same time.
+  if (!happy)
+    scheduleOnce("rightAnimationEnded", kReactionSeconds, [this](float) { rightAnimationEnded(); });
+  engine::AudioEngine::instance().playEffect("trainGame/music/star.mp3");
+  addParticleSystemQuad(location.x, location.y, 0, 0, "trainGame/right_star.plist", this, this,
+                        COORD_SCENE);
+}
+
+void KemoFindFoodScene::wrongFoodDropped() {
+  foodFallNum += 1;
+  disableTouches();
+  if (character) character->setVisible(false);
+  engine::SpritePtr sad;
+  if (!characterTable.empty()) {
+    const CharacterRecord& record = characterTable.front();
+    sad = addAnimate(kStandingPoint.x, kStandingPoint.y, 0, kErrorTag, kFolder + record.errorPrefix,
+                     record.errorFrames, 1.0f, 1, false, this, this, COORD_SCENE);
+  }
+  if (!sad) {
+    // Without its sad animation the character stays in view and the food's return frees touches.
+    if (character) character->setVisible(true);
+    returnEnablesTouch = true;
+  }
+  actionMove(foodCopy, pickStart);
+  engine::AudioEngine::instance().playEffect("trainGame/music/wrong.mp3");
+}
+
+// --- a food that was not eaten goes back to its place ------------------------------
+
+void KemoFindFoodScene::actionMove(const engine::SpritePtr& picture, engine::Vec2 point) {
+  if (!picture) return;
+  picture->runAction(
+      engine::sequence({engine::moveTo(0.5f, point), callBack(&KemoFindFoodScene::spMoveStop)}));
+}
+
+void KemoFindFoodScene::spMoveStop(engine::Node* sender) {
+  const engine::Node* copy = foodCopy ? foodCopy.get() : sender;
+  if (copy) {
+    if (auto onTable = getChildByTag(copy->tag() - kCopyTag + kFoodTag)) onTable->setVisible(true);
+  }
+  if (returnEnablesTouch) {
+    enableTouches();
+    returnEnablesTouch = false;
+  }
+  if (foodCopy) foodCopy->removeFromParent(true);
+  foodCopy = nullptr;
+}
+
+void KemoFindFoodScene::on_movie_end(engine::Node* sender) {
+  if (!sender) return;
+  if (sender->tag() == kRightTag) {
+    sender->removeFromParent(true);
+    rightAnimationEnded();
+    return;
+  }
+  enableTouches();
+  if (character) character->setVisible(true);
+  sender->removeFromParent(true);
+}
+
+// The character stands there again, fed, and leaves a moment later.
+void KemoFindFoodScene::rightAnimationEnded() {
+  if (!characterTable.empty()) characterTable.erase(characterTable.begin());
+  if (character) character->setVisible(true);
+  scheduleOnce("nextTiMu", 0.5f, [this](float dt) { nextTiMu(dt); });
+}
+
+// --- the character leaves, then the next one comes or the game ends ----------------
+
+void KemoFindFoodScene::nextTiMu(float /*dt*/) {
+  unschedule("nextTiMu");
+  removeChildByTag(kDialogTag, true);
+  removeChildByTag(kRequestTag, true);
+  peopleMove();
+}
+
+void KemoFindFoodScene::peopleMove() {
+  if (!character) {
+    peopleMoveEnd1(nullptr);
+    return;
+  }
+  character->runAction(engine::sequence(
+      {engine::moveTo(0.5f, kOffStage), callBack(&KemoFindFoodScene::peopleMoveEnd1)}));
+}
+
+void KemoFindFoodScene::peopleMoveEnd1(engine::Node* /*sender*/) {
+  if (character) character->removeFromParent(true);
+  character = nullptr;
+  if (!foodList.empty()) {
+    scheduleOnce("addPeople", 0.5f, [this](float dt) { addPeople(dt); });
+    return;
+  }
+  platform += 1;
+  engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+  engine::log("游戏结束");
+}
+
+void KemoFindFoodScene::enableTouches() {
+  if (screenListener && !screenListener->isEnabled()) screenListener->setEnabled(true);
+}
+
+void KemoFindFoodScene::disableTouches() {
+  if (screenListener) screenListener->setEnabled(false);
+}
+
+engine::ActionPtr KemoFindFoodScene::callBack(void (KemoFindFoodScene::*method)(engine::Node*)) {
+  std::weak_ptr<engine::Node> weakScene = weak_from_this();
+  return engine::callFunc([weakScene, method](engine::Node* node) {
+    if (auto alive = weakScene.lock())
+      (static_cast<KemoFindFoodScene*>(alive.get())->*method)(node);
+  });
+}
+
+void KemoFindFoodScene::clearLists() {
+  foodPlaces.clear();
+  foodPlaces.shrink_to_fit();
+  foodList.clear();
+  characterTable.clear();
+}

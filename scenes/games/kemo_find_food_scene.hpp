@@ -9,18 +9,93 @@
 
 class KemoFindFoodScene : public MiniGameFrame {
 public:
+  // The animations of one hungry character: standing and waiting, happy, sad.
+  struct CharacterRecord {
+    std::string standbyPrefix;
+    int standbyFrames = 0;
+    std::string rightPrefix;
+    int rightFrames = 0;
+    std::string errorPrefix;
+    int errorFrames = 0;
+  };
+
+  // Where the character stands to ask, and where it comes from and goes back to.
+  static constexpr engine::Vec2 kStandingPoint{192, 284};
+  static constexpr engine::Vec2 kOffStage{-155, 284};
+  // Where the finger of a first play starts: over the table, to the right.
+  static constexpr engine::Vec2 kFingerStart{852, 431};
+  // Food k lies in the picture tagged kFoodTag + k; its dragged copy is tagged kCopyTag + k.
+  static constexpr int kFoodTag = 100;
+  static constexpr int kCopyTag = 1000;
+  static constexpr int kDialogTag = 20;
+  static constexpr int kRequestTag = 21;
+  static constexpr int kRightTag = 600;
+  static constexpr int kErrorTag = 601;
+  static constexpr int kFingerTag = 10;
+
   static std::shared_ptr<KemoFindFoodScene> create();
   static engine::ScenePtr createScene();
+
+  bool onTouchBegan(const engine::Touch& touch) override;
+  void onTouchMoved(const engine::Touch& touch) override;
+  void onTouchEnded(const engine::Touch& touch) override;
+  void onTouchCancelled(const engine::Touch& touch);
+  void on_movie_end(engine::Node* sender) override;
+
+  // --- what the game shows, for anyone watching it (tests, traces) ----------
+  const std::vector<engine::Vec2>& tablePlaces() const { return foodPlaces; }
+  const std::vector<int>& foodsToAsk() const { return foodList; }
+  const std::vector<CharacterRecord>& charactersToCome() const { return characterTable; }
+  const engine::SpritePtr& heldFood() const { return foodCopy; }
+  const engine::SpritePtr& standingCharacter() const { return character; }
+  const engine::SpritePtr& hintFinger() const { return finger; }
+  int currentFood() const { return askedFood; }
+  int hintPasses() const { return fingerPasses; }
+  bool askedInChinese() const { return chinese != 0; }
+  // The spoken request of a food in a language ("trainGame/music/026.mp3" for food 1 in Chinese).
+  static std::string voiceOf(int food, bool inChinese);
 
 protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
+  void clearLists() override;
 
 private:
   void addTiMu();
   void addPoint();
   void addBackGround();
+  void addPeople(float dt);
+  void peopleMoveEnd(engine::Node* sender);
+  void startFingerHint();
+  void shouZhiMove();
+  void shouZhiMoveEnd(engine::Node* sender);
+  void rightFoodDropped(engine::Vec2 location);
+  void wrongFoodDropped();
+  void actionMove(const engine::SpritePtr& picture, engine::Vec2 point);
+  void spMoveStop(engine::Node* sender);
+  void rightAnimationEnded();
+  void nextTiMu(float dt);
+  void peopleMove();
+  void peopleMoveEnd1(engine::Node* sender);
+  void enableTouches();
+  void disableTouches();
+  // Runs a member call-back at the end of a child's action, only while the scene lives.
+  engine::ActionPtr callBack(void (KemoFindFoodScene::*method)(engine::Node*));
 
-  bool dragging = false;
+  std::vector<engine::Vec2> foodPlaces;
+  std::vector<int> foodList;
+  std::vector<CharacterRecord> characterTable;
+  engine::SpritePtr foodCopy;
+  engine::SpritePtr character;
+  engine::SpritePtr finger;
+  engine::Vec2 pickStart;
+  engine::Vec2 fingerStart;
   bool returnEnablesTouch = false;
+  int askedFood = 0;
+  int fingerPasses = 0;
+  int chinese = 0;
+  // A food is held by a finger.
+  bool dragging = false;
+  // The touch that holds the food; a second finger or a resting palm leaves it alone.
+  int pickingTouch = 0;
 };
