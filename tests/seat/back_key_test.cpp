@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "seat_support.hpp"
 
 namespace {
@@ -15,6 +17,9 @@ struct BackCase {
   const char* name;
   Moment moment;
 };
+
+// Failures name the case.
+void PrintTo(const BackCase& c, std::ostream* out) { *out << c.name; }
 
 class BackKey : public testing::TestWithParam<BackCase> {};
 

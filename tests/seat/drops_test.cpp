@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/particles.hpp"
 #include "seat_support.hpp"
 
@@ -17,6 +19,9 @@ struct MissCase {
   const char* name;
   Where where;
 };
+
+// Failures name the case.
+void PrintTo(const MissCase& c, std::ostream* out) { *out << c.name; }
 
 class Miss : public testing::TestWithParam<MissCase> {};
 
@@ -85,6 +90,9 @@ struct OffsetCase {
   float dx, dy;
 };
 
+// Failures name the case.
+void PrintTo(const OffsetCase& c, std::ostream* out) { *out << c.name; }
+
 class RightSeatByMarker : public testing::TestWithParam<OffsetCase> {};
 
 TEST_P(RightSeatByMarker, CountsWhenTheMarkerTouchesTheNumberNotWhereTheFingerIs) {
@@ -130,7 +138,8 @@ TEST(Touches, ThatDoNotStartOnThePassengerCountForNothingEvenOnTheRightSeat) {
   game.advance(0.6);
 
   EXPECT_EQ(chairFallNum, 0);
-  EXPECT_TRUE(game.effectsPlayed().size() == 1u) << "only the opening voice";
+  EXPECT_EQ(game.effectsPlayed(), std::vector<std::string>{"trainGame/music/009.mp3"});
+  ASSERT_TRUE(scene->passengerPicture());
   EXPECT_EQ(scene->passengerPicture()->position(), kHome);
   EXPECT_FALSE(scene->circlePicture()->isVisible());
   EXPECT_EQ(scene->sumsToAsk().size(), 3u);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
+#include <utility>
 
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "seat_support.hpp"
@@ -14,22 +16,46 @@ namespace {
 
 using namespace seat_test;
 
-// Where a passenger sits, by where its seat's number stands.
-engine::Vec2 sitPointOf(engine::Vec2 number) {
+// Where a passenger sits and how far forward its row is, by where its seat's number stands.
+struct SitPlace {
+  engine::Vec2 sit;
+  int z = -1;
+};
+SitPlace sitPlaceOf(engine::Vec2 number) {
   const struct {
-    engine::Vec2 number, sit;
-  } seats[] = {{{202, 221}, {202, 261}}, {{402, 221}, {402, 261}}, {{292, 401}, {292, 421}},
-               {{492, 401}, {492, 421}}, {{382, 571}, {382, 591}}, {{582, 571}, {582, 591}}};
+    engine::Vec2 number;
+    SitPlace place;
+  } seats[] = {{{202, 221}, {{202, 261}, 4}}, {{402, 221}, {{402, 261}, 4}},
+               {{292, 401}, {{292, 421}, 2}}, {{492, 401}, {{492, 421}, 2}},
+               {{382, 571}, {{382, 591}, 0}}, {{582, 571}, {{582, 591}, 0}}};
   for (const auto& seat : seats)
-    if (seat.number == number) return seat.sit;
+    if (seat.number == number) return seat.place;
   ADD_FAILURE() << "no seat with its number at " << number.x << "," << number.y;
   return {};
+}
+
+// The pictures of a seated passenger at the point: its last sit-down frame under its first.
+void expectSeated(const harness::Game& game, const SitPlace& place, const std::string& name) {
+  auto scene = game.layer<KemoFindChairScene>();
+  ASSERT_TRUE(scene);
+  std::vector<std::string> shown;
+  for (const auto& node : scene->children()) {
+    if (node->position() != place.sit) continue;
+    EXPECT_EQ(node->localZOrder(), place.z);
+    shown.push_back(pictureOf(node.get()));
+  }
+  ASSERT_EQ(shown.size(), 2u) << name;
+  EXPECT_TRUE(endsWith(shown[0], "chair_" + name + "_right15.png")) << shown[0];
+  EXPECT_TRUE(endsWith(shown[1], "chair_" + name + "_right1.png")) << shown[1];
 }
 
 struct RangeCase {
   const char* name;
   int lowestSeat;
 };
+
+// Failures name the case.
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.name; }
 
 class PlayThrough : public testing::TestWithParam<RangeCase> {};
 
@@ -52,6 +78,7 @@ TEST_P(PlayThrough, ThreeRightSeatsSitEveryPassengerAndOpenTheResults) {
 
   const char* order[] = {"lumiro", "mirel", "quennet"};
   std::set<int> answered;
+  std::vector<std::pair<SitPlace, std::string>> seated;
   for (int question = 0; question < 3; ++question) {
     SCOPED_TRACE(order[question]);
     ASSERT_TRUE(scene->passengerPicture());
@@ -66,18 +93,21 @@ TEST_P(PlayThrough, ThreeRightSeatsSitEveryPassengerAndOpenTheResults) {
     EXPECT_GE(answer, c.lowestSeat);
     EXPECT_LE(answer, c.lowestSeat + 5);
 
-    const engine::Vec2 seat = seatOf(game, answer);
+    const SitPlace place = sitPlaceOf(seatOf(game, answer));
     answerRight(game);
     EXPECT_EQ(timesPlayed(game, kStarSound), static_cast<size_t>(question + 1));
     EXPECT_FALSE(game.child(100)) << "the sum goes with the passenger";
-    game.advance(1.6);
-    // Seated for good: the first picture of its sit-down, just above the number.
-    const engine::Vec2 sit = sitPointOf(seat);
+    seated.push_back({place, order[question]});
+    game.advance(question < 2 ? 1.6 : 1.45);
+    // Everyone seated so far stays in their seat.
+    for (size_t i = 0; i + 1 < seated.size(); ++i)
+      expectSeated(game, seated[i].first, seated[i].second);
     if (question < 2) {
-      EXPECT_EQ(picturesAt(game, sit, std::string("chair_") + order[question] + "_right1.png"), 1u);
+      expectSeated(game, place, order[question]);
       game.advance(0.5);
     }
   }
+  game.advance(0.1);
   game.frame();
 
   EXPECT_EQ(runningClass(game), "KemoWonderfulScene");

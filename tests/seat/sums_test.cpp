@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "seat_support.hpp"
@@ -59,6 +61,9 @@ struct LayoutCase {
   bool twoDigits;
   float secondX, equalX, questionX;
 };
+
+// Failures name the case.
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
 class SumLayout : public testing::TestWithParam<LayoutCase> {};
 
