@@ -48,10 +48,17 @@ void MiniGameFrame::onEnterTransitionDidFinish() {
 }
 
 void MiniGameFrame::onKeyReleased(engine::KeyCode /*keyCode*/) {
+  if (!startLeaving()) return;
   engine::AudioEngine::instance().playEffect("trainGame/music/button.mp3");
   // Leaving a game early still uses up its stop; there is no result and no award.
   platform += 1;
   engine::Director::instance().replaceScene(KemoChooseScene::createScene(false));
+}
+
+bool MiniGameFrame::startLeaving() {
+  if (leaving) return false;
+  leaving = true;
+  return true;
 }
 
 bool MiniGameFrame::onTouchBegan(const engine::Touch& /*touch*/) { return false; }

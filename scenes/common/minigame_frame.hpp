@@ -51,6 +51,14 @@ protected:
   // The touch listener; enabled by the scene once its opening is in place.
   std::shared_ptr<engine::EventListenerTouchOneByOne> screenListener;
 
+  // True the first time the scene asks to move on, false after that; call it before
+  // every scene change. The switch waits for the next frame, and a child who presses
+  // several keys at once, or a key just as the game hands over to its result, must
+  // not count the stop twice.
+  bool startLeaving();
+
 private:
   void releaseTouches();
+
+  bool leaving = false;
 };

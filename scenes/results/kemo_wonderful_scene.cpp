@@ -314,18 +314,21 @@ void KemoWonderfulScene::onKeyReleased(engine::KeyCode /*keyCode*/) {
 }
 
 void KemoWonderfulScene::leaveGameResult() {
+  if (!startLeaving()) return;
   play(kButtonSound);
   resetGameCounters();
   engine::Director::instance().replaceScene(KemoChooseScene::createScene(false));
 }
 
 void KemoWonderfulScene::leaveToTitle() {
+  if (!startLeaving()) return;
   resetJourney();
   play(kButtonSound);
   engine::Director::instance().replaceScene(KemoStartScene::createScene());
 }
 
 void KemoWonderfulScene::leaveToShop() {
+  if (!startLeaving()) return;
   play(kButtonSound);
   gFirst = 1;
   resetJourney();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <ostream>
 
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
@@ -46,6 +47,8 @@ const GameCase kGames[] = {
     {"puzzle", KemoPuzzleScene::createScene, 3}, {"food", KemoFindFoodScene::createScene, 4},
     {"energy", KemoEnergyScene::createScene, 5},
 };
+
+void PrintTo(const GameCase& c, std::ostream* out) { *out << c.name; }
 
 class BackKeyInGame : public testing::TestWithParam<GameCase> {};
 
@@ -91,6 +94,26 @@ TEST_P(BackKeyInGame, AnyKeyIsTheBackKey) {
   EXPECT_EQ(platform, 1);
 }
 
+TEST_P(BackKeyInGame, SeveralKeysBeforeTheNextFrameCountTheStopOnce) {
+  harness::Game game(startingInScene());
+  platform = 3;
+  gFirst = 0;
+  basicNumArr = {1};
+  game.start(GetParam().create());
+  engine::AudioEngine::instance().clearHistory();
+
+  // A hand flat on the keyboard: three keys let go before the scene has changed.
+  auto& dispatcher = engine::Director::instance().eventDispatcher();
+  dispatcher.dispatchKeyReleased('a');
+  dispatcher.dispatchKeyReleased('s');
+  dispatcher.dispatchKeyReleased(engine::kKeyBack);
+  game.frame();
+
+  EXPECT_EQ(runningClass(game), "KemoChooseScene");
+  EXPECT_EQ(platform, 4);
+  EXPECT_THAT(game.effectsPlayed(), testing::Contains("trainGame/music/button.mp3").Times(1));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGame, BackKeyInGame, testing::ValuesIn(kGames),
                          [](const auto& row) { return std::string(row.param.name); });
 
@@ -133,6 +156,8 @@ const FrameSceneCase kFrameScenes[] = {
      {"trainGame/music/good.mp3", "trainGame/music/038.mp3"},
      false},
 };
+
+void PrintTo(const FrameSceneCase& c, std::ostream* out) { *out << c.name; }
 
 class FrameScene : public testing::TestWithParam<FrameSceneCase> {};
 
@@ -215,6 +240,8 @@ struct ChangeCase {
   Leave how;
   Stage to; // with the game state the change leaves behind
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
 
 class SceneChange : public testing::TestWithParam<ChangeCase> {};
 

@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "engine/director.hpp"
 #include "results_support.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
@@ -54,6 +57,8 @@ struct ExitCase {
   bool newJourneyHub; // the hub opened for a new journey (start button and shop)
   bool newOrderDrawn; // the next hub drew a fresh order of games
 };
+
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
 
 class Exit : public testing::TestWithParam<ExitCase> {};
 
@@ -137,6 +142,8 @@ struct TouchCase {
   int endOn;   // where it lifts, 0 for away from every button
 };
 
+void PrintTo(const TouchCase& c, std::ostream* out) { *out << c.name; }
+
 class LoopingButtonTouch : public testing::TestWithParam<TouchCase> {};
 
 TEST_P(LoopingButtonTouch, ThatDoesNotBeginAndEndOnTheSameButtonDoesNothing) {
@@ -175,17 +182,94 @@ INSTANTIATE_TEST_SUITE_P(Fingers, LoopingButtonTouch,
                                          TouchCase{"dress_up_then_return", true, 203, 202}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(LoopingButtonTouch, BeforeTheButtonsLoopTouchesDoNothing) {
+struct ArrivalCase {
+  const char* name;
+  bool journey;
+  int intro; // the intro that plays where a looping button will come
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* out) { *out << c.name; }
+
+class TouchesWait : public testing::TestWithParam<ArrivalCase> {};
+
+TEST_P(TouchesWait, UntilTheFirstLoopingButtonRuns) {
+  const ArrivalCase& c = GetParam();
+  harness::Game game(startingInScene(calendarBaseDrawing(0)));
+  if (c.journey)
+    setUpJourneyResult();
+  else
+    setUpGameResult();
+  game.start(KemoWonderfulScene::createScene());
+  auto results = game.layer<KemoWonderfulScene>();
+  ASSERT_TRUE(results);
+
+  bool tappedIntro = false;
+  int mismatchedFrames = 0, loopingFrames = 0;
+  for (int frames = 0; frames < 6 * 60; ++frames) {
+    const bool looping = game.child(202) || game.child(203) || game.child(211);
+    loopingFrames += looping;
+    if (results->touchListener()->isEnabled() != looping) {
+      ADD_FAILURE_AT(__FILE__, __LINE__)
+          << "touches " << (looping ? "off" : "on") << " at " << game.now() << " s";
+      if (++mismatchedFrames > 3) break;
+    }
+    if (!tappedIntro && game.child(c.intro)) {
+      // A finger on the intro, where the looping button is about to be.
+      tappedIntro = true;
+      game.tapNode(*game.child(c.intro));
+      EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
+      EXPECT_EQ(buttonClicks(game), 0u);
+    }
+    game.frame();
+  }
+  EXPECT_TRUE(tappedIntro);
+  EXPECT_GT(loopingFrames, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, TouchesWait,
+                         testing::Values(ArrivalCase{"game_result", false, 210},
+                                         ArrivalCase{"journey_result", true, 200}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Exit, SeveralKeysBeforeTheNextFrameLeaveOnce) {
+  for (const bool journey : {false, true}) {
+    SCOPED_TRACE(journey ? "journey result" : "game result");
+    harness::Game game(startingInScene(calendarBaseDrawing(0)));
+    if (journey)
+      setUpJourneyResult();
+    else
+      setUpGameResult();
+    game.start(KemoWonderfulScene::createScene());
+    game.advance(5);
+    const size_t clicksBefore = buttonClicks(game);
+
+    auto& dispatcher = engine::Director::instance().eventDispatcher();
+    dispatcher.dispatchKeyReleased('a');
+    dispatcher.dispatchKeyReleased(engine::kKeyBack);
+    game.frame();
+
+    EXPECT_EQ(runningClass(game), "KemoChooseScene");
+    EXPECT_EQ(buttonClicks(game), clicksBefore + 1);
+    EXPECT_EQ(newPersent1, journey);
+  }
+}
+
+TEST(Exit, OkAndTheBackKeyTogetherLeaveOnce) {
   harness::Game game(startingInScene());
   setUpGameResult();
   game.start(KemoWonderfulScene::createScene());
-  // While the OK intro plays where the loop will be.
-  for (int frames = 0; frames < 600 && !game.child(210); ++frames) game.frame();
-  ASSERT_TRUE(game.child(210));
-  game.tap(857, 140);
-  game.frame();
-  EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
-  EXPECT_EQ(buttonClicks(game), 0u);
+  game.advance(5);
+  ASSERT_TRUE(game.child(211));
+  const auto ok = harness::Game::centreOf(*game.child(211));
+
+  game.touchBegan(ok.x, ok.y);
+  // The key and the lifted finger arrive before the same frame.
+  engine::Director::instance().eventDispatcher().dispatchKeyReleased(engine::kKeyBack);
+  game.touchEnded(ok.x, ok.y);
+
+  EXPECT_EQ(runningClass(game), "KemoChooseScene");
+  EXPECT_EQ(buttonClicks(game), 1u);
+  EXPECT_EQ(moneySum, 200);
 }
 
 TEST(MissingArt, AStarThatCannotBeLoadedStopsTheChainAndTheBackKeyStillLeaves) {
