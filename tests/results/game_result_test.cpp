@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/audio.hpp"
 #include "engine/particles.hpp"
 #include "results_support.hpp"
@@ -21,6 +23,8 @@ struct AwardCase {
   int stars;
   int award;
 };
+
+void PrintTo(const AwardCase& c, std::ostream* out) { *out << c.name; }
 
 class Award : public testing::TestWithParam<AwardCase> {};
 
@@ -96,6 +100,8 @@ struct ChainCase {
   int bagWrong;
   bool thirdStar;
 };
+
+void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 
 class StarChain : public testing::TestWithParam<ChainCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/audio.hpp"
 #include "engine/sprite.hpp"
@@ -25,6 +26,8 @@ struct BonusCase {
   long draw; // the lucky draw r: 1 + r percent on top
   int total;
 };
+
+void PrintTo(const BonusCase& c, std::ostream* out) { *out << c.name; }
 
 class JourneyBonus : public testing::TestWithParam<BonusCase> {};
 
@@ -118,6 +121,8 @@ struct CountCase {
   std::vector<int> keptPlaces; // digit places that keep their 0
   double buttonsAt;            // seconds after entry when the button intros start
 };
+
+void PrintTo(const CountCase& c, std::ostream* out) { *out << c.name; }
 
 class CountUp : public testing::TestWithParam<CountCase> {};
 
