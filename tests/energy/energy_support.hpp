@@ -3,12 +3,17 @@
 // question a wanted shape, the pad as the child sees it, and reading the
 // question and the answer area back off the screen.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/file_utils.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite.hpp"
 #include "harness/harness.hpp"
@@ -105,6 +110,19 @@ inline std::optional<int> digitShown(const harness::Game& game, int tag) {
 
 inline bool shown(const harness::Game& game, int tag) { return game.child(tag) != nullptr; }
 
+// Where the picture with the tag sits, or none.
+inline std::optional<engine::Vec2> positionOf(const harness::Game& game, int tag) {
+  auto node = game.child(tag);
+  if (!node) return std::nullopt;
+  return node->position();
+}
+
+// There is a picture with the tag and it is not blinked out of sight.
+inline bool visible(const harness::Game& game, int tag) {
+  auto node = game.child(tag);
+  return node && node->isVisible();
+}
+
 // The question read off the screen, as the child sees it.
 inline Question questionOnScreen(const harness::Game& game) {
   Question q;
@@ -132,5 +150,38 @@ inline std::string runningClass(const harness::Game& game) {
   if (!scene || scene->children().empty()) return "";
   return engine::className(*scene->children().front());
 }
+
+// The generated pack as the asset root of one test, with some files missing.
+class PackWithout {
+public:
+  explicit PackWithout(const std::vector<std::string>& missing)
+      : previous_(engine::FileUtils::instance().assetRoot()),
+        root_(std::filesystem::temp_directory_path() /
+              ("train-game-energy-pack-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(root_);
+    // Links to the real files, so the pack itself is never touched.
+    const auto art = std::filesystem::path(previous_) / "trainGame";
+    std::filesystem::create_directories(root_ / "trainGame");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
+      const auto target = root_ / "trainGame" / std::filesystem::relative(entry.path(), art);
+      if (entry.is_directory())
+        std::filesystem::create_directories(target);
+      else
+        std::filesystem::create_symlink(entry.path(), target);
+    }
+    for (const auto& path : missing) std::filesystem::remove(root_ / path);
+    engine::FileUtils::instance().setAssetRoot(root_.string());
+  }
+  ~PackWithout() {
+    engine::FileUtils::instance().setAssetRoot(previous_);
+    std::filesystem::remove_all(root_);
+  }
+  PackWithout(const PackWithout&) = delete;
+  PackWithout& operator=(const PackWithout&) = delete;
+
+private:
+  std::string previous_;
+  std::filesystem::path root_;
+};
 
 } // namespace energy_test

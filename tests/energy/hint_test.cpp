@@ -42,12 +42,12 @@ TEST_P(HoldingTheHint, ShowsTheAnswerUntilTheFingerLiftsAndClearsWhatWasTyped) {
   if (answer > 9) {
     EXPECT_EQ(digitShown(game, 500), answer / 10);
     EXPECT_EQ(digitShown(game, 501), answer % 10);
-    EXPECT_EQ(game.child(501)->position(), engine::Vec2(772, 654));
+    EXPECT_EQ(positionOf(game, 501), engine::Vec2(772, 654));
   } else {
     EXPECT_EQ(digitShown(game, 500), answer);
     EXPECT_FALSE(shown(game, 501));
   }
-  EXPECT_EQ(game.child(500)->position(), engine::Vec2(712, 654));
+  EXPECT_EQ(positionOf(game, 500), engine::Vec2(712, 654));
 
   game.advance(2);
   EXPECT_TRUE(shown(game, 500)) << "as long as the finger stays down";

@@ -132,7 +132,7 @@ TEST_P(QuestionLayout, PutsTheFirstNumberOnItsUnitsAndTheSecondOnItsFirstDigit) 
   EXPECT_EQ(onScreen.difference, expected.difference);
   EXPECT_EQ(onScreen.second, expected.second);
 
-  auto at = [&](int tag) { return game.child(tag)->position(); };
+  auto at = [&](int tag) { return positionOf(game, tag); };
   constexpr float y = 654;
   EXPECT_EQ(at(1002), engine::Vec2(517, y));
   EXPECT_EQ(shown(game, 1003), expected.first > 9) << "tens of the first number";

@@ -31,7 +31,7 @@ TEST(EnergyPad, EveryDigitKeyTypesItsDigitWhereTheChildTaps) {
     SCOPED_TRACE(pad.key);
     game.tap(pad.x, pad.y);
     EXPECT_EQ(digitShown(game, 100), pad.key);
-    EXPECT_EQ(game.child(100)->position(), engine::Vec2(712, 654));
+    EXPECT_EQ(positionOf(game, 100), engine::Vec2(712, 654));
     press(game, kDelete);
     EXPECT_FALSE(shown(game, 100));
   }
@@ -153,7 +153,7 @@ TEST(EnergyPad, DeletingDuringTheBlinkKeepsTheFirstDigit) {
   press(game, kDelete);
   game.advance(1);
   EXPECT_EQ(typedOnScreen(game), 5);
-  EXPECT_TRUE(game.child(100)->isVisible());
+  EXPECT_TRUE(visible(game, 100));
   EXPECT_EQ(energy(game)->typedValue(), 5);
   EXPECT_EQ(energy(game)->typingState(), 1);
 }
@@ -171,8 +171,8 @@ TEST(EnergyPad, ARightAnswerTypedDuringTheBlinkStaysAndKeepsThePadLocked) {
 
   game.advance(0.6); // past the end of the wrong answer's blink
   EXPECT_EQ(typedOnScreen(game), answer);
-  EXPECT_TRUE(game.child(100)->isVisible());
-  EXPECT_TRUE(game.child(101)->isVisible());
+  EXPECT_TRUE(visible(game, 100));
+  EXPECT_TRUE(visible(game, 101));
   EXPECT_EQ(energy(game)->typingState(), 3);
   type(game, "1");
   EXPECT_EQ(typedOnScreen(game), answer);
