@@ -210,3 +210,28 @@ TEST(Leaving, UnloadsTheGamesSoundsAndStopsTheMusic) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace seat_test;
+
+TEST(MissingArt, ASitDownThatCannotBeLoadedIsLoggedAndTheNextPassengerStillComes) {
+  const std::string sitDown =
+      "trainGame/find_chair/find_chair_lumiro/chair_lumiro_right/chair_lumiro_right1.png";
+  harness::Game game(startingOn(kAnyBase));
+  PackWithout pack({sitDown});
+  auto scene = startAsked(game);
+  ASSERT_TRUE(scene);
+  answerRight(game);
+  EXPECT_TRUE(game.log().contains("image not found :" + sitDown));
+  game.advance(1.3);
+  EXPECT_FALSE(scene->passengerPicture()) << "the pause of the sit-down is kept";
+  game.advance(0.8);
+  ASSERT_TRUE(scene->passengerPicture());
+  EXPECT_EQ(scene->passengerPicture()->position(), kHome);
+  EXPECT_NE(pictureOf(scene->passengerPicture().get()).find("chair_mirel_standby"),
+            std::string::npos);
+  EXPECT_EQ(scene->passengersToCome(), 2u);
+}
+
+} // namespace

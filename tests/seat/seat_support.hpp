@@ -7,13 +7,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "engine/audio.hpp"
+#include "engine/file_utils.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite.hpp"
 #include "harness/harness.hpp"
@@ -170,5 +174,38 @@ inline size_t picturesAt(const harness::Game& game, engine::Vec2 at, const std::
   }
   return found;
 }
+
+// The generated pack as the asset root while it lives, with some files left out.
+class PackWithout {
+public:
+  explicit PackWithout(const std::vector<std::string>& missing)
+      : previous_(engine::FileUtils::instance().assetRoot()),
+        root_(std::filesystem::temp_directory_path() /
+              ("train-game-seat-pack-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(root_);
+    // Links to the real files, so the pack itself is never touched.
+    const auto art = std::filesystem::path(previous_) / "trainGame";
+    std::filesystem::create_directories(root_ / "trainGame");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
+      const auto target = root_ / "trainGame" / std::filesystem::relative(entry.path(), art);
+      if (entry.is_directory())
+        std::filesystem::create_directories(target);
+      else
+        std::filesystem::create_symlink(entry.path(), target);
+    }
+    for (const auto& path : missing) std::filesystem::remove(root_ / path);
+    engine::FileUtils::instance().setAssetRoot(root_.string());
+  }
+  ~PackWithout() {
+    engine::FileUtils::instance().setAssetRoot(previous_);
+    std::filesystem::remove_all(root_);
+  }
+  PackWithout(const PackWithout&) = delete;
+  PackWithout& operator=(const PackWithout&) = delete;
+
+private:
+  std::string previous_;
+  std::filesystem::path root_;
+};
 
 } // namespace seat_test
