@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
+#include <vector>
 
 #include "engine/audio.hpp"
 #include "engine/particles.hpp"
@@ -238,6 +240,21 @@ TEST(OpeningSparkle, WhenItCouldNotBeLoadedTheFirstBurstIsLeftAlone) {
   ASSERT_EQ(tagged.size(), 1u);
   EXPECT_EQ(tagged[0]->position(), engine::Vec2(377, 489));
   EXPECT_TRUE(game.child(211) || game.child(210) || game.child(103)); // the chain goes on
+}
+
+TEST(StarChain, PutsEveryStepInItsPlace) {
+  harness::Game game(startingInScene());
+  results_test::EditedPack pack({}, {kEndlessBurst});
+  sceneNum = 4;
+  game.start(KemoWonderfulScene::createScene());
+
+  using results_test::Placement;
+  const std::map<int, Placement> expected = {
+      {1, {0, 512, 384}},   {101, {5, 512, 496}}, {102, {5, 647, 489}}, {103, {4, 412, 509}},
+      {210, {5, 857, 140}}, {211, {6, 857, 140}}, {502, {5, 512, 496}}, {503, {5, 647, 489}}};
+  std::vector<int> tags;
+  for (const auto& [tag, placement] : expected) tags.push_back(tag);
+  EXPECT_EQ(results_test::firstPlacements(game, tags, 6), expected);
 }
 
 } // namespace

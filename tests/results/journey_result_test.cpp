@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <ostream>
+#include <vector>
 
 #include "engine/audio.hpp"
 #include "engine/sprite.hpp"
@@ -210,6 +212,22 @@ TEST(CountUp, ButtonsStillComeForANothingTotal) {
   EXPECT_TRUE(game.child(202));
   EXPECT_TRUE(game.child(203));
   EXPECT_FALSE(game.child(300));
+}
+
+TEST(JourneyScreen, PutsTheCountsAndButtonsInTheirPlaces) {
+  harness::Game game(startingInScene(calendarBaseDrawing(0)));
+  sceneNum = 20;
+  gameSucCount = 5;
+  moneySum = 122; // 123: every digit counts
+  game.start(KemoWonderfulScene::createScene());
+
+  using results_test::Placement;
+  const std::map<int, Placement> expected = {
+      {300, {6, 557, 300}}, {301, {6, 512, 300}}, {302, {6, 467, 300}}, {200, {6, 167, 140}},
+      {201, {6, 857, 140}}, {202, {6, 167, 140}}, {203, {6, 857, 140}}};
+  std::vector<int> tags;
+  for (const auto& [tag, placement] : expected) tags.push_back(tag);
+  EXPECT_EQ(results_test::firstPlacements(game, tags, 5), expected);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/director.hpp"
@@ -77,6 +79,27 @@ private:
   harness::Game& game_;
   std::map<int, double> firstSeen_;
 };
+
+// z-order, x and y of a node.
+using Placement = std::tuple<int, float, float>;
+
+// Where each of the tags stood when it first came on the results layer, over the next seconds.
+inline std::map<int, Placement> firstPlacements(harness::Game& game, const std::vector<int>& tags,
+                                                double seconds) {
+  std::map<int, Placement> placements;
+  const double end = game.now() + seconds;
+  while (game.now() < end - 1e-9) {
+    if (auto layer = game.layer<KemoWonderfulScene>()) {
+      for (const auto& child : layer->children()) {
+        if (std::find(tags.begin(), tags.end(), child->tag()) == tags.end()) continue;
+        placements.try_emplace(child->tag(), child->localZOrder(), child->position().x,
+                               child->position().y);
+      }
+    }
+    game.frame();
+  }
+  return placements;
+}
 
 // Lets the game result run until its looping OK button is there.
 inline void runGameResultToOk(harness::Game& game) { game.advance(5); }
