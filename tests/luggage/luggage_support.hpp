@@ -3,12 +3,16 @@
 // first-play finger, waiting for the request, and dropping bags where a child
 // would: on the character, or anywhere else.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/file_utils.hpp"
 #include "engine/scene.hpp"
 #include "harness/harness.hpp"
 #include "scenes/games/kemo_find_bag_scene.hpp"
@@ -103,5 +107,38 @@ inline int64_t calendarBaseAsking(int wanted, int64_t from = 1'800'000'000) {
     if (lrand48() % 11 == wanted) return base;
   }
 }
+
+// The generated pack with some files taken out, as the asset root while it lives.
+class PackWithout {
+public:
+  explicit PackWithout(const std::vector<std::string>& missing)
+      : previous_(engine::FileUtils::instance().assetRoot()),
+        root_(std::filesystem::temp_directory_path() /
+              ("train-game-luggage-pack-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(root_);
+    // Links to the real files, so the pack itself is never touched.
+    const auto art = std::filesystem::path(previous_) / "trainGame";
+    std::filesystem::create_directories(root_ / "trainGame");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
+      const auto target = root_ / "trainGame" / std::filesystem::relative(entry.path(), art);
+      if (entry.is_directory())
+        std::filesystem::create_directories(target);
+      else
+        std::filesystem::create_symlink(entry.path(), target);
+    }
+    for (const auto& path : missing) std::filesystem::remove(root_ / path);
+    engine::FileUtils::instance().setAssetRoot(root_.string());
+  }
+  ~PackWithout() {
+    engine::FileUtils::instance().setAssetRoot(previous_);
+    std::filesystem::remove_all(root_);
+  }
+  PackWithout(const PackWithout&) = delete;
+  PackWithout& operator=(const PackWithout&) = delete;
+
+private:
+  std::string previous_;
+  std::filesystem::path root_;
+};
 
 } // namespace luggage_test
