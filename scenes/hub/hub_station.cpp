@@ -222,7 +222,7 @@ void KemoChooseScene::addGame() {
 }
 
 void KemoChooseScene::startGame() {
-  if (basicNumArr.empty()) return;
+  if (leaving || basicNumArr.empty()) return;
   veskIdle = false;
   hub::playEffect("trainGame/music/button.mp3");
   const int game = basicNumArr.front();
@@ -252,10 +252,12 @@ void KemoChooseScene::startGame() {
   default:
     return;
   }
+  leaving = true;
   engine::Director::instance().replaceScene(next);
 }
 
 void KemoChooseScene::gameEnd(float /*dt*/) {
+  leaving = true;
   sceneNum = 20;
   engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
 }

@@ -160,4 +160,7 @@ private:
 
   // The start button shows its pressed picture while a finger is on it.
   bool startPressed = false;
+  // A mini-game or the journey result is on its way in; the switch waits for
+  // the next frame, and a second finger must not use up another game meanwhile.
+  bool leaving = false;
 };

@@ -332,6 +332,68 @@ TEST(StartGame, WithNoGameLeftNothingHappens) {
   EXPECT_FALSE(played(game, "trainGame/music/button.mp3", before));
 }
 
+// Two fingers that both let go before the next frame: the first starts a game,
+// the second must not use up the game after it.
+void doubleTap(harness::Game& game, const engine::Node& node) {
+  const engine::Rect box = node.boundingBox();
+  const Vec2 point(box.midX(), box.midY());
+  game.runner().touchBegan(point, 0);
+  game.runner().touchBegan(point, 1);
+  game.runner().touchEnded(point, 0);
+  game.runner().touchEnded(point, 1);
+}
+
+TEST(StartGame, ADoubleTapOnTheMarkLaunchesOneGameAndKeepsTheRest) {
+  harness::Game game(withoutLaunch());
+  auto hub = visit(game, 1, {3, 0, 4});
+  game.advance(10.5);
+  ASSERT_TRUE(hub->inStation);
+  const size_t before = game.audio().size();
+  doubleTap(game, *hub->exclamationMark);
+  EXPECT_EQ(basicNumArr, (std::vector<int>{0, 4}));
+  EXPECT_EQ(sceneNum, 4);
+  const auto effects = hub_test::effectsSince(game, before);
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), "trainGame/music/button.mp3"), 1);
+  game.frame();
+  EXPECT_EQ(runningClass(game), "KemoFindFoodScene");
+}
+
+TEST(StartGame, ADoubleTapOnTheMovingLandmarkLaunchesOneGame) {
+  harness::Game game(withoutLaunch());
+  visit(game, 0, {2, 1, 4});
+  ASSERT_TRUE(game.child(105));
+  doubleTap(game, *game.child(105));
+  EXPECT_EQ(basicNumArr, (std::vector<int>{1, 4}));
+  EXPECT_EQ(sceneNum, 3);
+  game.frame();
+  EXPECT_EQ(runningClass(game), "KemoPuzzleScene");
+}
+
+TEST(StartGame, ATapOnTheMarkAfterTheJourneyResultWasCalledLaunchesNothing) {
+  // The last leg runs out with passengers still on board; once the map has
+  // closed again the mark is back in sight when the journey result is due.
+  harness::Game game(withoutLaunch());
+  auto hub = visit(game, 4, {3, 0});
+  const double entry = game.now();
+  game.advance(entry + 61 - game.now());
+  ASSERT_EQ(platform, 5);
+  hub_test::press(game, *hub_test::button(hub.get(), 5));
+  hub_test::press(game, *hub_test::button(hub.get(), 622));
+  game.advance(entry + 75 - game.now());
+  ASSERT_TRUE(hub->inStation);
+  ASSERT_TRUE(hub->exclamationMark);
+  while (sceneNum != 20 && game.now() < entry + 77) game.frame();
+  ASSERT_EQ(sceneNum, 20);
+  ASSERT_EQ(runningClass(game), "KemoChooseScene"); // the switch waits for the next frame
+  const engine::Rect box = hub->exclamationMark->boundingBox();
+  game.runner().touchBegan({box.midX(), box.midY()});
+  game.runner().touchEnded({box.midX(), box.midY()});
+  EXPECT_EQ(sceneNum, 20);
+  EXPECT_EQ(basicNumArr, (std::vector<int>{3, 0}));
+  game.frame();
+  EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
+}
+
 TEST(StartGame, OnTheMapOnlyTheMovingLandmarkLaunches) {
   harness::Game game(withoutLaunch());
   visit(game, 0, {3, 0, 4});
