@@ -321,6 +321,8 @@ void KemoEnergyScene::barFilled() {
     addTiMu(0);
     return;
   }
+  // The back key may have left already in this frame; the stop counts once.
+  if (!startLeaving()) return;
   platform += 1;
   for (int key = 0; key <= kConfirmKey; ++key) removeChildByTag(key, true);
   engine::log("游戏结束");

@@ -170,6 +170,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- the back key -------------------------------------------------------------
 
+TEST(EnergyPlay, ABackKeyAsTheGameHandsOverCountsTheStopOnce) {
+  harness::Game game(startingInScene());
+  platform = 1;
+  sceneNum = 5;
+  game.start(KemoEnergyScene::createScene());
+  for (int step = 0; step < 3; ++step) {
+    typeNumber(game, questionOnScreen(game).answer());
+    press(game, kConfirm);
+    if (step < 2) game.advance(kBarFill);
+  }
+  // Frame by frame up to the hand-over; the result takes the stage next frame.
+  for (int frame = 0; frame < 120 && !game.log().contains("游戏结束"); ++frame) game.frame();
+  ASSERT_EQ(runningClass(game), "KemoEnergyScene");
+  engine::AudioEngine::instance().clearHistory();
+
+  game.key();
+  game.frame();
+
+  EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
+  EXPECT_EQ(platform, 2);
+  EXPECT_THAT(game.effectsPlayed(), testing::Not(testing::Contains("trainGame/music/button.mp3")));
+}
+
 struct BackCase {
   const char* name;
   std::function<void(harness::Game&, int answer)> getThere;
