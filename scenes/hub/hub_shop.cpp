@@ -144,7 +144,9 @@ void KemoChooseScene::dressBuyOrUser(int skin) {
 
 void KemoChooseScene::tapShopCard(int skin) {
   if (skin < 0 || skin >= static_cast<int>(ownedFlags.size())) return;
-  if (ownedFlags[skin] == 1) {
+  // Owned reads as on the card itself: any mark at all, so a card drawn as
+  // owned never takes the child's money.
+  if (ownedFlags[skin] != 0) {
     if (BasicLayer::getTrainKind() != skin) {
       dressBuyOrUser(skin);
       BasicLayer::setTrainUseKind(skin);

@@ -246,6 +246,42 @@ TEST(Shop, ChoosingAnOwnedSkinRedrawsTheCarriageAndTheCardInUseDoesNothing) {
   EXPECT_TRUE(endsWith(backgroundFile(*hub), "game_choose_bg.png"));
 }
 
+TEST(Shop, ACardDrawnAsOwnedIsNeverChargedFor) {
+  // Any non-zero mark in the store draws the card as owned, without a buy
+  // button; tapping it chooses the skin and costs nothing.
+  harness::Game game(withoutLaunch());
+  dm_write("trainBuyed2", 2);
+  auto hub = visitWithShopOpen(game, 5000);
+  ASSERT_TRUE(endsWith(shownFile(*hub->shopCards[1]), "du_xingkong_buyed.png"));
+  ASSERT_FALSE(list(*hub)->getChildByTag(651));
+  hub_test::tapBox(game, *hub->shopCards[1]);
+  EXPECT_EQ(dm_readint("money"), 5000);
+  EXPECT_EQ(dm_readint("trainKind"), 1);
+  EXPECT_TRUE(hub->inUseMarks[1]->isVisible());
+  EXPECT_TRUE(endsWith(backgroundFile(*hub), "game_choose_bg2.png"));
+}
+
+// Two fingers let go in the same frame, on the buy button and on the buy
+// button or the card: the skin is paid for once.
+TEST(Shop, TwoFingersAtOnceBuyTheSkinOnce) {
+  for (bool secondOnCard : {false, true}) {
+    SCOPED_TRACE(secondOnCard ? "button and card" : "button twice");
+    harness::Game game(withoutLaunch());
+    auto hub = visitWithShopOpen(game, 4500);
+    const Vec2 buy = harness::Game::centreOf(*button(list(*hub), 651));
+    const engine::Rect card = hub->shopCards[1]->boundingBox();
+    const Vec2 second = secondOnCard ? Vec2(card.midX(), card.midY()) : buy;
+    game.runner().touchBegan(buy, 0);
+    game.runner().touchBegan(second, 1);
+    game.runner().touchEnded(buy, 0);
+    game.runner().touchEnded(second, 1);
+    game.frame();
+    EXPECT_EQ(dm_readint("money"), 2500);
+    EXPECT_EQ(dm_readint("trainBuyed2"), 1);
+    EXPECT_EQ(hub->shownMoney, 2500);
+  }
+}
+
 TEST(ShopList, ADragSelectsNothingAndLaterTapsAllowForTheSlide) {
   harness::Game game(withoutLaunch());
   dm_write("trainBuyed2", 1);
