@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/audio.hpp"
+#include "engine/particles.hpp"
 #include "luggage_support.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 
@@ -115,7 +116,15 @@ TEST(LuggagePlay, RightBagCheersThenBagsAndCharacterLeaveAndTheNextOneComes) {
   ASSERT_TRUE(bag->happyAnimation());
   EXPECT_EQ(bag->happyAnimation()->position(), kStanding);
   const auto happy = bag->happyAnimation();
+  EXPECT_EQ(happy->localZOrder(), 3);
   EXPECT_EQ(game.child(kRightBagTag), nullptr);
+  // Stars burst where the character stands, over it.
+  const auto burst = std::find_if(bag->children().begin(), bag->children().end(), [](auto& c) {
+    return std::dynamic_pointer_cast<engine::ParticleSystem>(c) != nullptr;
+  });
+  ASSERT_NE(burst, bag->children().end());
+  EXPECT_EQ((*burst)->position(), kStanding);
+  EXPECT_EQ((*burst)->localZOrder(), 5);
 
   game.advance(1.7);
   EXPECT_EQ(bag->bagPictures()[1]->position().y, 515);
