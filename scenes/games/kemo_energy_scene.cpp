@@ -253,6 +253,8 @@ void KemoEnergyScene::answeredRight() {
   play("trainGame/music/up.mp3");
   inputState = 3;
   if (screenListener && screenListener->isEnabled()) screenListener->setEnabled(false);
+  // A finger still on the hint would not be heard lifting now; its answer goes with the lock.
+  closeNum();
 
   // A wrong answer just before may still be blinking towards its clear; the
   // right one stays on screen and the pad stays locked until the next question.

@@ -72,6 +72,29 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Question& q) { return q.answer() > 9 && q.answer() != 38; }, "38"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST(EnergyHint, HeldByOneFingerWhileAnotherAnswersGoesWithTheRightAnswer) {
+  harness::Game game(startingInScene());
+  game.start(KemoEnergyScene::createScene());
+  game.advance(kTouchesOn);
+  const int answer = energy(game)->answersLeft().front();
+  constexpr int kHolding = 1; // the pad is tapped by another finger
+  game.runner().touchBegan({kHintX, kHintY}, kHolding);
+  game.frame();
+  ASSERT_TRUE(shown(game, 500));
+
+  typeNumber(game, answer);
+  press(game, kConfirm);
+  EXPECT_FALSE(shown(game, 500));
+  EXPECT_FALSE(shown(game, 501));
+  EXPECT_EQ(typedOnScreen(game), answer);
+
+  game.runner().touchEnded({kHintX, kHintY}, kHolding);
+  game.advance(kBarFill);
+  EXPECT_FALSE(shown(game, 500)) << "no old answer over the next question";
+  EXPECT_FALSE(shown(game, 501));
+  EXPECT_EQ(energyFallNum, 1);
+}
+
 struct TouchCase {
   const char* name;
   float x, y;
