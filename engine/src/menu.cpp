@@ -1,5 +1,7 @@
 #include "engine/menu.hpp"
 
+#include <algorithm>
+
 #include "engine/director.hpp"
 #include "engine/events.hpp"
 #include "engine/log.hpp"
@@ -90,6 +92,20 @@ MenuItemImage* Menu::itemAt(Vec2 worldPoint) const {
   return nullptr;
 }
 
+std::shared_ptr<MenuItemImage> Menu::release(int touchId) {
+  auto found = std::find_if(holds_.begin(), holds_.end(),
+                            [touchId](const Hold& hold) { return hold.touchId == touchId; });
+  if (found == holds_.end()) return nullptr;
+  auto held = found->item.lock();
+  holds_.erase(found);
+  // Another finger still on the same button keeps it looking pressed.
+  const bool stillHeld = std::any_of(holds_.begin(), holds_.end(), [&](const Hold& hold) {
+    return held && hold.item.lock() == held;
+  });
+  if (held && !stillHeld) held->unselected();
+  return held;
+}
+
 void Menu::onEnter() {
   Node::onEnter();
   if (!listener_) {
@@ -100,12 +116,17 @@ void Menu::onEnter() {
       if (!enabled_ || !isVisibleOnStage()) return false;
       MenuItemImage* item = itemAt(touch.location);
       if (!item) return false;
-      heldItem_ = std::static_pointer_cast<MenuItemImage>(item->shared_from_this());
+      release(touch.id);
+      holds_.push_back(
+          {touch.id, std::static_pointer_cast<MenuItemImage>(item->shared_from_this())});
       item->selected();
       return true;
     };
     listener_->onTouchMoved = [this](const Touch& touch) {
-      auto held = heldItem_.lock();
+      auto found = std::find_if(holds_.begin(), holds_.end(),
+                                [&](const Hold& hold) { return hold.touchId == touch.id; });
+      if (found == holds_.end()) return;
+      auto held = found->item.lock();
       if (!held) return;
       // The held button looks pressed only while the finger is on it.
       if (itemAt(touch.location) == held.get())
@@ -114,17 +135,12 @@ void Menu::onEnter() {
         held->unselected();
     };
     listener_->onTouchEnded = [this](const Touch& touch) {
-      auto held = heldItem_.lock();
-      heldItem_.reset();
+      auto held = release(touch.id);
       if (!held) return;
-      held->unselected();
       if (enabled_ && held->parent() == this && itemAt(touch.location) == held.get())
         held->activate();
     };
-    listener_->onTouchCancelled = [this](const Touch&) {
-      if (auto held = heldItem_.lock()) held->unselected();
-      heldItem_.reset();
-    };
+    listener_->onTouchCancelled = [this](const Touch& touch) { release(touch.id); };
   }
   Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
 }
@@ -132,8 +148,9 @@ void Menu::onEnter() {
 void Menu::onExit() {
   Node::onExit();
   if (listener_) Director::instance().eventDispatcher().removeEventListener(listener_);
-  if (auto held = heldItem_.lock()) held->unselected();
-  heldItem_.reset();
+  for (const Hold& hold : holds_)
+    if (auto held = hold.item.lock()) held->unselected();
+  holds_.clear();
 }
 
 } // namespace engine

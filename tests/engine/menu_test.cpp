@@ -129,6 +129,31 @@ TEST_F(Menus, DisabledOrHiddenButtonLetsTheTouchThrough) {
   EXPECT_EQ(presses_.size(), 1u);
 }
 
+TEST_F(Menus, TwoFingersOnTwoButtonsPressEachWhereItIsLifted) {
+  auto left = addButton(4);
+  auto right = MenuItemImage::create(
+      normal_, selected_, [this](MenuItemImage* sender) { presses_.push_back(sender->tag()); });
+  right->setTag(5);
+  right->setPosition(400, 200);
+  std::static_pointer_cast<Menu>(layer_->getChildByTag(4))->addChild(right);
+  auto& dispatcher = director().eventDispatcher();
+  const auto touch = [](int id, Vec2 at) { return Touch{id, at, at, at}; };
+  // A small hand: one finger rests on the left button while another taps the right one.
+  dispatcher.dispatchTouchBegan(touch(1, {200, 200}));
+  dispatcher.dispatchTouchBegan(touch(2, {400, 200}));
+  EXPECT_TRUE(left->isSelected());
+  EXPECT_TRUE(right->isSelected());
+  dispatcher.dispatchTouchMoved(touch(1, {205, 200}));
+  dispatcher.dispatchTouchEnded(touch(2, {400, 200}));
+  EXPECT_EQ(presses_, (std::vector<int>{5}));
+  EXPECT_TRUE(left->isSelected());
+  EXPECT_FALSE(right->isSelected());
+  dispatcher.dispatchTouchEnded(touch(1, {205, 200}));
+  EXPECT_EQ(presses_, (std::vector<int>{5, 4}));
+  EXPECT_FALSE(left->isSelected());
+  EXPECT_EQ(sceneTouches_, 0);
+}
+
 TEST_F(Menus, ButtonDisabledWhileHeldDoesNotFire) {
   auto item = addButton();
   began({200, 200});

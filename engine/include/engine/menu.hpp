@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/sprite.hpp"
 
@@ -60,10 +61,16 @@ public:
   void onExit() override;
 
 private:
+  // The button a finger landed on, one per finger: small hands press two at once.
+  struct Hold {
+    int touchId;
+    std::weak_ptr<MenuItemImage> item;
+  };
   MenuItemImage* itemAt(Vec2 worldPoint) const;
+  std::shared_ptr<MenuItemImage> release(int touchId);
   bool enabled_ = true;
   std::shared_ptr<EventListenerTouchOneByOne> listener_;
-  std::weak_ptr<MenuItemImage> heldItem_;
+  std::vector<Hold> holds_;
 };
 using MenuPtr = std::shared_ptr<Menu>;
 
