@@ -70,9 +70,15 @@ bool KemoChooseScene::onTouchBegan(const engine::Touch& touch) {
 }
 
 void KemoChooseScene::onTouchEnded(const engine::Touch& touch) {
+  handleTap(touch.location);
+  // However the touch ended, unless it set off the journey, a start button
+  // left pressed springs back and waits.
+  if (startShown && startPressed) placeStartButton();
+}
+
+void KemoChooseScene::handleTap(Vec2 p) {
   // The end of a drag of the shop's list is not a tap.
   if (scrolling) return;
-  const Vec2 p = touch.location;
 
   if (inStation && !notEnoughShown && !shopListActive) {
     if (hub::contains(exclamationMark, p)) {
@@ -120,9 +126,6 @@ void KemoChooseScene::onTouchEnded(const engine::Touch& touch) {
         addMapTrain(0);
         addMusic();
         scheduleOnce("closeMap", 10.0f, [this](float dt) { closeMap(dt); });
-      } else if (startPressed) {
-        // The finger slid off the button: it springs back and waits.
-        placeStartButton();
       }
     } else if (platform >= 0 && platform <= 4 && hub::contains(landmarks[platform], p)) {
       startGame();

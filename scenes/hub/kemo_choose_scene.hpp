@@ -151,6 +151,7 @@ public:
 private:
   // Seats the drawn passengers; false when the draw seated nobody.
   bool boardPassengers();
+  void handleTap(engine::Vec2 p);
   void seatPassenger(int passenger, int seat, bool rightSide);
   void moveAlongLeg(int leg);
   void placeStartButton();

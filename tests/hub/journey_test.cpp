@@ -440,6 +440,33 @@ TEST(NewJourney, TheStartButtonStartsTheJourneyOnlyWhenTheTouchEndsOnIt) {
   EXPECT_TRUE(hub->inStation);
 }
 
+TEST(NewJourney, TheStartButtonSpringsBackWhenTheTouchEndsInTheShop) {
+  harness::Game game(withoutLaunch());
+  platform = 0;
+  gFirst = 0;
+  game.start(KemoChooseScene::createScene(true));
+  auto hub = game.layer<KemoChooseScene>();
+  press(game, *button(hub.get(), kShopClose));
+  press(game, *button(hub.get(), kDressButton));
+  ASSERT_TRUE(hub->dressOpen);
+
+  // A finger lands where the start button lies under the shop, and lifts
+  // there or at the end of a slide of the list.
+  game.touchBegan(108.5f, 376.5f);
+  ASSERT_EQ(hub->startButton->position(), Vec2(108.5f, 391.5f));
+  game.touchEnded(108.5f, 376.5f);
+  game.touchBegan(108.5f, 376.5f);
+  game.touchMoved(30, 380);
+  ASSERT_TRUE(hub->scrolling);
+  game.touchEnded(30, 380);
+
+  press(game, *button(hub.get(), kShopClose));
+  ASSERT_TRUE(hub->startButton);
+  EXPECT_EQ(hub->startButton->position(), Vec2(108.5f, 376.5f));
+  EXPECT_GT(hub->startButton->numberOfRunningActions(), 0u);
+  EXPECT_TRUE(newPersent1);
+}
+
 TEST(NewJourney, TheNextVisitIsAnOrdinaryOne) {
   harness::Game game(withoutLaunch());
   platform = 0;
