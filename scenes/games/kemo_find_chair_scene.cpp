@@ -365,6 +365,8 @@ void KemoFindChairScene::on_movie_end(engine::Node* /*sender*/) {
 }
 
 void KemoFindChairScene::handOverToResults() {
+  // One way out only: a back key pressed before the results come on does nothing more.
+  if (!startLeaving()) return;
   platform += 1;
   engine::log("游戏结束");
   engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());

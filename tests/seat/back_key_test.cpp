@@ -92,3 +92,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
+
+namespace {
+
+using namespace seat_test;
+
+// The last sit-down has handed over to the results, which come on the next frame; a key
+// pressed in between must not pass the stop a second time.
+TEST(BackKey, RightAfterTheHandOverToTheResultsDoesNothing) {
+  harness::Game game(startingOn(kAnyBase));
+  platform = 1;
+  auto scene = startAsked(game);
+  ASSERT_TRUE(scene);
+  for (int question = 0; question < 3; ++question) {
+    answerRight(game);
+    if (question < 2) game.advance(2.1);
+  }
+  const auto handedOver = [&] { return game.log().contains("游戏结束"); };
+  for (int frames = 0; frames < 200 && !handedOver(); ++frames) game.frame();
+  ASSERT_TRUE(handedOver());
+  ASSERT_EQ(runningClass(game), "KemoFindChairScene");
+
+  game.key();
+  game.frame();
+
+  EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
+  EXPECT_EQ(platform, 2);
+  EXPECT_EQ(timesPlayed(game, kButtonSound), 0u);
+}
+
+} // namespace
