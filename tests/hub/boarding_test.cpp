@@ -251,10 +251,13 @@ TEST(Boarding, ADrawThatSeatsNobodyIsDrawnAgainUntilSomebodySits) {
   EXPECT_TRUE(hub->exclamationMark);
   EXPECT_EQ(hub->seatedSprites.size(), hub->leftSeats.size() + hub->rightSeats.size());
   EXPECT_EQ(hub->seatedSprites.size(), hub->seatedIds.size());
-  // Only the last draw's passengers are on the seats.
+  // Only the last draw's passengers are in the carriage, each once.
+  game.frame(); // the animations show their first frames
   size_t passengers = 0;
-  for (const auto& child : hub->children())
-    passengers += std::count(hub->seatedSprites.begin(), hub->seatedSprites.end(), child);
+  for (const auto& child : hub->children()) {
+    auto sprite = std::dynamic_pointer_cast<engine::Sprite>(child);
+    if (sprite && contains(shownFile(*sprite), "_standby")) ++passengers;
+  }
   EXPECT_EQ(passengers, hub->seatedSprites.size());
 }
 
