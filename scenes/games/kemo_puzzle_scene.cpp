@@ -1,5 +1,34 @@
 #include "scenes/games/kemo_puzzle_scene.hpp"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio.hpp"
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "store/game_state.hpp"
+
+namespace {
+
+constexpr int kFirstPieceTag = 101;
+constexpr int kPieceCount = 9;
+constexpr int kDragCopyTag = 120;
+constexpr int kBoardGridTag = 10;
+constexpr int kFingerTag = 10;
+constexpr int kHintTag = 11;
+constexpr int kButtonTag = 1;
+constexpr int kStarBurstTag = 200;
+constexpr uint8_t kOpaque = 255;
+constexpr uint8_t kUnderTheCopy = 128;
+
+const engine::Vec2 kFingerTarget{512, 384};
+
+void playEffect(const char* path) { engine::AudioEngine::instance().playEffect(path); }
+
+} // namespace
+
 std::shared_ptr<KemoPuzzleScene> KemoPuzzleScene::create() {
   return BasicLayer::createLayer<KemoPuzzleScene>();
 }
@@ -18,8 +47,293 @@ std::vector<std::string> KemoPuzzleScene::soundEffects() const {
           "trainGame/music/move.mp3"};
 }
 
-void KemoPuzzleScene::addTiMu() {}
+void KemoPuzzleScene::clearLists() {
+  slotPoints = {};
+  shuffledPoints = {};
+  matchTags.clear();
+  matchScores.clear();
+  pictureNames.clear();
+}
 
-void KemoPuzzleScene::addPoint() {}
+std::string KemoPuzzleScene::chosenPictureName() const {
+  if (pictureIndex < 0 || static_cast<size_t>(pictureIndex) >= pictureNames.size()) return "";
+  return pictureNames[static_cast<size_t>(pictureIndex)];
+}
 
-void KemoPuzzleScene::addBackGround() {}
+// --- entry -------------------------------------------------------------------
+
+void KemoPuzzleScene::addTiMu() {
+  pictureNames = {"sea", "rain", "flower", "valley", "plaza"};
+  progress::reseedRandom();
+  pictureIndex = static_cast<int>(lrand48() % static_cast<long>(pictureNames.size()));
+}
+
+void KemoPuzzleScene::addPoint() {
+  // Reading order: the top row first; piece k belongs on cell k - 1.
+  slotPoints = {{202, 614}, {512, 614}, {822, 614}, {202, 384}, {512, 384},
+                {822, 384}, {202, 154}, {512, 154}, {822, 154}};
+  const std::vector<int> order = getRandValue(kPieceCount);
+  shuffledPoints.clear();
+  for (int index : order) shuffledPoints.push_back(slotPoints[static_cast<size_t>(index)]);
+}
+
+std::string KemoPuzzleScene::piecePicture(int k) const {
+  const std::string name = chosenPictureName();
+  char path[96];
+  std::snprintf(path, sizeof path, "trainGame/puzzle/%s/puzzle_%s_pic%d.png", name.c_str(),
+                name.c_str(), k);
+  return path;
+}
+
+void KemoPuzzleScene::addBackGround() {
+  auto& audio = engine::AudioEngine::instance();
+  audio.playBackgroundMusic("trainGame/music/bmg2.mp3", true);
+  audio.playEffect("trainGame/music/012.mp3");
+
+  addPicAtCenter(512, 384, 0, 0, "trainGame/puzzle/puzzle_bg.png", this, COORD_SCENE);
+  addPicAtCenter(512, 384, 26, 0, "trainGame/puzzle/puzzle_bg1.png", this, COORD_SCENE);
+  addPicAtCenter(512, 384, 20, kBoardGridTag, "trainGame/puzzle/puzzle_bg2.png", this, COORD_SCENE);
+
+  hintPicture = addAnimate(982, 726, 27, kHintTag, "trainGame/puzzle/puzzle_dp/puzzle_dp", 5, 1.0f,
+                           0, true, this, this, COORD_SCENE);
+
+  for (size_t i = 0; i < shuffledPoints.size(); ++i) {
+    const int k = static_cast<int>(i) + 1;
+    addPicAtCenter(shuffledPoints[i].x, shuffledPoints[i].y, 0, 100 + k, piecePicture(k), this,
+                   COORD_SCENE);
+  }
+
+  showFinishSp(0);
+}
+
+// --- the finished picture and its button --------------------------------------
+
+void KemoPuzzleScene::showFinishSp(int kind) {
+  started = false;
+  const std::string name = chosenPictureName();
+  char path[96];
+  std::snprintf(path, sizeof path, "trainGame/puzzle/%s/puzzle_%s_finish1.png", name.c_str(),
+                name.c_str());
+  overlay = addPicAtCenter(512, 384, 30, 0, "trainGame/game_choose/game_choose_bg1.png", this,
+                           COORD_SCENE);
+  preview = addPicAtCenter(512, 420, 30, 0, path, this, COORD_SCENE);
+  if (kind == 0)
+    startButton =
+        addBtnAtCenterByTag(510.5f, 98, 30, kButtonTag, "trainGame/puzzle/puzzle_start.png",
+                            "trainGame/puzzle/puzzle_start_selet.png", this, COORD_SCENE);
+  else
+    startButton =
+        addBtnAtCenterByTag(510.5f, 98, 30, kButtonTag, "trainGame/puzzle/puzzle_close.png",
+                            "trainGame/puzzle/puzzle_close_selet.png", this, COORD_SCENE);
+}
+
+void KemoPuzzleScene::onBtn(engine::Node* /*sender*/) {
+  playEffect("trainGame/music/button.mp3");
+  if (startButton) startButton->removeFromParent();
+  if (overlay) overlay->removeFromParent();
+  if (preview) preview->removeFromParent();
+  startButton = nullptr;
+  overlay = nullptr;
+  preview = nullptr;
+  started = true;
+
+  if (firstPlay("puzzleFirst")) {
+    enableTouches(true);
+    return;
+  }
+  finger = addPicAtCenter(202, 384, 30, kFingerTag, "trainGame/find_chair/find_chair_shouzhi2.png",
+                          this, COORD_SCENE);
+  fingerStart = finger ? finger->position() : engine::Vec2{202, 384};
+  fingerMoves = 0;
+  shouZhiMove();
+}
+
+void KemoPuzzleScene::on_movie_end(engine::Node* /*sender*/) {}
+
+void KemoPuzzleScene::enableTouches(bool enabled) {
+  if (screenListener && screenListener->isEnabled() != enabled) screenListener->setEnabled(enabled);
+}
+
+// --- the first-play finger ----------------------------------------------------
+
+void KemoPuzzleScene::shouZhiMove() {
+  fingerMoves += 1;
+  if (!finger) {
+    // Without the finger's picture the demonstration is only its timing.
+    scheduleOnce("shouZhiMove", 1.0f, [this](float) { shouZhiMoveStop(nullptr); });
+    return;
+  }
+  finger->setVisible(true);
+  finger->setPosition(fingerStart);
+  std::weak_ptr<engine::Node> weakScene = weak_from_this();
+  finger->runAction(engine::sequence(
+      {engine::moveTo(1.0f, kFingerTarget), engine::callFunc([weakScene](engine::Node* moved) {
+         if (auto alive = weakScene.lock())
+           static_cast<KemoPuzzleScene*>(alive.get())->shouZhiMoveStop(moved);
+       })}));
+}
+
+void KemoPuzzleScene::shouZhiMoveStop(engine::Node* /*sender*/) {
+  if (finger) finger->setVisible(false);
+  if (fingerMoves > 1) {
+    enableTouches(true);
+    setShouFirst("puzzleFirst");
+    return;
+  }
+  shouZhiMove();
+}
+
+// --- touches ------------------------------------------------------------------
+
+bool KemoPuzzleScene::onTouchBegan(const engine::Touch& touch) {
+  const engine::Vec2 p = touch.location;
+  if (started && hintPicture && hintPicture->boundingBox().containsPoint(p)) return true;
+  if (!started) return true;
+
+  for (int k = 1; k <= kPieceCount; ++k) {
+    auto piece = getChildByTag(100 + k);
+    if (!piece || !piece->boundingBox().containsPoint(p)) continue;
+    heldHome = piece->position();
+    piece->setVisible(false);
+    heldPiece = piece;
+    if (!dragCopy) {
+      dragCopy = addPicAtCenter(heldHome.x, heldHome.y, 25, kDragCopyTag, piecePicture(k), this,
+                                COORD_SCENE);
+    }
+    dragging = true;
+    // Neighbouring pieces share their edges: a touch on a seam takes only the first one,
+    // so no second piece is hidden and left behind.
+    break;
+  }
+  return true;
+}
+
+void KemoPuzzleScene::onTouchMoved(const engine::Touch& touch) {
+  if (!started || !dragCopy || !dragging) return;
+  dragCopy->setPosition(touch.location);
+  bestMatch = maximumMtchingArea();
+  if (!bestMatch) return;
+  bestHome = bestMatch->position();
+  if (!heldPiece || bestMatch->tag() != heldPiece->tag()) bestMatch->setOpacity(kUnderTheCopy);
+}
+
+void KemoPuzzleScene::onTouchEnded(const engine::Touch& touch) {
+  const engine::Vec2 p = touch.location;
+  if (started && hintPicture && hintPicture->boundingBox().containsPoint(p)) {
+    putHeldPieceBack();
+    playEffect("trainGame/music/button.mp3");
+    showFinishSp(1);
+    return;
+  }
+  if (!started) return;
+
+  if (dragCopy) {
+    dragCopy->removeFromParent();
+    dragCopy = nullptr;
+    dragging = false;
+  }
+  if (bestMatch) {
+    if (heldPiece) {
+      heldPiece->setPosition(bestHome);
+      heldPiece->setVisible(true);
+    }
+    bestMatch->setPosition(heldHome);
+    bestMatch->setOpacity(kOpaque);
+    bestMatch = nullptr;
+    playEffect("trainGame/music/move.mp3");
+    if (whetherToFigh()) {
+      enableTouches(false);
+      scheduleOnce("finishGame", 1.0f, [this](float dt) { finishGame(dt); });
+    }
+  } else if (heldPiece) {
+    heldPiece->setVisible(true);
+  }
+}
+
+void KemoPuzzleScene::putHeldPieceBack() {
+  if (dragCopy) {
+    dragCopy->removeFromParent();
+    dragCopy = nullptr;
+  }
+  dragging = false;
+  if (bestMatch) {
+    bestMatch->setOpacity(kOpaque);
+    bestMatch = nullptr;
+  }
+  if (heldPiece) heldPiece->setVisible(true);
+}
+
+// --- finding the piece under the copy -------------------------------------------
+
+engine::Rect KemoPuzzleScene::Tow_Rect_Intersection(const engine::Rect& a, const engine::Rect& b) {
+  const float left = std::max(a.midX(), b.midX());
+  const float bottom = std::max(a.midY(), b.midY());
+  const float width = std::min(a.maxX(), b.maxX()) - left;
+  const float height = std::min(a.maxY(), b.maxY()) - bottom;
+  return {left, bottom, width, height};
+}
+
+engine::NodePtr KemoPuzzleScene::maximumMtchingArea() {
+  matchTags.clear();
+  matchScores.clear();
+  if (dragCopy) {
+    const engine::Rect copyBox = dragCopy->boundingBox();
+    for (int k = 1; k <= kPieceCount; ++k) {
+      auto piece = getChildByTag(100 + k);
+      if (!piece) continue;
+      const engine::Rect overlap = Tow_Rect_Intersection(copyBox, piece->boundingBox());
+      // Only the width decides; a piece beside the copy in height still counts, with a low score.
+      if (overlap.size.width > 0) {
+        matchScores.push_back(static_cast<int>(overlap.size.width * overlap.size.height));
+        matchTags.push_back(100 + k);
+      }
+    }
+  }
+  for (int k = 1; k <= kPieceCount; ++k)
+    if (auto piece = getChildByTag(100 + k)) piece->setOpacity(kOpaque);
+
+  if (matchTags.empty()) return nullptr;
+  size_t best = 0;
+  for (size_t i = 1; i < matchScores.size(); ++i)
+    if (matchScores[i] > matchScores[best]) best = i;
+  return getChildByTag(matchTags[best]);
+}
+
+bool KemoPuzzleScene::pointEqualToPoint(engine::Vec2 a, engine::Vec2 b) {
+  return a.x == b.x && a.y == b.y;
+}
+
+bool KemoPuzzleScene::whetherToFigh() const {
+  if (slotPoints.size() < static_cast<size_t>(kPieceCount)) return false;
+  for (int i = 0; i < kPieceCount; ++i) {
+    auto piece = getChildByTag(kFirstPieceTag + i);
+    // A piece whose picture is missing is not on the board; the others can still finish.
+    if (!piece) continue;
+    if (!pointEqualToPoint(piece->position(), slotPoints[static_cast<size_t>(i)])) return false;
+  }
+  return true;
+}
+
+// --- the end --------------------------------------------------------------------
+
+void KemoPuzzleScene::finishGame(float /*dt*/) {
+  playEffect("trainGame/music/puzzleok.mp3");
+  // The board grid is drawn below the finger, so the lookup by tag finds the grid.
+  removeChildByTag(kBoardGridTag);
+  for (int tag = 100; tag <= 109; ++tag) removeChildByTag(tag);
+
+  const std::string name = chosenPictureName();
+  char path[96];
+  std::snprintf(path, sizeof path, "trainGame/puzzle/%s/puzzle_%s_finish.png", name.c_str(),
+                name.c_str());
+  addPicAtCenter(512, 384, 0, 0, path, this, COORD_SCENE);
+  addParticleSystemQuad(512, 384, 0, kStarBurstTag, "trainGame/star.plist", this, this,
+                        COORD_SCENE);
+  scheduleOnce("gameOver", 2.2f, [this](float dt) { gameOver(dt); });
+}
+
+void KemoPuzzleScene::gameOver(float /*dt*/) {
+  engine::log("游戏结束");
+  platform += 1;
+  engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+}

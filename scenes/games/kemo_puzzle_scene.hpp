@@ -1,10 +1,14 @@
 #pragma once
-// Swap the nine pieces of a picture until it is whole.
+// Swap the nine pieces of a picture until it is whole. The child first sees the
+// finished picture with a start button; then a piece dragged onto another cell
+// changes places with the piece there. The hint picture in the top right shows
+// the finished picture again. On the very first play a finger shows the drag.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/types.hpp"
 #include "scenes/common/minigame_frame.hpp"
 
 class KemoPuzzleScene : public MiniGameFrame {
@@ -12,14 +16,67 @@ public:
   static std::shared_ptr<KemoPuzzleScene> create();
   static engine::ScenePtr createScene();
 
+  // The finished picture over the board: kind 0 with the start button, any other with close.
+  void showFinishSp(int kind);
+  void onBtn(engine::Node* sender) override;
+  void on_movie_end(engine::Node* sender) override;
+
+  // The first-play finger: one slide, and what follows it.
+  void shouZhiMove();
+  void shouZhiMoveStop(engine::Node* sender);
+
+  bool onTouchBegan(const engine::Touch& touch) override;
+  void onTouchMoved(const engine::Touch& touch) override;
+  void onTouchEnded(const engine::Touch& touch) override;
+
+  // The piece under the drag copy, or none.
+  engine::NodePtr maximumMtchingArea();
+  // The overlap of the upper right quarters of two boxes (negative sizes where they miss).
+  static engine::Rect Tow_Rect_Intersection(const engine::Rect& a, const engine::Rect& b);
+  // Every piece lies on its own cell.
+  bool whetherToFigh() const;
+  static bool pointEqualToPoint(engine::Vec2 a, engine::Vec2 b);
+
+  void finishGame(float dt);
+  void gameOver(float dt);
+
+  // The picture of this round ("sea", "rain", ...), empty before the entry.
+  std::string chosenPictureName() const;
+  // The board takes drags (false while a finished picture is shown).
+  bool boardStarted() const { return started; }
+
 protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
+  void clearLists() override;
 
 private:
   void addTiMu();
   void addPoint();
   void addBackGround();
+  std::string piecePicture(int k) const;
+  void enableTouches(bool enabled);
+  // A drag let go of on the hint picture: the piece goes back where it was.
+  void putHeldPieceBack();
 
   bool dragging = false;
+  std::vector<engine::Vec2> slotPoints;
+  std::vector<int> matchTags;
+  std::vector<int> matchScores;
+  std::vector<engine::Vec2> shuffledPoints;
+  std::vector<std::string> pictureNames;
+  engine::SpritePtr dragCopy;
+  engine::NodePtr bestMatch;
+  engine::NodePtr heldPiece;
+  engine::Vec2 heldHome;
+  engine::Vec2 bestHome;
+  int pictureIndex = 0;
+  engine::SpritePtr finger;
+  engine::Vec2 fingerStart;
+  int fingerMoves = 0;
+  engine::SpritePtr hintPicture;
+  bool started = false;
+  engine::SpritePtr overlay;
+  engine::SpritePtr preview;
+  engine::MenuPtr startButton;
 };
