@@ -87,13 +87,16 @@ void ScrollView::onEnter() {
     listener_->setSwallowTouches(false);
     listener_->onTouchBegan = [this](const Touch& touch) {
       if (!touchEnabled_ || !isVisibleOnStage() || !viewportContains(touch.location)) return false;
+      // One finger drags; another one landing meanwhile is left to the scene.
+      if (dragging_ && touch.id != dragTouchId_) return false;
       dragging_ = true;
+      dragTouchId_ = touch.id;
       moved_ = false;
       touchStart_ = lastTouch_ = touch.location;
       return true;
     };
     listener_->onTouchMoved = [this](const Touch& touch) {
-      if (!dragging_ || !touchEnabled_) return;
+      if (!dragging_ || touch.id != dragTouchId_ || !touchEnabled_) return;
       if (!moved_) {
         if (touch.location.distance(touchStart_) < kDragThreshold) return;
         moved_ = true;
@@ -107,7 +110,8 @@ void ScrollView::onEnter() {
       if (direction_ == Direction::Vertical) delta.x = 0;
       setContentOffset(contentOffset() + delta);
     };
-    listener_->onTouchEnded = [this](const Touch&) {
+    listener_->onTouchEnded = [this](const Touch& touch) {
+      if (touch.id != dragTouchId_) return;
       dragging_ = false;
       moved_ = false;
     };

@@ -117,6 +117,24 @@ TEST_F(Scrolling, ItClaimsWithoutSwallowingSoTheSceneStillSeesTheTap) {
   EXPECT_EQ(sceneEnded_, 2);
 }
 
+TEST_F(Scrolling, SecondFingerNeitherJumpsNorStopsTheDrag) {
+  auto& dispatcher = director().eventDispatcher();
+  const auto touch = [](int id, Vec2 at, Vec2 before) { return Touch{id, at, before, before}; };
+  dispatcher.dispatchTouchBegan(touch(1, {600, 400}, {600, 400}));
+  dispatcher.dispatchTouchMoved(touch(1, {580, 400}, {600, 400}));
+  // A second finger lands far away and lifts again while the first one drags on.
+  dispatcher.dispatchTouchBegan(touch(2, {100, 300}, {100, 300}));
+  dispatcher.dispatchTouchMoved(touch(1, {560, 400}, {580, 400}));
+  EXPECT_EQ(view_->contentOffset(), Vec2(-40, 0));
+  dispatcher.dispatchTouchEnded(touch(2, {100, 300}, {100, 300}));
+  dispatcher.dispatchTouchMoved(touch(1, {540, 400}, {560, 400}));
+  EXPECT_EQ(view_->contentOffset(), Vec2(-60, 0));
+  EXPECT_TRUE(view_->isDragging());
+  dispatcher.dispatchTouchEnded(touch(1, {540, 400}, {560, 400}));
+  EXPECT_FALSE(view_->isDragging());
+  EXPECT_EQ(sceneBegan_, 2) << "the scene still hears both fingers";
+}
+
 TEST_F(Scrolling, ShakyTapIsNotADrag) {
   drag({600, 400}, {604, 402});
   EXPECT_EQ(view_->contentOffset(), Vec2(0, 0));

@@ -62,6 +62,7 @@ private:
   bool touchEnabled_ = true;
   bool dragging_ = false;
   bool moved_ = false;
+  int dragTouchId_ = 0;
   Vec2 touchStart_; // where the finger landed
   Vec2 lastTouch_;  // where it was at the last move
   std::weak_ptr<ScrollViewDelegate> delegate_;
