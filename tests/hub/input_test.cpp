@@ -85,6 +85,27 @@ TEST(PassengerTap, PlaysTheVoiceAndTheWaveAndTakesNoOtherTapMeanwhile) {
   }
 }
 
+TEST(PassengerTap, AfterASkinChangeTheWaveSitsAStepLowerOverTheRedrawnSeat) {
+  harness::Game game(withoutLaunch());
+  dm_write("trainBuyed2", 1);
+  auto hub = visit(game, 1);
+  press(game, *button(hub.get(), 5));
+  ASSERT_TRUE(hub->dressOpen);
+  hub_test::tapBox(game, *hub->shopCards[1]);
+  ASSERT_EQ(hub->chairZBase, 0);
+  press(game, *button(hub.get(), 622));
+  game.advance(10.5);
+  ASSERT_TRUE(hub->inStation);
+  Vec2 point;
+  ASSERT_TRUE(freePointOn(*hub, 0, point));
+  const auto standby = hub->seatedSprites[0];
+  game.tap(point.x, point.y);
+  game.frame();
+  auto wave = game.child(kWave);
+  ASSERT_TRUE(wave);
+  EXPECT_EQ(wave->localZOrder(), standby->localZOrder() - 1);
+}
+
 TEST(PassengerTap, ButtonsStillWorkWhileAPassengerWaves) {
   harness::Game game(withoutLaunch());
   auto hub = visit(game, 1);
