@@ -12,10 +12,18 @@ namespace engine {
 
 using detail::kTimeEpsilon;
 
-void Action::start(Node* target) { target_ = target; }
+void Action::start(Node* target) {
+  target_ = target;
+  targetAlive_ = target ? target->weak_from_this() : std::weak_ptr<Node>();
+}
 
 // A stopped action forgets its node, so a handle kept by a scene never points at a dead one.
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+  target_ = nullptr;
+  targetAlive_.reset();
+}
+
+Node* Action::target() const { return targetAlive_.expired() ? nullptr : target_; }
 
 void IntervalAction::start(Node* target) {
   Action::start(target);

@@ -159,6 +159,17 @@ TEST_F(Actions, StopOneByItsHandleOrAll) {
   EXPECT_EQ(move->target(), nullptr) << "a stopped handle forgets its node";
 }
 
+TEST_F(Actions, HandleOfANodeDroppedWithoutCleanUpForgetsIt) {
+  auto loose = engine::Node::create();
+  scene_->addChild(loose);
+  auto walk = loose->runAction(engine::moveBy(1, {60, 0}));
+  frames(2);
+  ASSERT_EQ(walk->target(), loose.get());
+  loose->removeFromParent(false);
+  loose.reset();
+  EXPECT_EQ(walk->target(), nullptr);
+}
+
 TEST_F(Actions, CallBackMayStopTheSequenceThatCalledIt) {
   bool restRan = false;
   engine::ActionPtr chain;

@@ -34,10 +34,14 @@ public:
   // the next action of a sequence or repeat can use it and timing stays exact.
   virtual double overshoot() const { return 0; }
 
-  Node* target() const { return target_; }
+  // The node running the action; none once it has stopped or its node has gone.
+  Node* target() const;
 
 protected:
   Node* target_ = nullptr;
+
+private:
+  std::weak_ptr<Node> targetAlive_; // a node dropped without clean-up never stops its actions
 };
 
 using ActionPtr = std::shared_ptr<Action>;
