@@ -377,6 +377,8 @@ void KemoFindBagScene::moveStop1(engine::Node* /*sender*/) {
     addBagAndPeople(0);
     return;
   }
+  // A back key released in this same frame must not count the stop twice.
+  if (!startLeaving()) return;
   platform += 1;
   engine::log("游戏结束");
   engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());

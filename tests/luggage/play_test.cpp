@@ -170,4 +170,22 @@ TEST(LuggagePlay, ManyWrongBagsStillEndAfterTheThirdRightOne) {
   EXPECT_EQ(game.layer<KemoWonderfulScene>()->starCount(), 2);
 }
 
+TEST(LuggagePlay, BackKeyInTheFrameOfTheHandOverDoesNotCountTheStopTwice) {
+  harness::Game game(startingInScene());
+  auto bag = startLuggage(game);
+  ASSERT_TRUE(bag);
+  for (int question = 0; question < 3; ++question) {
+    ASSERT_TRUE(question == 0 ? waitForRequest(game, *bag) : waitForNextRequest(game, *bag));
+    auto right = rightBag(game);
+    ASSERT_TRUE(right);
+    dropOnCharacter(game, *right);
+  }
+  const double end = game.now() + 6;
+  while (game.log().count("游戏结束") == 0 && game.now() < end) game.frame();
+  ASSERT_EQ(game.log().count("游戏结束"), 1u);
+  game.key(); // released before the switch to the results has taken effect
+  EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
+  EXPECT_EQ(platform, 2);
+}
+
 } // namespace
