@@ -181,6 +181,24 @@ TEST_F(Events, ListenerRemovedDuringATouchHearsNoMore) {
   EXPECT_EQ(journal_, (Journal{"front began", "front ended"}));
 }
 
+TEST_F(Events, ListenerBelowDisabledOrTakenOffStageDuringATouchHearsNothingOfIt) {
+  auto back = addNode(*scene_, 0);
+  auto middle = addNode(*scene_, 1);
+  auto front = addNode(*scene_, 2);
+  auto backListener = listen("back", back.get());
+  listen("middle", middle.get());
+  auto listener = EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [&](const Touch&) {
+    journal_.push_back("front began");
+    backListener->setEnabled(false);
+    middle->removeFromParent();
+    return false;
+  };
+  dispatcher().addEventListenerWithSceneGraphPriority(listener, front.get());
+  tap();
+  EXPECT_EQ(journal_, (Journal{"front began"}));
+}
+
 TEST_F(Events, HandlerThatRemovesItsOwnNodeIsSafe) {
   auto node = addNode(*scene_);
   auto listener = EventListenerTouchOneByOne::create();
