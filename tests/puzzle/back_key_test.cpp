@@ -19,6 +19,8 @@ struct BackCase {
   std::function<void(Round&)> reach;
 };
 
+void PrintTo(const BackCase& c, std::ostream* out) { *out << c.name; }
+
 class BackKey : public testing::TestWithParam<BackCase> {};
 
 TEST_P(BackKey, LeavesForTheHubWithoutAResult) {

@@ -23,6 +23,8 @@ struct DropCase {
   int swapsWithCell; // or kNoSwap, kTieOfCells1And4
 };
 
+void PrintTo(const DropCase& c, std::ostream* out) { *out << c.name; }
+
 class Drop : public testing::TestWithParam<DropCase> {};
 
 TEST_P(Drop, SwapsWithThePieceUnderTheCopyOrPutsItBack) {
@@ -105,6 +107,8 @@ struct HoverCase {
   Vec2 copyAt;
   int halfTransparentCell; // kNoSwap: none
 };
+
+void PrintTo(const HoverCase& c, std::ostream* out) { *out << c.name; }
 
 class Hover : public testing::TestWithParam<HoverCase> {};
 
@@ -194,6 +198,8 @@ struct OverlapCase {
   engine::Rect a, b;
   engine::Rect expected;
 };
+
+void PrintTo(const OverlapCase& c, std::ostream* out) { *out << c.name; }
 
 class QuarterOverlap : public testing::TestWithParam<OverlapCase> {};
 

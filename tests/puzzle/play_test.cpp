@@ -70,6 +70,10 @@ struct LayoutCase {
   const char* picture;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+  *out << c.picture << " at " << c.calendarBase;
+}
+
 class Layout : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Layout, FollowsTheCalendarSecond) {
@@ -105,6 +109,8 @@ struct PlayCase {
   bool tutorialSeen;
   int64_t calendarBase;
 };
+
+void PrintTo(const PlayCase& c, std::ostream* out) { *out << c.name; }
 
 class FullPlay : public testing::TestWithParam<PlayCase> {};
 

@@ -6,10 +6,15 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/audio.hpp"
+#include "engine/file_utils.hpp"
 #include "engine/scene.hpp"
 #include "harness/harness.hpp"
 #include "scenes/games/kemo_puzzle_scene.hpp"
@@ -73,11 +78,47 @@ template <class Wanted> int64_t firstCalendarBase(Wanted wanted, int64_t from = 
   return -1;
 }
 
+// For one test: the generated pack without some of its files. The rest are links to the
+// real files, so the pack itself is never touched.
+class PackWithout {
+public:
+  explicit PackWithout(const std::vector<std::string>& missing)
+      : previous_(engine::FileUtils::instance().assetRoot()),
+        root_(std::filesystem::temp_directory_path() /
+              ("train-game-puzzle-pack-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(root_);
+    const auto art = std::filesystem::path(previous_) / "trainGame";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
+      const auto target = root_ / "trainGame" / std::filesystem::relative(entry.path(), art);
+      if (entry.is_directory()) {
+        std::filesystem::create_directories(target);
+      } else {
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::create_symlink(entry.path(), target);
+      }
+    }
+    for (const auto& path : missing) std::filesystem::remove(root_ / path);
+    engine::FileUtils::instance().setAssetRoot(root_.string());
+  }
+  ~PackWithout() {
+    engine::FileUtils::instance().setAssetRoot(previous_);
+    std::filesystem::remove_all(root_);
+  }
+  PackWithout(const PackWithout&) = delete;
+  PackWithout& operator=(const PackWithout&) = delete;
+
+private:
+  std::string previous_;
+  std::filesystem::path root_;
+};
+
 // A puzzle round on stage, with the first-play tutorial already seen unless asked.
 class Round {
 public:
-  explicit Round(int64_t calendarBase = 1'800'000'000, bool tutorialSeen = true)
+  explicit Round(int64_t calendarBase = 1'800'000'000, bool tutorialSeen = true,
+                 const std::vector<std::string>& missingArt = {})
       : game(startingInScene(calendarBase)) {
+    if (!missingArt.empty()) pack = std::make_unique<PackWithout>(missingArt);
     if (tutorialSeen) progress::setShouFirst("puzzleFirst");
     game.start(KemoPuzzleScene::createScene());
     scene = game.layer<KemoPuzzleScene>();
@@ -124,6 +165,7 @@ public:
   }
 
   harness::Game game;
+  std::unique_ptr<PackWithout> pack; // let go of before the game
   std::shared_ptr<KemoPuzzleScene> scene;
 };
 
