@@ -39,14 +39,14 @@ class OnceTiming : public Timers, public testing::WithParamInterface<OnceCase> {
 TEST_P(OnceTiming, FiresOnTheFrameWhereTheDelayIsReached) {
   bool fired = false;
   node_->scheduleOnce("once", GetParam().delay, [&](float) { fired = true; });
-  EXPECT_EQ(framesUntil([&] { return fired; }, 1000), GetParam().expectedFrame);
+  EXPECT_EQ(framesUntil([&] { return fired; }, 4000), GetParam().expectedFrame);
   EXPECT_FALSE(node_->isScheduled("once"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, OnceTiming,
                          testing::Values(OnceCase{0, 1}, OnceCase{-1, 1}, OnceCase{0.1f, 6},
                                          OnceCase{0.5f, 30}, OnceCase{1, 60}, OnceCase{10, 600},
-                                         OnceCase{15, 900}));
+                                         OnceCase{15, 900}, OnceCase{60, 3600}));
 
 TEST_F(Timers, RepeatingTimerKeepsItsBeatOverALongRun) {
   std::vector<int> firedOn;
