@@ -1,0 +1,143 @@
+// Leaving the food game: the back key at any moment goes to the hub without a
+// result, and the scene lets go of what it held.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "engine/audio.hpp"
+#include "food_support.hpp"
+
+namespace {
+
+using namespace food_test;
+using Kind = engine::AudioRequest::Kind;
+
+struct Moment {
+  const char* name;
+  // Brings the game to the moment; returns the wrong drops made on the way.
+  std::function<int(harness::Game&, const KemoFindFoodScene&)> reach;
+};
+
+const Moment kMoments[] = {
+    {"while the table is laid",
+     [](harness::Game& game, const KemoFindFoodScene&) {
+       game.advance(1);
+       return 0;
+     }},
+    {"while the character walks in",
+     [](harness::Game& game, const KemoFindFoodScene&) {
+       game.advance(3.2);
+       return 0;
+     }},
+    {"holding a food",
+     [](harness::Game& game, const KemoFindFoodScene& food) {
+       waitForTouches(game, food);
+       const engine::Vec2 at = harness::Game::centreOf(*foodOnTable(game, food.currentFood()));
+       game.touchBegan(at.x, at.y);
+       game.touchMoved(300, 300);
+       return 0;
+     }},
+    {"while the character is sad",
+     [](harness::Game& game, const KemoFindFoodScene& food) {
+       waitForTouches(game, food);
+       dropFood(game, wrongFood(game, food), kStanding);
+       game.advance(0.3);
+       return 1;
+     }},
+    {"while the character cheers",
+     [](harness::Game& game, const KemoFindFoodScene& food) {
+       waitForTouches(game, food);
+       dropFood(game, food.currentFood(), kStanding);
+       game.advance(0.5);
+       return 0;
+     }},
+    {"while the last character walks off",
+     [](harness::Game& game, const KemoFindFoodScene& food) {
+       for (int question = 0; question < 3; ++question) {
+         if (question == 0)
+           waitForTouches(game, food);
+         else
+           waitForNextRequest(game, food);
+         dropFood(game, food.currentFood(), kStanding);
+       }
+       game.advance(2.2);
+       return 0;
+     }},
+};
+
+TEST(FoodLeave, BackKeyAtAnyMomentGoesToTheHubWithoutAResult) {
+  for (const Moment& moment : kMoments) {
+    SCOPED_TRACE(moment.name);
+    harness::Game game(startingInScene());
+    auto food = startFood(game);
+    ASSERT_TRUE(food);
+    const int wrong = moment.reach(game, *food);
+    ASSERT_EQ(runningClass(game), "KemoFindFoodScene");
+    engine::AudioEngine::instance().clearHistory();
+
+    game.key();
+    game.frame();
+    EXPECT_EQ(runningClass(game), "KemoChooseScene");
+    EXPECT_THAT(game.effectsPlayed(), testing::Contains("trainGame/music/button.mp3"));
+    EXPECT_EQ(platform, 3);
+    EXPECT_EQ(gameSucCount, 0);
+    EXPECT_EQ(foodFallNum, wrong);
+    EXPECT_EQ(moneySum, 0);
+    EXPECT_EQ(game.log().count("游戏结束"), 0u);
+    // Nothing of the game carries on behind the hub.
+    game.advance(5);
+    EXPECT_EQ(runningClass(game), "KemoChooseScene");
+    EXPECT_EQ(platform, 3);
+  }
+}
+
+TEST(FoodLeave, LeavingLetsGoOfTheVoicesTheMusicAndTheTable) {
+  harness::Game game(startingInScene());
+  auto food = startFood(game);
+  ASSERT_TRUE(waitForTouches(game, *food));
+  engine::AudioEngine::instance().clearHistory();
+  game.key();
+  game.frame();
+
+  std::vector<std::string> unloaded;
+  bool stopped = false;
+  for (const auto& request : game.audio()) {
+    if (request.kind == Kind::PlayMusic) break; // the hub's own music
+    if (request.kind == Kind::UnloadEffect) unloaded.push_back(request.path);
+    if (request.kind == Kind::StopMusic) stopped = true;
+  }
+  EXPECT_TRUE(stopped);
+  std::vector<std::string> expected = {"trainGame/music/bmg2.mp3", "trainGame/music/010.mp3",
+                                       "trainGame/music/star.mp3", "trainGame/music/wrong.mp3"};
+  for (int clip = 26; clip <= 38; ++clip)
+    expected.push_back("trainGame/music/0" + std::to_string(clip) + ".mp3");
+  EXPECT_EQ(unloaded, expected);
+  EXPECT_TRUE(food->children().empty());
+  EXPECT_TRUE(food->tablePlaces().empty());
+  EXPECT_TRUE(food->foodsToAsk().empty());
+  EXPECT_TRUE(food->charactersToCome().empty());
+  EXPECT_FALSE(food->touchListener()->isEnabled());
+}
+
+TEST(FoodLeave, EachGameShufflesTheTableAndTheFoodsAnew) {
+  // Games started in different seconds; the request always names the asked food,
+  // wherever it lies.
+  std::set<std::vector<float>> arrangements;
+  for (int64_t offset : {0, 1, 2, 3}) {
+    SCOPED_TRACE(offset);
+    harness::Game game(startingInScene(kBase + offset * 97));
+    auto food = startFood(game);
+    ASSERT_TRUE(waitForTouches(game, *food));
+    std::vector<float> xs;
+    for (const auto& place : food->tablePlaces()) xs.push_back(place.x);
+    arrangements.insert(xs);
+    EXPECT_TRUE(shows(game.child(KemoFindFoodScene::kRequestTag),
+                      requestPicture(food->currentFood(), food->askedInChinese())));
+  }
+  EXPECT_GT(arrangements.size(), 1u);
+}
+
+} // namespace
