@@ -3,12 +3,16 @@
 // first-play finger, waiting for a request, and dragging foods where a child
 // would: onto the character, or anywhere else.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/file_utils.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite.hpp"
 #include "harness/harness.hpp"
@@ -123,6 +127,51 @@ inline int count(const std::vector<std::string>& played, const std::string& path
 inline int languageDrawnAt(int64_t calendarSecond) {
   srand48(static_cast<long>(calendarSecond));
   return static_cast<int>(lrand48() % 2);
+}
+
+// The pack with some files taken out, for as long as the object lives: a copy
+// made of links to the real files, so the real pack is never touched.
+class PackWithout {
+public:
+  explicit PackWithout(const std::vector<std::string>& missing)
+      : previous_(engine::FileUtils::instance().assetRoot()),
+        root_(std::filesystem::temp_directory_path() /
+              ("train-game-food-pack-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(root_);
+    const auto art = std::filesystem::path(previous_) / "trainGame";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
+      const auto linked = root_ / "trainGame" / std::filesystem::relative(entry.path(), art);
+      if (entry.is_directory()) {
+        std::filesystem::create_directories(linked);
+      } else {
+        std::filesystem::create_directories(linked.parent_path());
+        std::filesystem::create_symlink(entry.path(), linked);
+      }
+    }
+    for (const auto& path : missing) std::filesystem::remove(root_ / path);
+    engine::FileUtils::instance().setAssetRoot(root_.string());
+  }
+  ~PackWithout() {
+    engine::FileUtils::instance().setAssetRoot(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  PackWithout(const PackWithout&) = delete;
+  PackWithout& operator=(const PackWithout&) = delete;
+
+private:
+  std::string previous_;
+  std::filesystem::path root_;
+};
+
+// Every frame of one kind of animation ("right", "error") of the three characters.
+inline std::vector<std::string> animationFrames(const std::string& kind) {
+  std::vector<std::string> files;
+  for (const char* name : {"zuna", "mirel", "quennet"})
+    for (int frame = 1; frame <= 15; ++frame)
+      files.push_back(std::string("trainGame/find_food/food_") + name + "/food_" + name + "_" +
+                      kind + "/food_" + name + "_" + kind + std::to_string(frame) + ".png");
+  return files;
 }
 
 } // namespace food_test

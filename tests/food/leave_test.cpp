@@ -1,5 +1,6 @@
 // Leaving the food game: the back key at any moment goes to the hub without a
-// result, and the scene lets go of what it held.
+// result, and the scene lets go of what it held; art that is missing must not
+// stop a child from playing on.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -138,6 +139,59 @@ TEST(FoodLeave, EachGameShufflesTheTableAndTheFoodsAnew) {
                       requestPicture(food->currentFood(), food->askedInChinese())));
   }
   EXPECT_GT(arrangements.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace food_test;
+
+TEST(FoodMissingArt, WithoutTheHappyAnimationTheGameStillGoesOn) {
+  harness::Game game(startingInScene());
+  PackWithout pack(animationFrames("right"));
+  auto food = startFood(game);
+  for (int question = 0; question < 3; ++question) {
+    ASSERT_TRUE(question == 0 ? waitForTouches(game, *food) : waitForNextRequest(game, *food))
+        << "question " << question;
+    const int asked = food->currentFood();
+    dropFood(game, asked, kStanding);
+    EXPECT_FALSE(foodOnTable(game, asked));
+    EXPECT_FALSE(game.child(KemoFindFoodScene::kRightTag));
+    EXPECT_FALSE(touchesOn(*food));
+  }
+  game.advance(2.7);
+  EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
+  EXPECT_EQ(platform, 3);
+  EXPECT_TRUE(game.log().contains("image not found :trainGame/find_food/food_zuna/"));
+}
+
+TEST(FoodMissingArt, WithoutTheSadAnimationTheCharacterStaysInViewAndTouchesReturnWithTheFood) {
+  harness::Game game(startingInScene());
+  PackWithout pack(animationFrames("error"));
+  auto food = startFood(game);
+  ASSERT_TRUE(waitForTouches(game, *food));
+  dropFood(game, wrongFood(game, *food), kStanding);
+  EXPECT_EQ(foodFallNum, 1);
+  EXPECT_FALSE(game.child(KemoFindFoodScene::kErrorTag));
+  EXPECT_TRUE(food->standingCharacter()->isVisible());
+  EXPECT_FALSE(touchesOn(*food));
+  game.advance(0.55);
+  EXPECT_TRUE(touchesOn(*food));
+  dropFood(game, food->currentFood(), kStanding);
+  EXPECT_TRUE(game.child(KemoFindFoodScene::kRightTag));
+}
+
+TEST(FoodMissingArt, WithoutTheFingerPictureTheFirstPlayGoesOnAndIsNotMarked) {
+  harness::Game game(startingInScene());
+  PackWithout pack({"trainGame/find_chair/find_chair_shouzhi2.png"});
+  auto food = startFood(game, /*firstPlay=*/true);
+  ASSERT_TRUE(waitForRequestPicture(game));
+  EXPECT_FALSE(food->hintFinger());
+  EXPECT_TRUE(touchesOn(*food));
+  game.advance(2.5);
+  EXPECT_FALSE(progress::firstPlay("foodFirst"));
+  EXPECT_TRUE(game.log().contains("image not found :trainGame/find_chair/find_chair_shouzhi2.png"));
 }
 
 } // namespace
