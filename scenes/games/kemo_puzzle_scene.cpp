@@ -37,6 +37,14 @@ engine::ScenePtr KemoPuzzleScene::createScene() { return BasicLayer::wrapInScene
 
 void KemoPuzzleScene::enterContent() {
   dragging = false;
+  // A touch the system takes away (a call, a gesture) puts the held piece back.
+  std::weak_ptr<engine::Node> weakScene = weak_from_this();
+  screenListener->onTouchCancelled = [weakScene](const engine::Touch& touch) {
+    auto alive = weakScene.lock();
+    if (!alive) return;
+    auto* puzzle = static_cast<KemoPuzzleScene*>(alive.get());
+    if (puzzle->dragging && touch.id == puzzle->dragTouch) puzzle->putHeldPieceBack();
+  };
   addTiMu();
   addPoint();
   addBackGround();
@@ -186,6 +194,8 @@ void KemoPuzzleScene::shouZhiMoveStop(engine::Node* /*sender*/) {
 // --- touches ------------------------------------------------------------------
 
 bool KemoPuzzleScene::onTouchBegan(const engine::Touch& touch) {
+  // One piece at a time: a second finger (or a resting palm) must not hide another piece.
+  if (dragging) return false;
   const engine::Vec2 p = touch.location;
   if (started && hintPicture && hintPicture->boundingBox().containsPoint(p)) return true;
   if (!started) return true;
@@ -201,6 +211,7 @@ bool KemoPuzzleScene::onTouchBegan(const engine::Touch& touch) {
                                 COORD_SCENE);
     }
     dragging = true;
+    dragTouch = touch.id;
     // Neighbouring pieces share their edges: a touch on a seam takes only the first one,
     // so no second piece is hidden and left behind.
     break;
@@ -209,7 +220,7 @@ bool KemoPuzzleScene::onTouchBegan(const engine::Touch& touch) {
 }
 
 void KemoPuzzleScene::onTouchMoved(const engine::Touch& touch) {
-  if (!started || !dragCopy || !dragging) return;
+  if (!started || !dragCopy || !dragging || touch.id != dragTouch) return;
   dragCopy->setPosition(touch.location);
   bestMatch = maximumMtchingArea();
   if (!bestMatch) return;
@@ -218,6 +229,7 @@ void KemoPuzzleScene::onTouchMoved(const engine::Touch& touch) {
 }
 
 void KemoPuzzleScene::onTouchEnded(const engine::Touch& touch) {
+  if (dragging && touch.id != dragTouch) return;
   const engine::Vec2 p = touch.location;
   if (started && hintPicture && hintPicture->boundingBox().containsPoint(p)) {
     putHeldPieceBack();

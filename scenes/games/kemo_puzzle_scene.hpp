@@ -60,6 +60,8 @@ private:
   void putHeldPieceBack();
 
   bool dragging = false;
+  // The finger that holds the piece; other fingers wait until it is let go.
+  int dragTouch = -1;
   std::vector<engine::Vec2> slotPoints;
   std::vector<int> matchTags;
   std::vector<int> matchScores;

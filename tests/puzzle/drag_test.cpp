@@ -224,3 +224,63 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(TwoFingers, OnlyTheFingerHoldingAPieceMovesItAndNoPieceIsLeftHidden) {
+  Round round;
+  round.pressStart();
+  const auto before = round.board();
+  const int held = round.pieceOn(kCells[0]);
+  const int neighbour = round.pieceOn(kCells[1]);
+  auto& runner = round.game.runner();
+
+  runner.touchBegan(kCells[0], 0);
+  round.game.frame();
+  runner.touchBegan(kCells[4], 1); // a second finger lands on another piece
+  round.game.frame();
+  runner.touchMoved(kCells[8], 1);
+  round.game.frame();
+  runner.touchEnded(kCells[8], 1);
+  round.game.frame();
+  runner.touchMoved(kCells[1], 0);
+  round.game.frame();
+  runner.touchEnded(kCells[1], 0);
+  round.game.frame();
+
+  for (int k = 1; k <= 9; ++k) {
+    Vec2 expected = before[static_cast<size_t>(k - 1)];
+    if (k == held) expected = kCells[1];
+    if (k == neighbour) expected = kCells[0];
+    EXPECT_EQ(round.where(k), expected) << "piece " << k;
+    EXPECT_TRUE(round.piece(k)->isVisible()) << "piece " << k;
+  }
+  EXPECT_FALSE(round.game.child(120));
+}
+
+TEST(TwoFingers, ACancelledDragPutsThePieceBack) {
+  Round round;
+  round.pressStart();
+  const auto before = round.board();
+  auto& runner = round.game.runner();
+  runner.touchBegan(kCells[0], 0);
+  round.game.frame();
+  runner.touchMoved(kCells[1], 0);
+  round.game.frame();
+  engine::Touch cancelled;
+  cancelled.location = cancelled.previousLocation = kCells[1];
+  engine::Director::instance().eventDispatcher().dispatchTouchCancelled(cancelled);
+  round.game.frame();
+
+  EXPECT_EQ(round.board(), before);
+  for (int k = 1; k <= 9; ++k) {
+    EXPECT_TRUE(round.piece(k)->isVisible()) << "piece " << k;
+    EXPECT_EQ(round.piece(k)->opacity(), 255) << "piece " << k;
+  }
+  EXPECT_FALSE(round.game.child(120));
+  const int next = round.pieceOn(kCells[2]);
+  round.drag(kCells[2], kCells[3]); // the board still plays
+  EXPECT_EQ(round.where(next), kCells[3]);
+}
+
+} // namespace
