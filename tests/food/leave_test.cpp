@@ -137,6 +137,8 @@ TEST(FoodLeave, EachGameShufflesTheTableAndTheFoodsAnew) {
     arrangements.insert(xs);
     EXPECT_TRUE(shows(game.child(KemoFindFoodScene::kRequestTag),
                       requestPicture(food->currentFood(), food->askedInChinese())));
+    EXPECT_THAT(game.effectsPlayed(), testing::Contains(KemoFindFoodScene::voiceOf(
+                                          food->currentFood(), food->askedInChinese())));
   }
   EXPECT_GT(arrangements.size(), 1u);
 }
