@@ -364,6 +364,8 @@ void KemoFindFoodScene::peopleMoveEnd1(engine::Node* /*sender*/) {
     scheduleOnce("addPeople", 0.5f, [this](float dt) { addPeople(dt); });
     return;
   }
+  // A back key released in this same frame must not count the stop twice.
+  if (!startLeaving()) return;
   platform += 1;
   engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
   engine::log("游戏结束");

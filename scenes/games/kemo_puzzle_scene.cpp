@@ -345,6 +345,8 @@ void KemoPuzzleScene::finishGame(float /*dt*/) {
 }
 
 void KemoPuzzleScene::gameOver(float /*dt*/) {
+  // A back key released in this same frame must not count the stop twice.
+  if (!startLeaving()) return;
   engine::log("游戏结束");
   platform += 1;
   engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());

@@ -184,4 +184,21 @@ TEST(FoodPlay, StarBurstGoesWhereTheFoodWasLetGo) {
   EXPECT_GE(food->children().size(), before);
 }
 
+TEST(FoodPlay, BackKeyInTheFrameOfTheHandOverCountsTheStopOnce) {
+  harness::Game game(startingInScene());
+  auto food = startFood(game);
+  ASSERT_TRUE(food);
+  for (int question = 0; question < 3; ++question) {
+    ASSERT_TRUE(question == 0 ? waitForTouches(game, *food) : waitForNextRequest(game, *food));
+    dropFood(game, food->currentFood(), kStanding);
+  }
+  const double end = game.now() + 6;
+  while (game.log().count("游戏结束") == 0 && game.now() < end) game.frame();
+  ASSERT_EQ(game.log().count("游戏结束"), 1u);
+  const int platformAtTheEnd = platform;
+  game.key(); // released before the switch to the results has taken effect
+  EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
+  EXPECT_EQ(platform, platformAtTheEnd);
+}
+
 } // namespace

@@ -106,4 +106,19 @@ TEST(BackKey, DuringTheFingerDemoLeavesTheTutorialUnseen) {
   }
 }
 
+TEST(BackKey, ReleasedInTheFrameOfTheHandOverCountsTheStopOnce) {
+  Round round;
+  for (int k = 1; k <= 9; ++k) round.piece(k)->setPosition(kCells[static_cast<size_t>(k - 1)]);
+  round.pressStart();
+  round.drag(kCells[4], kCells[4] + engine::Vec2{20, -10}); // the last drop: the board is whole
+  auto& game = round.game;
+  const double end = game.now() + 5;
+  while (!game.log().contains("游戏结束") && game.now() < end) game.frame();
+  ASSERT_TRUE(game.log().contains("游戏结束"));
+  const int platformAtTheEnd = platform;
+  game.key(); // released before the switch to the results has taken effect
+  EXPECT_EQ(puzzle_test::runningClass(game), "KemoWonderfulScene");
+  EXPECT_EQ(platform, platformAtTheEnd);
+}
+
 } // namespace
