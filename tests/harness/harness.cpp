@@ -1,6 +1,8 @@
 #include "harness/harness.hpp"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/app_delegate.hpp"
@@ -98,6 +100,12 @@ void Game::enterForeground() { runner_->enterForeground(*app_); }
 
 engine::Scene* Game::scene() const { return engine::Director::instance().runningScene().get(); }
 
+std::string Game::runningClass() const {
+  auto* running = scene();
+  if (!running || running->children().empty()) return "";
+  return engine::className(*running->children().front());
+}
+
 engine::NodePtr Game::child(int tag) const {
   auto* running = scene();
   if (!running || running->children().empty()) return nullptr;
@@ -120,6 +128,40 @@ const std::vector<engine::AudioRequest>& Game::audio() const {
 
 std::vector<std::string> Game::effectsPlayed() const {
   return engine::AudioEngine::instance().playedEffects();
+}
+
+EditedPack::EditedPack(const std::vector<std::string>& missing, const std::vector<Edit>& edits)
+    : previousRoot_(engine::FileUtils::instance().assetRoot()), root_(makeTempDir()) {
+  namespace fs = std::filesystem;
+  const fs::path art = fs::path(previousRoot_) / "trainGame";
+  fs::create_directories(root_ / "trainGame");
+  for (const auto& entry : fs::recursive_directory_iterator(art)) {
+    const fs::path target = root_ / "trainGame" / fs::relative(entry.path(), art);
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+    } else {
+      fs::create_directories(target.parent_path());
+      fs::create_symlink(entry.path(), target);
+    }
+  }
+  for (const auto& path : missing) fs::remove(root_ / path);
+  for (const auto& edit : edits) {
+    std::ostringstream text;
+    text << std::ifstream(root_ / edit.path).rdbuf();
+    std::string changed = text.str();
+    const auto at = changed.find(edit.from);
+    if (at == std::string::npos) throw std::runtime_error("nothing to edit in " + edit.path);
+    changed.replace(at, edit.from.size(), edit.to);
+    fs::remove(root_ / edit.path); // the link, not the pack's file
+    std::ofstream(root_ / edit.path) << changed;
+  }
+  engine::FileUtils::instance().setAssetRoot(root_.string());
+}
+
+EditedPack::~EditedPack() {
+  engine::FileUtils::instance().setAssetRoot(previousRoot_);
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
 }
 
 } // namespace harness

@@ -31,11 +31,30 @@ struct Options {
 };
 
 // Options for a test that starts in the scene it needs.
-inline Options withoutLaunch() {
+inline Options withoutLaunch(int64_t calendarBase = Options().calendarBase) {
   Options options;
   options.launch = false;
+  options.calendarBase = calendarBase;
   return options;
 }
+
+// The generated pack as the asset root while it lives, with some files taken
+// out and some texts changed: a tree of links, so the pack itself is never touched.
+class EditedPack {
+public:
+  struct Edit {
+    std::string path;
+    std::string from, to; // text replaced in the file
+  };
+  explicit EditedPack(const std::vector<std::string>& missing, const std::vector<Edit>& edits = {});
+  ~EditedPack();
+  EditedPack(const EditedPack&) = delete;
+  EditedPack& operator=(const EditedPack&) = delete;
+
+private:
+  std::string previousRoot_;
+  std::filesystem::path root_;
+};
 
 class Game {
 public:
@@ -62,6 +81,8 @@ public:
   void enterForeground();
 
   engine::Scene* scene() const;
+  // The class of the running scene's layer ("KemoWonderfulScene"), or empty.
+  std::string runningClass() const;
   // The running scene's layer (its first child), cast to the scene class.
   template <class T> std::shared_ptr<T> layer() const {
     auto* running = scene();
@@ -88,5 +109,8 @@ private:
   std::unique_ptr<engine::HeadlessRunner> runner_;
   std::unique_ptr<AppDelegate> app_;
 };
+
+// The class of the running scene's layer, or empty (for test support headers).
+inline std::string runningClass(const Game& game) { return game.runningClass(); }
 
 } // namespace harness
