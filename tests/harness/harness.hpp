@@ -110,7 +110,4 @@ private:
   std::unique_ptr<AppDelegate> app_;
 };
 
-// The class of the running scene's layer, or empty (for test support headers).
-inline std::string runningClass(const Game& game) { return game.runningClass(); }
-
 } // namespace harness
