@@ -145,43 +145,8 @@ inline int typedOnScreen(const harness::Game& game) {
 }
 
 // The running scene's class name ("KemoWonderfulScene"), or "" with none.
-inline std::string runningClass(const harness::Game& game) {
-  auto* scene = game.scene();
-  if (!scene || scene->children().empty()) return "";
-  return engine::className(*scene->children().front());
-}
+inline std::string runningClass(const harness::Game& game) { return game.runningClass(); }
 
-// The generated pack as the asset root of one test, with some files missing.
-class PackWithout {
-public:
-  explicit PackWithout(const std::vector<std::string>& missing)
-      : previous_(engine::FileUtils::instance().assetRoot()),
-        root_(std::filesystem::temp_directory_path() /
-              ("train-game-energy-pack-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
-    // Links to the real files, so the pack itself is never touched.
-    const auto art = std::filesystem::path(previous_) / "trainGame";
-    std::filesystem::create_directories(root_ / "trainGame");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
-      const auto target = root_ / "trainGame" / std::filesystem::relative(entry.path(), art);
-      if (entry.is_directory())
-        std::filesystem::create_directories(target);
-      else
-        std::filesystem::create_symlink(entry.path(), target);
-    }
-    for (const auto& path : missing) std::filesystem::remove(root_ / path);
-    engine::FileUtils::instance().setAssetRoot(root_.string());
-  }
-  ~PackWithout() {
-    engine::FileUtils::instance().setAssetRoot(previous_);
-    std::filesystem::remove_all(root_);
-  }
-  PackWithout(const PackWithout&) = delete;
-  PackWithout& operator=(const PackWithout&) = delete;
-
-private:
-  std::string previous_;
-  std::filesystem::path root_;
-};
+using PackWithout = harness::EditedPack;
 
 } // namespace energy_test

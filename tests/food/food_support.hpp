@@ -40,11 +40,7 @@ inline harness::Options startingInScene(int64_t calendarBase = kBase) {
 }
 
 // The running scene's class name ("KemoWonderfulScene"), or "" with none.
-inline std::string runningClass(const harness::Game& game) {
-  auto* scene = game.scene();
-  if (!scene || scene->children().empty()) return "";
-  return engine::className(*scene->children().front());
-}
+inline std::string runningClass(const harness::Game& game) { return game.runningClass(); }
 
 // The game as the hub launches it at the third stop; the finger only when asked for.
 inline std::shared_ptr<KemoFindFoodScene> startFood(harness::Game& game, bool firstPlay = false) {
@@ -129,40 +125,7 @@ inline int languageDrawnAt(int64_t calendarSecond) {
   return static_cast<int>(lrand48() % 2);
 }
 
-// The pack with some files taken out, for as long as the object lives: a copy
-// made of links to the real files, so the real pack is never touched.
-class PackWithout {
-public:
-  explicit PackWithout(const std::vector<std::string>& missing)
-      : previous_(engine::FileUtils::instance().assetRoot()),
-        root_(std::filesystem::temp_directory_path() /
-              ("train-game-food-pack-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
-    const auto art = std::filesystem::path(previous_) / "trainGame";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
-      const auto linked = root_ / "trainGame" / std::filesystem::relative(entry.path(), art);
-      if (entry.is_directory()) {
-        std::filesystem::create_directories(linked);
-      } else {
-        std::filesystem::create_directories(linked.parent_path());
-        std::filesystem::create_symlink(entry.path(), linked);
-      }
-    }
-    for (const auto& path : missing) std::filesystem::remove(root_ / path);
-    engine::FileUtils::instance().setAssetRoot(root_.string());
-  }
-  ~PackWithout() {
-    engine::FileUtils::instance().setAssetRoot(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  PackWithout(const PackWithout&) = delete;
-  PackWithout& operator=(const PackWithout&) = delete;
-
-private:
-  std::string previous_;
-  std::filesystem::path root_;
-};
+using PackWithout = harness::EditedPack;
 
 // Every frame of one kind of animation ("right", "error") of the three characters.
 inline std::vector<std::string> animationFrames(const std::string& kind) {

@@ -16,10 +16,6 @@ inline harness::Options startingInScene() {
 }
 
 // The running scene's class name ("KemoChooseScene"), or "" with none.
-inline std::string runningClass(const harness::Game& game) {
-  auto* scene = game.scene();
-  if (!scene || scene->children().empty()) return "";
-  return engine::className(*scene->children().front());
-}
+inline std::string runningClass(const harness::Game& game) { return game.runningClass(); }
 
 } // namespace frame_test

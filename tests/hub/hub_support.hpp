@@ -41,11 +41,7 @@ inline std::shared_ptr<KemoChooseScene> visit(harness::Game& game, int atPlatfor
 }
 
 // The running scene's class name ("KemoChooseScene"), or "" with none.
-inline std::string runningClass(const harness::Game& game) {
-  auto* scene = game.scene();
-  if (!scene || scene->children().empty()) return "";
-  return engine::className(*scene->children().front());
-}
+inline std::string runningClass(const harness::Game& game) { return game.runningClass(); }
 
 // The button item of a button made by the placement functions (menu and item share the tag).
 inline std::shared_ptr<engine::MenuItemImage> button(const engine::Node* parent, int tag) {

@@ -45,11 +45,7 @@ inline harness::Options startingInScene(int64_t calendarBase = 1'800'000'000) {
 }
 
 // The running scene's class name ("KemoChooseScene"), or "" with none.
-inline std::string runningClass(const harness::Game& game) {
-  auto* scene = game.scene();
-  if (!scene || scene->children().empty()) return "";
-  return engine::className(*scene->children().front());
-}
+inline std::string runningClass(const harness::Game& game) { return game.runningClass(); }
 
 // The shuffle a round started at `calendarBase` lays out: cell of piece k at [k - 1].
 inline std::vector<int> expectedCellOfPiece(int64_t calendarBase) {
@@ -78,39 +74,7 @@ template <class Wanted> int64_t firstCalendarBase(Wanted wanted, int64_t from = 
   return -1;
 }
 
-// For one test: the generated pack without some of its files. The rest are links to the
-// real files, so the pack itself is never touched.
-class PackWithout {
-public:
-  explicit PackWithout(const std::vector<std::string>& missing)
-      : previous_(engine::FileUtils::instance().assetRoot()),
-        root_(std::filesystem::temp_directory_path() /
-              ("train-game-puzzle-pack-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
-    const auto art = std::filesystem::path(previous_) / "trainGame";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
-      const auto target = root_ / "trainGame" / std::filesystem::relative(entry.path(), art);
-      if (entry.is_directory()) {
-        std::filesystem::create_directories(target);
-      } else {
-        std::filesystem::create_directories(target.parent_path());
-        std::filesystem::create_symlink(entry.path(), target);
-      }
-    }
-    for (const auto& path : missing) std::filesystem::remove(root_ / path);
-    engine::FileUtils::instance().setAssetRoot(root_.string());
-  }
-  ~PackWithout() {
-    engine::FileUtils::instance().setAssetRoot(previous_);
-    std::filesystem::remove_all(root_);
-  }
-  PackWithout(const PackWithout&) = delete;
-  PackWithout& operator=(const PackWithout&) = delete;
-
-private:
-  std::string previous_;
-  std::filesystem::path root_;
-};
+using PackWithout = harness::EditedPack;
 
 // A puzzle round on stage, with the first-play tutorial already seen unless asked.
 class Round {

@@ -44,11 +44,7 @@ inline int64_t calendarBaseDrawing(long wanted) {
 }
 
 // The running scene's class name ("KemoChooseScene"), or "" with none.
-inline std::string runningClass(const harness::Game& game) {
-  auto* scene = game.scene();
-  if (!scene || scene->children().empty()) return "";
-  return engine::className(*scene->children().front());
-}
+inline std::string runningClass(const harness::Game& game) { return game.runningClass(); }
 
 // When each tag was first seen on the results layer, frame by frame.
 class TagWatch {
@@ -106,53 +102,6 @@ inline void runGameResultToOk(harness::Game& game) { game.advance(5); }
 // Lets the journey result run until both looping buttons are there.
 inline void runJourneyResultToButtons(harness::Game& game) { game.advance(5); }
 
-// The generated pack as the asset root of one test, with some files missing
-// and some property lists changed.
-class EditedPack {
-public:
-  struct Edit {
-    std::string path;
-    std::string from, to; // text replaced in the file
-  };
-
-  explicit EditedPack(const std::vector<std::string>& missing, const std::vector<Edit>& edits = {})
-      : previous_(engine::FileUtils::instance().assetRoot()),
-        root_(std::filesystem::temp_directory_path() /
-              ("train-game-pack-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
-    // A tree of links to the real files, so nothing of the pack itself is touched.
-    const auto art = std::filesystem::path(previous_) / "trainGame";
-    std::filesystem::create_directories(root_ / "trainGame");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
-      const auto target = root_ / "trainGame" / std::filesystem::relative(entry.path(), art);
-      if (entry.is_directory())
-        std::filesystem::create_directories(target);
-      else
-        std::filesystem::create_symlink(entry.path(), target);
-    }
-    for (const auto& path : missing) std::filesystem::remove(root_ / path);
-    for (const auto& edit : edits) {
-      std::ostringstream text;
-      text << std::ifstream(root_ / edit.path).rdbuf();
-      std::string changed = text.str();
-      const auto at = changed.find(edit.from);
-      if (at == std::string::npos) throw std::runtime_error("nothing to edit in " + edit.path);
-      changed.replace(at, edit.from.size(), edit.to);
-      std::filesystem::remove(root_ / edit.path);
-      std::ofstream(root_ / edit.path) << changed;
-    }
-    engine::FileUtils::instance().setAssetRoot(root_.string());
-  }
-  ~EditedPack() {
-    engine::FileUtils::instance().setAssetRoot(previous_);
-    std::filesystem::remove_all(root_);
-  }
-  EditedPack(const EditedPack&) = delete;
-  EditedPack& operator=(const EditedPack&) = delete;
-
-private:
-  std::string previous_;
-  std::filesystem::path root_;
-};
+using EditedPack = harness::EditedPack;
 
 } // namespace results_test
