@@ -98,6 +98,14 @@ std::shared_ptr<KemoEnergyScene> KemoEnergyScene::create() {
 engine::ScenePtr KemoEnergyScene::createScene() { return BasicLayer::wrapInScene(create()); }
 
 void KemoEnergyScene::enterContent() {
+  // A touch the system takes away ends the look at the answer as lifting does.
+  if (screenListener) {
+    std::weak_ptr<engine::Node> weakScene = weak_from_this();
+    screenListener->onTouchCancelled = [weakScene](const engine::Touch& touch) {
+      if (auto alive = weakScene.lock())
+        static_cast<KemoEnergyScene*>(alive.get())->onTouchEnded(touch);
+    };
+  }
   addTiMuNumber();
   addBackGround();
 }
@@ -252,6 +260,8 @@ void KemoEnergyScene::answeredRight() {
   audio.unloadEffect(kKeySound);
   play("trainGame/music/up.mp3");
   inputState = 3;
+  // Answered before the hint came on: its switch-on must not open the hint during the fill.
+  unschedule("touchTrue");
   if (screenListener && screenListener->isEnabled()) screenListener->setEnabled(false);
   // A finger still on the hint would not be heard lifting now; its answer goes with the lock.
   closeNum();
