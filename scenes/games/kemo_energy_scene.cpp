@@ -295,6 +295,13 @@ void KemoEnergyScene::answeredWrong() {
   // The last digit carries the clear, so deleting it during the blink keeps the rest.
   auto carrier = inputState == 2 ? second : inputState == 1 ? first : nullptr;
   if (inputState == 0) return;
+  // A confirm tapped again during the blink starts it afresh from digits in sight: blinks
+  // laid over each other would leave a digit hidden once the other one is deleted.
+  for (const auto& typed : {first, second}) {
+    if (!typed) continue;
+    typed->stopAllActions();
+    typed->setVisible(true);
+  }
   if (inputState == 2 && first) first->runAction(engine::blink(0.5f, 2));
   if (carrier)
     carrier->runAction(

@@ -158,6 +158,48 @@ TEST(EnergyPad, DeletingDuringTheBlinkKeepsTheFirstDigit) {
   EXPECT_EQ(energy(game)->typingState(), 1);
 }
 
+// Confirm tapped twice in quick succession, then the second digit taken back:
+// the first digit must not be left hidden by the overlapping blinks.
+TEST(EnergyPad, ADoubleConfirmThenDeleteLeavesTheFirstDigitInSight) {
+  harness::Game game(startingInScene(twoDigitAnswer()));
+  game.start(KemoEnergyScene::createScene());
+  type(game, "58");
+  press(game, kConfirm);
+  game.frame();
+  game.frame();
+  ASSERT_FALSE(visible(game, 100)) << "the first blink has it out of sight";
+  press(game, kConfirm);
+  game.advance(0.05);
+  press(game, kDelete);
+
+  game.advance(1);
+  EXPECT_EQ(typedOnScreen(game), 5);
+  EXPECT_TRUE(visible(game, 100));
+  EXPECT_EQ(energy(game)->typingState(), 1);
+  EXPECT_EQ(energy(game)->typedValue(), 5);
+}
+
+// Each wrong confirm blinks what is on screen and clears it half a second later.
+TEST(EnergyPad, AWrongSecondDigitAddedDuringTheBlinkBlinksTooBeforeItClears) {
+  harness::Game game(startingInScene(twoDigitAnswer()));
+  game.start(KemoEnergyScene::createScene());
+  type(game, "5");
+  press(game, kConfirm);
+  game.advance(0.3);
+  type(game, "8");
+  press(game, kConfirm);
+  bool secondHidden = false;
+  for (int frame = 0; frame < 24; ++frame) {
+    game.frame();
+    if (shown(game, 101) && !visible(game, 101)) secondHidden = true;
+  }
+  EXPECT_TRUE(secondHidden);
+  game.advance(0.2);
+  EXPECT_EQ(typedOnScreen(game), -1);
+  EXPECT_EQ(energy(game)->typingState(), 0);
+  EXPECT_EQ(energy(game)->typedValue(), 0);
+}
+
 TEST(EnergyPad, ARightAnswerTypedDuringTheBlinkStaysAndKeepsThePadLocked) {
   harness::Game game(startingInScene(twoDigitAnswer()));
   game.start(KemoEnergyScene::createScene());
