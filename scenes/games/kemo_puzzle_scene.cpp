@@ -194,6 +194,9 @@ void KemoPuzzleScene::shouZhiMoveStop(engine::Node* /*sender*/) {
 // --- touches ------------------------------------------------------------------
 
 bool KemoPuzzleScene::onTouchBegan(const engine::Touch& touch) {
+  // The holding finger landing again means its release was lost (let go outside the
+  // window): that drag is over, and its piece goes back before this touch counts.
+  if (dragging && touch.id == dragTouch) putHeldPieceBack();
   // One piece at a time: a second finger (or a resting palm) must not hide another piece.
   if (dragging) return false;
   const engine::Vec2 p = touch.location;
