@@ -20,7 +20,7 @@ constexpr int kRightBagTag = 100;
 constexpr int kHintTag = 10;      // the finger; the error animation
 constexpr int kRaisedZOrder = 10; // a held bag goes over everything
 constexpr int kOrangeBag = 1;
-constexpr int kDottedBag = 11; // looks like the orange bag, so never shown beside it
+constexpr int kDottedBag = 11; // orange too, never asked
 constexpr float kSlide = 1024; // rack start points lie one screen left of the rack
 constexpr engine::Vec2 kCharacterEntry{1842.5f, 110.5f};
 constexpr engine::Vec2 kCharacterExit{1842.5f, 30.5f};
@@ -112,22 +112,11 @@ void KemoFindBagScene::addBagCoun() {
   questionBags.push_back(asked);
   std::vector<int> candidates;
   for (int bag = 0; bag <= kDottedBag; ++bag) {
+    // With orange asked, the dotted orange bag would be a second bag of that colour.
     if (bag == asked || (bag == kDottedBag && asked == kOrangeBag)) continue;
     candidates.push_back(bag);
   }
-  std::vector<int> others = getRandValue1(candidates, 3);
-  // The dotted bag passes for the orange one: when both were drawn, the dotted
-  // one makes way for another bag, so two orange bags never stand side by side.
-  const auto dotted = std::find(others.begin(), others.end(), kDottedBag);
-  if (dotted != others.end() &&
-      std::find(others.begin(), others.end(), kOrangeBag) != others.end()) {
-    std::vector<int> rest;
-    for (int bag : candidates)
-      if (bag != kDottedBag && std::find(others.begin(), others.end(), bag) == others.end())
-        rest.push_back(bag);
-    const std::vector<int> replacement = getRandValue1(rest, 1);
-    if (!replacement.empty()) *dotted = replacement.front();
-  }
+  const std::vector<int> others = getRandValue1(candidates, 3);
   questionBags.insert(questionBags.end(), others.begin(), others.end());
 }
 

@@ -1,7 +1,7 @@
 // What each play draws from the calendar second: three different colours, the
 // three characters once each, four different bags with the asked one first,
-// the dotted bag kept away from the orange one, and the pictures and voices
-// that go with them.
+// the dotted orange bag kept off the rack when orange is asked, and the
+// pictures and voices that go with them.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ std::string pictureOf(const engine::Node& node) {
   return assetName(sprite->texture()->path());
 }
 
-// The first question as the draw rules give it for a calendar second, before
-// the dotted bag is kept from the orange one: the colour, then three more bags.
+// The first question as the draw rules give it for a calendar second: the
+// colour, then three more bags, the dotted one left out only when orange is asked.
 struct PlainDraw {
   int colour;
   std::vector<int> others;
@@ -82,7 +82,9 @@ int checkQuestion(const harness::Game& game, const KemoFindBagScene& bag) {
   EXPECT_EQ(bags.size(), 4u);
   EXPECT_EQ(bags.front(), asked);
   EXPECT_EQ(std::set<int>(bags.begin(), bags.end()).size(), bags.size());
-  EXPECT_FALSE(has(bags, kOrange) && has(bags, kDotted)) << "bags " << testing::PrintToString(bags);
+  if (asked == kOrange) {
+    EXPECT_FALSE(has(bags, kDotted)) << "bags " << testing::PrintToString(bags);
+  }
   for (int each : bags) {
     EXPECT_GE(each, 0);
     EXPECT_LE(each, kDotted);
@@ -161,19 +163,27 @@ TEST(Draws, DottedBagStandsWithOtherColoursAsDrawn) {
   EXPECT_EQ(bag->bagsOfQuestion(), expected);
 }
 
-TEST(Draws, DottedBagMakesWayWhenTheOrangeOneWasDrawnToo) {
+// Both orange bags are wrong when another colour is asked, so they may stand
+// side by side; the draw keeps them as they came.
+TEST(Draws, BothOrangeBagsStayAsDrawnWhenAnotherColourIsAsked) {
   harness::Game game(startingInScene(kDrawsBothOrangeBags));
   auto bag = startLuggage(game);
   const PlainDraw plain = plainDraw(kDrawsBothOrangeBags);
-  const auto& bags = bag->bagsOfQuestion();
-  ASSERT_EQ(bags.size(), 4u);
-  EXPECT_EQ(bags[0], plain.colour);
-  for (size_t i = 0; i < 3; ++i) {
-    if (plain.others[i] == kDotted)
-      EXPECT_FALSE(has({plain.colour, kOrange, kDotted}, bags[i + 1]));
-    else
-      EXPECT_EQ(bags[i + 1], plain.others[i]); // the rest stay as drawn
+  std::vector<int> expected = {plain.colour};
+  expected.insert(expected.end(), plain.others.begin(), plain.others.end());
+  EXPECT_EQ(bag->bagsOfQuestion(), expected);
+  EXPECT_TRUE(has(bag->bagsOfQuestion(), kOrange));
+  EXPECT_TRUE(has(bag->bagsOfQuestion(), kDotted));
+  ASSERT_TRUE(waitForRequest(game, *bag));
+  int orangeOnTheRack = 0;
+  for (const auto& each : bag->bagPictures()) {
+    const std::string picture = pictureOf(*each);
+    orangeOnTheRack += picture == "trainGame/find_bag/find_bag_bag1.png" ||
+                               picture == "trainGame/find_bag/find_bag_bag11.png"
+                           ? 1
+                           : 0;
   }
+  EXPECT_EQ(orangeOnTheRack, 2);
 }
 
 TEST(Draws, GreyIsAskedWithTheLastVoice) {
