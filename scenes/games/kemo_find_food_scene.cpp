@@ -135,8 +135,15 @@ void KemoFindFoodScene::addPeople(float /*dt*/) {
   const CharacterRecord& record = characterTable.front();
   character = addAnimate(kOffStage.x, kOffStage.y, 0, 0, kFolder + record.standbyPrefix,
                          record.standbyFrames, 1.0f, 0, true, this, this, COORD_SCENE);
+  // Foods are only eaten when dropped on the character, so a character whose standing
+  // animation is missing still comes, standing still in the first picture of another one.
+  for (const std::string* still : {&record.errorPrefix, &record.rightPrefix}) {
+    if (character) break;
+    character = addPicAtCenter(kOffStage.x, kOffStage.y, 0, 0, kFolder + *still + "1.png", this,
+                               COORD_SCENE);
+  }
   if (!character) {
-    // Without its picture the request still comes, so the game does not stop here.
+    // Nothing to show at all: the request still comes, and the back key leads on.
     peopleMoveEnd(nullptr);
     return;
   }

@@ -197,3 +197,38 @@ TEST(FoodMissingArt, WithoutTheFingerPictureTheFirstPlayGoesOnAndIsNotMarked) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace food_test;
+
+TEST(FoodMissingArt, WithoutTheStandingAnimationTheCharactersStillComeAndEat) {
+  harness::Game game(startingInScene());
+  std::vector<std::string> standing;
+  for (const auto& [name, frames] : {std::pair{"zuna", 9}, {"mirel", 9}, {"quennet", 10}})
+    for (int frame = 1; frame <= frames; ++frame)
+      standing.push_back(std::string("trainGame/find_food/food_") + name + "/food_" + name +
+                         "_standby/food_" + name + "_standby" + std::to_string(frame) + ".png");
+  PackWithout pack(standing);
+  auto food = startFood(game);
+  for (int question = 0; question < 3; ++question) {
+    ASSERT_TRUE(question == 0 ? waitForTouches(game, *food) : waitForNextRequest(game, *food))
+        << "question " << question;
+    // The character stands still in the first picture of its sad animation.
+    ASSERT_TRUE(food->standingCharacter());
+    EXPECT_EQ(food->standingCharacter()->position(), kStanding);
+    const std::string& name = question == 0 ? "zuna" : question == 1 ? "mirel" : "quennet";
+    EXPECT_TRUE(shows(food->standingCharacter(), "trainGame/find_food/food_" + name + "/food_" +
+                                                     name + "_error/food_" + name + "_error1.png"));
+    const int asked = food->currentFood();
+    dropFood(game, asked, kStanding);
+    EXPECT_FALSE(foodOnTable(game, asked)) << "question " << question;
+    EXPECT_TRUE(game.child(KemoFindFoodScene::kRightTag));
+  }
+  game.advance(2.7);
+  EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
+  EXPECT_EQ(platform, 3);
+  EXPECT_TRUE(game.log().contains("image not found :trainGame/find_food/food_zuna/"));
+}
+
+} // namespace
