@@ -17,6 +17,15 @@ namespace {
 using namespace energy_test;
 using Kind = engine::AudioRequest::Kind;
 
+// The picture a bar step shows now, or "" without one.
+std::string fillPicture(const harness::Game& game, int tag) {
+  auto fill = std::dynamic_pointer_cast<engine::Sprite>(game.child(tag));
+  if (!fill || !fill->texture()) return "";
+  const std::string& path = fill->texture()->path();
+  const auto at = path.find("trainGame/");
+  return at == std::string::npos ? path : path.substr(at);
+}
+
 TEST(EnergyPlay, ThreeRightAnswersChargeTheBarAndHandOverToTheResults) {
   harness::Game game(startingInScene());
   platform = 2;
@@ -40,12 +49,20 @@ TEST(EnergyPlay, ThreeRightAnswersChargeTheBarAndHandOverToTheResults) {
     EXPECT_EQ(platform, 2);
 
     // The question stays while the bar fills for 1 s; then the next one comes.
+    const std::string barStep = "trainGame/supplementary_energy/state_power" +
+                                std::to_string(step + 1) + "/state_power" +
+                                std::to_string(step + 1) + "_pic";
     auto box = game.child(1002);
     game.advance(0.9);
+    EXPECT_THAT(fillPicture(game, 200 + step), testing::StartsWith(barStep));
     ASSERT_EQ(runningClass(game), "KemoEnergyScene");
     EXPECT_EQ(game.child(1002), box);
     EXPECT_FALSE(game.log().contains("游戏结束"));
     game.advance(kBarFill - 0.9 + kTouchesOn);
+    // The step keeps its last picture once it has filled.
+    if (step < 2) {
+      EXPECT_THAT(fillPicture(game, 200 + step), testing::EndsWith(barStep + "10.png"));
+    }
   }
 
   EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
@@ -74,9 +91,17 @@ TEST(EnergyPlay, LaysOutThePadTheBarAndTheHint) {
     SCOPED_TRACE(pad.key);
     auto menu = game.child(pad.key);
     ASSERT_TRUE(menu);
-    auto item = menu->getChildByTag(pad.key);
+    EXPECT_EQ(menu->localZOrder(), 0);
+    auto item = std::dynamic_pointer_cast<engine::MenuItemImage>(menu->getChildByTag(pad.key));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->position(), engine::Vec2(pad.x, pad.y));
+    const std::string key = std::to_string(pad.key) + ".png";
+    ASSERT_TRUE(item->normalImage() && item->normalImage()->texture());
+    EXPECT_THAT(item->normalImage()->texture()->path(),
+                testing::EndsWith("trainGame/supplementary_energy/energy_num" + key));
+    ASSERT_TRUE(item->selectedImage() && item->selectedImage()->texture());
+    EXPECT_THAT(item->selectedImage()->texture()->path(),
+                testing::EndsWith("trainGame/supplementary_energy/energy_select_num" + key));
   }
   // Background, line, empty bar and hint all carry 2000; the hint draws on top.
   int statics = 0;
@@ -84,6 +109,22 @@ TEST(EnergyPlay, LaysOutThePadTheBarAndTheHint) {
     if (child->tag() == 2000) ++statics;
   EXPECT_EQ(statics, 4);
   EXPECT_EQ(energy(game)->children().back()->position(), engine::Vec2(kHintX, kHintY));
+  EXPECT_EQ(energy(game)->children().back()->localZOrder(), 27);
+  game.frame(); // the hint shows its first picture once its animation has stepped
+  std::vector<std::pair<engine::Vec2, std::string>> staticsAt;
+  for (const auto& child : energy(game)->children()) {
+    auto sprite = std::dynamic_pointer_cast<engine::Sprite>(child);
+    if (child->tag() == 2000 && sprite && sprite->texture())
+      staticsAt.emplace_back(child->position(), sprite->texture()->path());
+  }
+  ASSERT_EQ(staticsAt.size(), 4u);
+  EXPECT_EQ(staticsAt[0].first, engine::Vec2(512, 384));
+  EXPECT_THAT(staticsAt[0].second, testing::EndsWith("energy_bgImg.png"));
+  EXPECT_EQ(staticsAt[1].first, engine::Vec2(118, 102));
+  EXPECT_THAT(staticsAt[1].second, testing::EndsWith("energy_line.png"));
+  EXPECT_EQ(staticsAt[2].first, engine::Vec2(223, 289));
+  EXPECT_THAT(staticsAt[2].second, testing::EndsWith("state_power1/state_power1_pic1.png"));
+  EXPECT_THAT(staticsAt[3].second, testing::HasSubstr("trainGame/puzzle/puzzle_dp/puzzle_dp"));
 }
 
 TEST(EnergyQuestions, AlwaysShowASumOrDifferenceOfTheAnswerWithinOneToNinetyNine) {
