@@ -322,7 +322,7 @@ bool KemoPuzzleScene::whetherToFigh() const {
   if (slotPoints.size() < static_cast<size_t>(kPieceCount)) return false;
   for (int i = 0; i < kPieceCount; ++i) {
     auto piece = getChildByTag(kFirstPieceTag + i);
-    // A piece whose picture is missing is not on the board; the others can still finish.
+    // A piece whose picture is missing is not on the board; only the pieces there count.
     if (!piece) continue;
     if (!pointEqualToPoint(piece->position(), slotPoints[static_cast<size_t>(i)])) return false;
   }

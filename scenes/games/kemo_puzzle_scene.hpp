@@ -56,7 +56,8 @@ private:
   void addBackGround();
   std::string piecePicture(int k) const;
   void enableTouches(bool enabled);
-  // A drag let go of on the hint picture: the piece goes back where it was.
+  // A drag that ends without a drop (let go on the hint, taken away, its release lost):
+  // the piece goes back where it was.
   void putHeldPieceBack();
 
   bool dragging = false;
