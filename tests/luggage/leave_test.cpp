@@ -124,9 +124,14 @@ TEST(Leaving, LetsGoOfItsListsPicturesAndSounds) {
   const auto& history = game.audio();
   EXPECT_TRUE(std::any_of(history.begin(), history.end(),
                           [](const auto& r) { return r.kind == Kind::StopMusic; }));
-  EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const auto& r) {
-    return r.kind == Kind::UnloadEffect && r.path == "trainGame/music/024.mp3";
-  }));
+  std::vector<std::string> unloaded;
+  for (const auto& r : history)
+    if (r.kind == Kind::UnloadEffect) unloaded.push_back(r.path);
+  std::vector<std::string> expected = {"trainGame/music/008.mp3", "trainGame/music/star.mp3",
+                                       kWrongSound};
+  for (int clip = 14; clip <= 24; ++clip)
+    expected.push_back("trainGame/music/0" + std::to_string(clip) + ".mp3");
+  EXPECT_EQ(unloaded, expected);
 }
 
 TEST(Leaving, FinishedGameHandsOverOnceAndNothingRunsOn) {
@@ -185,9 +190,17 @@ TEST(MissingArt, WithoutTheShakeTheCharacterStaysInView) {
   EXPECT_THAT(game.effectsPlayed(), testing::Contains(kWrongSound));
   ASSERT_TRUE(waitForRequest(game, *bag, 1));
   dropOnCharacter(game, *rightBag(game));
-  EXPECT_TRUE(bag->happyAnimation() == nullptr ||
-              bag->happyAnimation()->parent() == bag.get()); // no crash, the question ends
+  // The happy animation is all there, so the question ends as usual.
+  ASSERT_TRUE(bag->happyAnimation());
+  EXPECT_EQ(bag->happyAnimation()->parent(), bag.get());
   EXPECT_FALSE(bag->standingCharacter());
+  game.advance(3.4);
+  EXPECT_EQ(bag->askedColours().size(), 2u); // the next question's bags come
+  // The next character's standing picture is the missing shake's first frame, so
+  // nobody comes to ask; the back key still takes the child to the hub.
+  game.key();
+  game.frame();
+  EXPECT_EQ(runningClass(game), "KemoChooseScene");
 }
 
 TEST(MissingArt, WithoutTheFingerPictureTheFirstPlayGoesOnAndIsNotMarked) {
