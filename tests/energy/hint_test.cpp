@@ -169,8 +169,12 @@ TEST(EnergyFinger, PointsOnceOnTheFirstQuestionOfTheFirstGameOnly) {
   // Two taps of two frames in 0.2 s, then it is gone and remembered.
   game.advance(0.15);
   EXPECT_EQ(dm_readint("energyFirst"), 0);
+  auto pointing = std::dynamic_pointer_cast<engine::Sprite>(finger);
+  ASSERT_TRUE(pointing && pointing->texture());
+  EXPECT_THAT(pointing->texture()->path(), testing::HasSubstr("find_chair/find_chair_shouzhi"));
   game.advance(0.1);
   EXPECT_EQ(dm_readint("energyFirst"), 1);
+  EXPECT_FALSE(pointing->texture()) << "the finger has vanished";
 
   // The next question brings no finger.
   typeNumber(game, questionOnScreen(game).answer());
