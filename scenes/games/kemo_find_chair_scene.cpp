@@ -95,6 +95,14 @@ std::shared_ptr<KemoFindChairScene> KemoFindChairScene::create() {
 engine::ScenePtr KemoFindChairScene::createScene() { return BasicLayer::wrapInScene(create()); }
 
 void KemoFindChairScene::enterContent() {
+  // The frame leaves cancelled touches unbound; a passenger held by one must still go home.
+  if (screenListener) {
+    std::weak_ptr<engine::Node> weakScene = weak_from_this();
+    screenListener->onTouchCancelled = [weakScene](const engine::Touch& touch) {
+      if (auto alive = weakScene.lock())
+        static_cast<KemoFindChairScene*>(alive.get())->onTouchCancelled(touch);
+    };
+  }
   dragging = false;
   addTiMuNum();
   addBackGround();
@@ -251,6 +259,9 @@ engine::Vec2 KemoFindChairScene::answerSeatPosition() const {
 }
 
 bool KemoFindChairScene::onTouchBegan(const engine::Touch& touch) {
+  // A second finger (or a resting palm) leaves the held passenger in the first hand.
+  if (dragging && pickedPassenger) return true;
+  pickingTouch = touch.id;
   pickedPassenger = nullptr;
   if (passenger && passenger->boundingBox().containsPoint(touch.location)) {
     if (circle) {
@@ -265,18 +276,25 @@ bool KemoFindChairScene::onTouchBegan(const engine::Touch& touch) {
 }
 
 void KemoFindChairScene::onTouchMoved(const engine::Touch& touch) {
-  if (!pickedPassenger || !dragging) return;
+  if (touch.id != pickingTouch || !pickedPassenger || !dragging) return;
   pickedPassenger->setPosition(touch.location);
   if (circle) circle->setPosition(touch.location);
 }
 
 void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
+  if (touch.id != pickingTouch) return;
   const engine::Vec2 releasedAt = touch.location;
+  // Only a carried passenger answers: the hidden marker still stands where the last drag
+  // left it, and a plain tap must not find a seat with it.
+  const bool carrying = pickedPassenger && dragging;
+  // A finger may lift a little way from where it last moved; the passenger is let go there.
+  if (carrying) onTouchMoved(touch);
 
   // The seat counts when the marker under the finger touches its number, wherever the
   // finger itself is.
   auto rightSeat = seatNumberOf(answer);
-  if (rightSeat && circle && rightSeat->boundingBox().intersectsRect(circle->boundingBox())) {
+  if (carrying && rightSeat && circle &&
+      rightSeat->boundingBox().intersectsRect(circle->boundingBox())) {
     if (screenListener) screenListener->setEnabled(false);
     dragging = false;
     circle->setVisible(false);
@@ -289,13 +307,20 @@ void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
   }
 
   // The passenger follows the finger, so any release of it off the right seat lands here.
-  if (pickedPassenger && passenger && passenger->boundingBox().containsPoint(releasedAt)) {
+  if (carrying && passenger && passenger->boundingBox().containsPoint(releasedAt)) {
     chairFallNum += 1;
     actionMove(pickedPassenger, pickStart);
     dragging = false;
     if (circle) circle->setVisible(false);
     play(kWrongSound);
   }
+}
+
+void KemoFindChairScene::onTouchCancelled(const engine::Touch& touch) {
+  // A touch the system takes away mid-drag: the passenger goes home, and nothing is counted.
+  if (touch.id != pickingTouch || !pickedPassenger || !dragging) return;
+  dragging = false;
+  actionMove(pickedPassenger, pickStart);
 }
 
 void KemoFindChairScene::actionMove(const engine::NodePtr& picture, engine::Vec2 point) {

@@ -30,6 +30,7 @@ public:
   bool onTouchBegan(const engine::Touch& touch) override;
   void onTouchMoved(const engine::Touch& touch) override;
   void onTouchEnded(const engine::Touch& touch) override;
+  void onTouchCancelled(const engine::Touch& touch);
   void actionMove(const engine::NodePtr& picture, engine::Vec2 point);
   void spMoveStop(engine::Node* sender);
   void peopleSitChair();
@@ -75,4 +76,6 @@ private:
   bool dragging = false;
   engine::Vec2 pickStart;
   engine::Vec2 fingerStart;
+  // The finger that picked the passenger; only it moves and drops it.
+  int pickingTouch = 0;
 };

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -175,10 +176,12 @@ inline size_t picturesAt(const harness::Game& game, engine::Vec2 at, const std::
   return found;
 }
 
-// The generated pack as the asset root while it lives, with some files left out.
+// The generated pack as the asset root while it lives, with some files left out and
+// some pictures standing in for others (file -> the pack file shown under its name).
 class PackWithout {
 public:
-  explicit PackWithout(const std::vector<std::string>& missing)
+  explicit PackWithout(const std::vector<std::string>& missing,
+                       const std::vector<std::pair<std::string, std::string>>& standIns = {})
       : previous_(engine::FileUtils::instance().assetRoot()),
         root_(std::filesystem::temp_directory_path() /
               ("train-game-seat-pack-" + std::to_string(::getpid()))) {
@@ -194,6 +197,10 @@ public:
         std::filesystem::create_symlink(entry.path(), target);
     }
     for (const auto& path : missing) std::filesystem::remove(root_ / path);
+    for (const auto& [path, shown] : standIns) {
+      std::filesystem::remove(root_ / path);
+      std::filesystem::create_symlink(std::filesystem::path(previous_) / shown, root_ / path);
+    }
     engine::FileUtils::instance().setAssetRoot(root_.string());
   }
   ~PackWithout() {
