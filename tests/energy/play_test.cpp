@@ -290,3 +290,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
+
+namespace {
+
+using namespace energy_test;
+
+// Leaving mid-question while the hint is held: the music plays on into the next
+// scene, no sound is unloaded, and nothing of the game stays on its layer.
+TEST(EnergyLeaving, KeepsTheMusicAndLetsGoOfEveryPicture) {
+  harness::Game game(startingInScene());
+  game.start(KemoEnergyScene::createScene());
+  game.advance(kTouchesOn);
+  type(game, "3");
+  game.touchBegan(kHintX, kHintY);
+  auto left = energy(game);
+  ASSERT_TRUE(left);
+  engine::AudioEngine::instance().clearHistory();
+
+  game.start(engine::Scene::create());
+
+  for (const auto& request : game.audio()) {
+    EXPECT_NE(request.kind, engine::AudioRequest::Kind::StopMusic);
+    EXPECT_NE(request.kind, engine::AudioRequest::Kind::UnloadEffect) << request.path;
+  }
+  EXPECT_TRUE(left->children().empty());
+  EXPECT_FALSE(left->touchListener()->isEnabled());
+  game.touchEnded(kHintX, kHintY); // the finger lifts after the game has gone
+}
+
+} // namespace
