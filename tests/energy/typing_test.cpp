@@ -32,6 +32,12 @@ TEST(EnergyPad, EveryDigitKeyTypesItsDigitWhereTheChildTaps) {
     game.tap(pad.x, pad.y);
     EXPECT_EQ(digitShown(game, 100), pad.key);
     EXPECT_EQ(positionOf(game, 100), engine::Vec2(712, 654));
+    // And as the second digit, beside the first.
+    game.tap(pad.x, pad.y);
+    EXPECT_EQ(digitShown(game, 101), pad.key);
+    EXPECT_EQ(positionOf(game, 101), engine::Vec2(772, 654));
+    press(game, kDelete);
+    EXPECT_FALSE(shown(game, 101));
     press(game, kDelete);
     EXPECT_FALSE(shown(game, 100));
   }
