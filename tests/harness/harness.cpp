@@ -130,7 +130,8 @@ std::vector<std::string> Game::effectsPlayed() const {
   return engine::AudioEngine::instance().playedEffects();
 }
 
-EditedPack::EditedPack(const std::vector<std::string>& missing, const std::vector<Edit>& edits)
+EditedPack::EditedPack(const std::vector<std::string>& missing, const std::vector<Edit>& edits,
+                       const std::vector<std::pair<std::string, std::string>>& standIns)
     : previousRoot_(engine::FileUtils::instance().assetRoot()), root_(makeTempDir()) {
   namespace fs = std::filesystem;
   const fs::path art = fs::path(previousRoot_) / "trainGame";
@@ -154,6 +155,10 @@ EditedPack::EditedPack(const std::vector<std::string>& missing, const std::vecto
     changed.replace(at, edit.from.size(), edit.to);
     fs::remove(root_ / edit.path); // the link, not the pack's file
     std::ofstream(root_ / edit.path) << changed;
+  }
+  for (const auto& [path, shown] : standIns) {
+    fs::remove(root_ / path);
+    fs::create_symlink(fs::path(previousRoot_) / shown, root_ / path);
   }
   engine::FileUtils::instance().setAssetRoot(root_.string());
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio.hpp"
@@ -46,7 +47,9 @@ public:
     std::string path;
     std::string from, to; // text replaced in the file
   };
-  explicit EditedPack(const std::vector<std::string>& missing, const std::vector<Edit>& edits = {});
+  // standIns: (path, shown) pairs, the pack's file `shown` standing in for `path`.
+  explicit EditedPack(const std::vector<std::string>& missing, const std::vector<Edit>& edits = {},
+                      const std::vector<std::pair<std::string, std::string>>& standIns = {});
   ~EditedPack();
   EditedPack(const EditedPack&) = delete;
   EditedPack& operator=(const EditedPack&) = delete;

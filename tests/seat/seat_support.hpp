@@ -88,11 +88,7 @@ inline std::shared_ptr<KemoFindChairScene> startAsked(harness::Game& game) {
   return game.layer<KemoFindChairScene>();
 }
 
-inline std::string runningClass(const harness::Game& game) {
-  auto* scene = game.scene();
-  if (!scene || scene->children().empty()) return "";
-  return engine::className(*scene->children().front());
-}
+inline std::string runningClass(const harness::Game& game) { return game.runningClass(); }
 
 // The picture file a sprite shows ("" for none), as a full path.
 inline std::string pictureOf(const engine::Node* node) {
@@ -178,41 +174,11 @@ inline size_t picturesAt(const harness::Game& game, engine::Vec2 at, const std::
 
 // The generated pack as the asset root while it lives, with some files left out and
 // some pictures standing in for others (file -> the pack file shown under its name).
-class PackWithout {
+class PackWithout : public harness::EditedPack {
 public:
   explicit PackWithout(const std::vector<std::string>& missing,
                        const std::vector<std::pair<std::string, std::string>>& standIns = {})
-      : previous_(engine::FileUtils::instance().assetRoot()),
-        root_(std::filesystem::temp_directory_path() /
-              ("train-game-seat-pack-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(root_);
-    // Links to the real files, so the pack itself is never touched.
-    const auto art = std::filesystem::path(previous_) / "trainGame";
-    std::filesystem::create_directories(root_ / "trainGame");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
-      const auto target = root_ / "trainGame" / std::filesystem::relative(entry.path(), art);
-      if (entry.is_directory())
-        std::filesystem::create_directories(target);
-      else
-        std::filesystem::create_symlink(entry.path(), target);
-    }
-    for (const auto& path : missing) std::filesystem::remove(root_ / path);
-    for (const auto& [path, shown] : standIns) {
-      std::filesystem::remove(root_ / path);
-      std::filesystem::create_symlink(std::filesystem::path(previous_) / shown, root_ / path);
-    }
-    engine::FileUtils::instance().setAssetRoot(root_.string());
-  }
-  ~PackWithout() {
-    engine::FileUtils::instance().setAssetRoot(previous_);
-    std::filesystem::remove_all(root_);
-  }
-  PackWithout(const PackWithout&) = delete;
-  PackWithout& operator=(const PackWithout&) = delete;
-
-private:
-  std::string previous_;
-  std::filesystem::path root_;
+      : EditedPack(missing, {}, standIns) {}
 };
 
 } // namespace seat_test
