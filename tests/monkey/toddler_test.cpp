@@ -1,0 +1,439 @@
+// A child of three at the tablet: several fingers at once, a palm resting on
+// the glass, drags that run off the screen, taps faster than any animation,
+// taps while a scene changes, a touch the system takes away and the back key
+// now and then. Each seed plays the real game for a few minutes of virtual
+// time; after every frame the game must still be in a state it can go on from.
+//
+// The input comes from a seeded generator of the test's own, so a failing
+// seed plays the same again; the game's own random numbers follow the fixed
+// calendar clock of the harness.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/scene_names.hpp"
+#include "engine/director.hpp"
+#include "engine/events.hpp"
+#include "engine/menu.hpp"
+#include "harness/harness.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
+#include "store/game_state.hpp"
+#include "store/kv_store.hpp"
+
+namespace {
+
+using engine::Vec2;
+
+struct Session {
+  const char* name;
+  uint32_t seed;
+  // A short scene name to start in, or empty for the real start-up (the hub).
+  const char* startIn;
+  int resultFor;  // sceneNum for a results scene to start in
+  double seconds; // virtual time played
+};
+
+const Session kSessions[] = {
+    {"StartUp", 7, "", 0, 240},
+    {"StartUpAgain", 2027, "", 0, 240},
+    {"NewJourneyShop", 31, "shop", 0, 150},
+    {"Title", 4, "title", 0, 90},
+    {"Energy", 55, "energy", 0, 90},
+    {"Luggage", 66, "bag", 0, 90},
+    {"Seats", 77, "chair", 0, 90},
+    {"Food", 88, "food", 0, 90},
+    {"Puzzle", 99, "puzzle", 0, 90},
+    {"GameResult", 11, "results", 3, 60},
+    {"JourneyResult", 12, "results", 20, 60},
+};
+
+constexpr int kPalm = 3;            // the touch id of the resting hand
+constexpr int kFingerIds = 3;       // ids 0 to 2 for the fingers
+constexpr double kLeaveWithin = 10; // a back key outside the hub leaves within this
+constexpr double kLegAtMost = 150;  // a journey hub moves on within this, with or without a game
+
+class Toddler {
+public:
+  explicit Toddler(const Session& session) : session_(session), random_(session.seed) { boot(); }
+
+  testing::AssertionResult play() {
+    while (elapsedBefore_ + game_->now() < session_.seconds && failure_.empty()) {
+      step();
+      if (engine::Director::instance().hasEnded()) {
+        // Only the hub's back key ends the game; the child starts it again.
+        if (lastKeyIn_ != "KemoChooseScene")
+          return testing::AssertionFailure()
+                 << "the game ended after a key in '" << lastKeyIn_ << "'\n"
+                 << recent();
+        elapsedBefore_ += game_->now();
+        boot();
+      }
+    }
+    if (!failure_.empty()) return testing::AssertionFailure() << failure_ << "\n" << recent();
+    return testing::AssertionSuccess();
+  }
+
+  std::vector<std::string> scenesSeen() const { return seen_; }
+
+private:
+  // --- the random child ---------------------------------------------------
+  uint32_t below(uint32_t n) { return n == 0 ? 0 : random_() % n; }
+  bool chance(uint32_t percent) { return below(100) < percent; }
+  float between(float low, float high) {
+    return low + (high - low) * static_cast<float>(random_() % 100000) / 100000.0f;
+  }
+  Vec2 anywhere(float margin) {
+    return {between(-margin, 1024 + margin), between(-margin, 768 + margin)};
+  }
+  Vec2 jitter(Vec2 p, float by) { return {p.x + between(-by, by), p.y + between(-by, by)}; }
+
+  // --- the game -------------------------------------------------------------
+  void boot() {
+    fingersDown_.fill(false);
+    palmDown_ = false;
+    logChecked_ = 0;
+    game_.reset();
+    const NamedScene* named =
+        *session_.startIn && boots_ == 0 ? findNamedScene(session_.startIn) : nullptr;
+    if (named) {
+      game_ = std::make_unique<harness::Game>(harness::withoutLaunch());
+      sceneNum = session_.resultFor;
+      game_->start(named->create());
+    } else {
+      game_ = std::make_unique<harness::Game>();
+    }
+    ++boots_;
+    note("boot " + game_->runningClass());
+    engine::Director::instance().addFrameObserver([this] { checkFrame(); });
+  }
+
+  void note(const std::string& what) {
+    std::ostringstream line;
+    line << "t=" << game_->now() << " " << game_->runningClass() << ": " << what;
+    recent_.push_back(line.str());
+    if (recent_.size() > 40) recent_.pop_front();
+  }
+
+  std::string recent() const {
+    std::ostringstream text;
+    text << "seed " << session_.seed << ", boot " << boots_ << ", last steps:\n";
+    for (const auto& line : recent_) text << "  " << line << "\n";
+    return text.str();
+  }
+
+  // What a child's finger is drawn to: buttons, the exclamation mark, the
+  // pieces and pictures on the running scene, the smaller the likelier.
+  std::vector<engine::NodePtr> targets() const {
+    std::vector<engine::NodePtr> found;
+    auto* scene = game_->scene();
+    if (!scene) return found;
+    std::vector<engine::NodePtr> open(scene->children().begin(), scene->children().end());
+    while (!open.empty()) {
+      engine::NodePtr node = open.back();
+      open.pop_back();
+      if (!node->isVisible()) continue;
+      for (const auto& child : node->children()) open.push_back(child);
+      const engine::Size size = node->contentSize();
+      if (size.width <= 0 || size.height <= 0 || size.width * size.height > 900 * 700) continue;
+      found.push_back(node);
+      // Buttons count three times.
+      if (std::dynamic_pointer_cast<engine::MenuItemImage>(node)) {
+        found.push_back(node);
+        found.push_back(node);
+      }
+    }
+    return found;
+  }
+
+  Vec2 somewhereThatMatters() {
+    if (auto hub = game_->layer<KemoChooseScene>(); hub && chance(30)) {
+      if (hub->exclamationMark && hub->exclamationMark->isRunning())
+        return jitter(harness::Game::centreOf(*hub->exclamationMark), 10);
+      if (hub->startButton && hub->startButton->isRunning())
+        return jitter(harness::Game::centreOf(*hub->startButton), 10);
+    }
+    const auto nodes = targets();
+    if (nodes.empty() || chance(15)) return anywhere(0);
+    return jitter(harness::Game::centreOf(*nodes[below(static_cast<uint32_t>(nodes.size()))]), 12);
+  }
+
+  Vec2 somewhereToDrop() {
+    if (chance(20)) return anywhere(200); // off the screen too
+    return somewhereThatMatters();
+  }
+
+  // --- one step of play -----------------------------------------------------
+  void step() {
+    const uint32_t roll = below(1000);
+    if (roll < 250) {
+      tapSomething();
+    } else if (roll < 330) {
+      const Vec2 p = anywhere(30);
+      note("tap anywhere");
+      game_->tap(p.x, p.y);
+    } else if (roll < 400) {
+      rapidTaps();
+    } else if (roll < 560) {
+      dragSomething();
+    } else if (roll < 660) {
+      severalFingers();
+    } else if (roll < 700) {
+      palm();
+    } else if (roll < 730) {
+      cancelledTouch();
+    } else if (roll < 745) {
+      backKey();
+    } else {
+      letTimePass();
+    }
+  }
+
+  void tapSomething() {
+    const Vec2 p = somewhereThatMatters();
+    note("tap " + describe(p));
+    game_->tap(p.x, p.y);
+  }
+
+  void rapidTaps() {
+    const Vec2 p = somewhereThatMatters();
+    const int taps = 2 + static_cast<int>(below(5));
+    note(std::to_string(taps) + " quick taps " + describe(p));
+    auto& runner = game_->runner();
+    for (int i = 0; i < taps; ++i) {
+      // Faster than one frame apart, now and then.
+      runner.touchBegan(jitter(p, 4));
+      if (chance(50)) runner.frame();
+      runner.touchEnded(jitter(p, 4));
+      runner.frame();
+    }
+  }
+
+  void dragSomething() {
+    const Vec2 from = somewhereThatMatters();
+    const Vec2 to = somewhereToDrop();
+    const int steps = 2 + static_cast<int>(below(19));
+    const int id = static_cast<int>(below(kFingerIds));
+    note("drag " + describe(from) + " to " + describe(to) + " in " + std::to_string(steps) +
+         " steps, finger " + std::to_string(id));
+    std::vector<Vec2> points;
+    for (int i = 0; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      points.push_back(jitter(from + (to - from) * t, 3));
+    }
+    game_->runner().drag(points, id);
+  }
+
+  // Two or three fingers down together, moving in turn, lifted in any order,
+  // one of them now and then taken away by the system instead.
+  void severalFingers() {
+    const int count = 2 + static_cast<int>(below(2));
+    std::array<Vec2, kFingerIds> at{};
+    std::array<Vec2, kFingerIds> start{};
+    std::array<Vec2, kFingerIds> heading{};
+    note(std::to_string(count) + " fingers together");
+    auto& runner = game_->runner();
+    for (int id = 0; id < count; ++id) {
+      at[id] = start[id] = somewhereThatMatters();
+      heading[id] = somewhereToDrop();
+      runner.touchBegan(at[id], id);
+      fingersDown_[id] = true;
+      if (chance(60)) runner.frame();
+    }
+    const int moves = static_cast<int>(below(25));
+    for (int m = 0; m < moves; ++m) {
+      const int id = static_cast<int>(below(static_cast<uint32_t>(count)));
+      if (!fingersDown_[id]) continue;
+      at[id] = at[id] + (heading[id] - at[id]) * 0.25f;
+      runner.touchMoved(at[id], id);
+      if (chance(70)) runner.frame();
+      if (chance(10)) {
+        // One finger lifts early while the others stay.
+        liftOrCancel(id, at[id], start[id]);
+        runner.frame();
+      }
+    }
+    for (int id = 0; id < count; ++id) {
+      if (!fingersDown_[id]) continue;
+      liftOrCancel(id, at[id], start[id]);
+      if (chance(60)) runner.frame();
+    }
+    runner.frame();
+  }
+
+  void liftOrCancel(int id, Vec2 at, Vec2 start) {
+    if (chance(15)) {
+      engine::Director::instance().eventDispatcher().dispatchTouchCancelled(
+          engine::Touch{id, at, at, start});
+    } else {
+      game_->runner().touchEnded(at, id);
+    }
+    fingersDown_[id] = false;
+  }
+
+  // The heel of the hand lands near an edge and stays there across many
+  // steps (and scene changes), shifting a little, until it lifts.
+  void palm() {
+    auto& runner = game_->runner();
+    if (!palmDown_) {
+      palmAt_ = palmStart_ = {between(0, 1024), chance(50) ? between(0, 120) : between(650, 768)};
+      note("palm down " + describe(palmAt_));
+      runner.touchBegan(palmAt_, kPalm);
+      palmDown_ = true;
+    } else if (chance(50)) {
+      palmAt_ = jitter(palmAt_, 15);
+      note("palm shifts");
+      runner.touchMoved(palmAt_, kPalm);
+    } else {
+      note("palm up");
+      if (chance(25))
+        engine::Director::instance().eventDispatcher().dispatchTouchCancelled(
+            engine::Touch{kPalm, palmAt_, palmAt_, palmStart_});
+      else
+        runner.touchEnded(palmAt_, kPalm);
+      palmDown_ = false;
+    }
+    runner.frame();
+  }
+
+  void cancelledTouch() {
+    const Vec2 from = somewhereThatMatters();
+    const Vec2 to = jitter(from, 80);
+    note("touch taken away " + describe(from));
+    auto& runner = game_->runner();
+    runner.touchBegan(from, 0);
+    runner.frame();
+    runner.touchMoved(to, 0);
+    runner.frame();
+    engine::Director::instance().eventDispatcher().dispatchTouchCancelled(
+        engine::Touch{0, to, to, from});
+    runner.frame();
+  }
+
+  void backKey() {
+    const std::string where = game_->runningClass();
+    // In the hub the key ends the game: rarer there, or the journey never gets far.
+    if (where == "KemoChooseScene" && !chance(10)) return;
+    note("back key");
+    lastKeyIn_ = where;
+    if (where != "KemoChooseScene" && where != "KemoStartScene" && leavingScene_.expired()) {
+      leavingScene_ = engine::Director::instance().runningScene();
+      leaveBy_ = game_->now() + kLeaveWithin;
+    }
+    game_->key(chance(80) ? engine::kKeyBack : static_cast<int>('a' + below(26)));
+  }
+
+  void letTimePass() {
+    const uint32_t roll = below(100);
+    const double seconds = roll < 70 ? between(0.01f, 0.5f) : roll < 95 ? between(0.5f, 4) : 15;
+    note("wait " + std::to_string(seconds));
+    game_->advance(seconds);
+  }
+
+  std::string describe(Vec2 p) const {
+    std::ostringstream text;
+    text << "(" << static_cast<int>(p.x) << "," << static_cast<int>(p.y) << ")";
+    return text.str();
+  }
+
+  // --- what must hold after every frame ------------------------------------
+  void fail(const std::string& why) {
+    if (failure_.empty()) failure_ = "at t=" + std::to_string(game_->now()) + ": " + why;
+  }
+
+  void checkFrame() {
+    if (!failure_.empty()) return;
+    auto& director = engine::Director::instance();
+    if (director.hasEnded()) return; // the step loop checks who ended it
+    const engine::ScenePtr& scene = director.runningScene();
+    if (!scene) return fail("no scene is running");
+    const std::string running = game_->runningClass();
+    if (!seenBefore(running)) seen_.push_back(running);
+
+    if (platform < 0 || platform > 6) return fail("platform " + std::to_string(platform));
+    if (!((sceneNum >= 0 && sceneNum <= 5) || sceneNum == 20))
+      return fail("sceneNum " + std::to_string(sceneNum));
+    if (gameSucCount < 0 || gameSucCount > 5)
+      return fail("gameSucCount " + std::to_string(gameSucCount));
+    if (moneySum < 0) return fail("moneySum " + std::to_string(moneySum));
+    if (basicNumArr.size() > 5) return fail("more than five games to play");
+    for (int gameValue : basicNumArr)
+      if (gameValue < 0 || gameValue > 4) return fail("game value " + std::to_string(gameValue));
+    if (const int money = dm_readint("money"); money < 0)
+      return fail("saved money " + std::to_string(money));
+
+    const auto& lines = game_->log().lines();
+    for (; logChecked_ < lines.size(); ++logChecked_)
+      if (lines[logChecked_].find("image not found") != std::string::npos)
+        return fail("log: " + lines[logChecked_]);
+
+    // A back key outside the hub always leads out of the scene.
+    if (auto leaving = leavingScene_.lock()) {
+      if (scene != leaving)
+        leavingScene_.reset();
+      else if (game_->now() > leaveBy_)
+        return fail("the back key did not leave " + running);
+    }
+
+    // A journey hub either launches a game or moves the train on by itself.
+    if (scene != hubScene_.lock() || platform != hubPlatform_) {
+      hubScene_ = scene;
+      hubPlatform_ = platform;
+      hubSince_ = game_->now();
+    } else if (running == "KemoChooseScene" && !newPersent1 && platform <= 4 &&
+               game_->now() - hubSince_ > kLegAtMost) {
+      return fail("the hub stood still at platform " + std::to_string(platform));
+    }
+  }
+
+  bool seenBefore(const std::string& running) const {
+    return std::find(seen_.begin(), seen_.end(), running) != seen_.end();
+  }
+
+  const Session session_;
+  std::mt19937 random_;
+  std::unique_ptr<harness::Game> game_;
+  int boots_ = 0;
+  double elapsedBefore_ = 0;
+  std::deque<std::string> recent_;
+  std::string failure_;
+  size_t logChecked_ = 0;
+  std::array<bool, kFingerIds> fingersDown_{};
+  bool palmDown_ = false;
+  Vec2 palmAt_, palmStart_;
+  std::string lastKeyIn_;
+  // Watched, not kept: a scene that has gone has left.
+  std::weak_ptr<engine::Scene> leavingScene_;
+  double leaveBy_ = 0;
+  std::weak_ptr<engine::Scene> hubScene_;
+  int hubPlatform_ = -1;
+  double hubSince_ = 0;
+  std::vector<std::string> seen_;
+};
+
+class ToddlerPlays : public testing::TestWithParam<Session> {};
+
+TEST_P(ToddlerPlays, TheGameKeepsGoing) {
+  Toddler toddler(GetParam());
+  EXPECT_TRUE(toddler.play());
+  std::string seen;
+  for (const auto& name : toddler.scenesSeen()) seen += name + " ";
+  RecordProperty("scenes", seen);
+  std::printf("seed %u saw: %s\n", GetParam().seed, seen.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ToddlerPlays, testing::ValuesIn(kSessions),
+                         [](const testing::TestParamInfo<Session>& param) {
+                           return std::string(param.param.name);
+                         });
+
+} // namespace
