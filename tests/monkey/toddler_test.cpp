@@ -6,7 +6,8 @@
 //
 // The input comes from a seeded generator of the test's own, so a failing
 // seed plays the same again; the game's own random numbers follow the fixed
-// calendar clock of the harness.
+// calendar clock of the harness, set apart for each seed. MONKEY_TRACE=1 in
+// the environment prints every step of each play.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <random>
@@ -40,21 +42,26 @@ struct Session {
   // A short scene name to start in, or empty for the real start-up (the hub).
   const char* startIn;
   int resultFor;  // sceneNum for a results scene to start in
+  int platformAt; // how far the journey has come at the start
   double seconds; // virtual time played
 };
 
 const Session kSessions[] = {
-    {"StartUp", 7, "", 0, 240},
-    {"StartUpAgain", 2027, "", 0, 240},
-    {"NewJourneyShop", 31, "shop", 0, 150},
-    {"Title", 4, "title", 0, 90},
-    {"Energy", 55, "energy", 0, 90},
-    {"Luggage", 66, "bag", 0, 90},
-    {"Seats", 77, "chair", 0, 90},
-    {"Food", 88, "food", 0, 90},
-    {"Puzzle", 99, "puzzle", 0, 90},
-    {"GameResult", 11, "results", 3, 60},
-    {"JourneyResult", 12, "results", 20, 60},
+    {"StartUp", 7, "", 0, 0, 240},
+    {"StartUpAgain", 2027, "", 0, 0, 240},
+    {"StartUpThird", 314159, "", 0, 0, 240},
+    {"StartUpFourth", 8086, "", 0, 0, 240},
+    {"LastLeg", 404, "hub", 0, 4, 180},
+    {"EndOfTheRoute", 505, "hub", 0, 5, 120},
+    {"NewJourneyShop", 31, "shop", 0, 0, 150},
+    {"Title", 4, "title", 0, 0, 90},
+    {"Energy", 55, "energy", 0, 0, 90},
+    {"Luggage", 66, "bag", 0, 0, 90},
+    {"Seats", 77, "chair", 0, 0, 90},
+    {"Food", 88, "food", 0, 0, 90},
+    {"Puzzle", 99, "puzzle", 0, 0, 90},
+    {"GameResult", 11, "results", 3, 0, 60},
+    {"JourneyResult", 12, "results", 20, 0, 60},
 };
 
 constexpr int kPalm = 3;            // the touch id of the resting hand
@@ -80,6 +87,7 @@ public:
       }
     }
     if (!failure_.empty()) return testing::AssertionFailure() << failure_ << "\n" << recent();
+    if (traced_) std::printf("%s", recent().c_str());
     return testing::AssertionSuccess();
   }
 
@@ -106,22 +114,36 @@ private:
     const NamedScene* named =
         *session_.startIn && boots_ == 0 ? findNamedScene(session_.startIn) : nullptr;
     if (named) {
-      game_ = std::make_unique<harness::Game>(harness::withoutLaunch());
+      game_ = std::make_unique<harness::Game>(harness::withoutLaunch(calendarBase()));
       sceneNum = session_.resultFor;
+      if (session_.platformAt > 0) {
+        // Far into a journey: what is left of its order of games.
+        platform = session_.platformAt;
+        gFirst = 0;
+        basicNumArr.clear();
+        for (int gameValue = platform; gameValue < 5; ++gameValue) basicNumArr.push_back(gameValue);
+      }
       game_->start(named->create());
     } else {
-      game_ = std::make_unique<harness::Game>();
+      harness::Options options;
+      options.calendarBase = calendarBase();
+      game_ = std::make_unique<harness::Game>(options);
     }
     ++boots_;
     note("boot " + game_->runningClass());
     engine::Director::instance().addFrameObserver([this] { checkFrame(); });
   }
 
+  // The game's own draws differ from seed to seed and boot to boot too.
+  int64_t calendarBase() const {
+    return harness::Options().calendarBase + int64_t{session_.seed} * 7919 + boots_ * 86400;
+  }
+
   void note(const std::string& what) {
     std::ostringstream line;
     line << "t=" << game_->now() << " " << game_->runningClass() << ": " << what;
     recent_.push_back(line.str());
-    if (recent_.size() > 40) recent_.pop_front();
+    if (recent_.size() > (traced_ ? 100000u : 40u)) recent_.pop_front();
   }
 
   std::string recent() const {
@@ -157,9 +179,9 @@ private:
 
   Vec2 somewhereThatMatters() {
     if (auto hub = game_->layer<KemoChooseScene>(); hub && chance(30)) {
-      if (hub->exclamationMark && hub->exclamationMark->isRunning())
+      if (hub->inStation && hub->exclamationMark && hub->exclamationMark->isRunning())
         return jitter(harness::Game::centreOf(*hub->exclamationMark), 10);
-      if (hub->startButton && hub->startButton->isRunning())
+      if (hub->startShown && hub->startButton && hub->startButton->isRunning())
         return jitter(harness::Game::centreOf(*hub->startButton), 10);
     }
     const auto nodes = targets();
@@ -385,14 +407,26 @@ private:
     }
 
     // A journey hub either launches a game or moves the train on by itself.
-    if (scene != hubScene_.lock() || platform != hubPlatform_) {
+    if (scene != hubScene_.lock() || platform != hubPlatform_ || newPersent1 != hubWaiting_) {
       hubScene_ = scene;
       hubPlatform_ = platform;
+      hubWaiting_ = newPersent1;
       hubSince_ = game_->now();
     } else if (running == "KemoChooseScene" && !newPersent1 && platform <= 4 &&
                game_->now() - hubSince_ > kLegAtMost) {
-      return fail("the hub stood still at platform " + std::to_string(platform));
+      return fail("the hub stood still at platform " + std::to_string(platform) + hubState());
     }
+  }
+
+  std::string hubState() const {
+    auto hub = game_->layer<KemoChooseScene>();
+    if (!hub) return "";
+    std::ostringstream text;
+    text << " (legSeconds " << hub->legSeconds << ", in the station " << hub->inStation << ", map "
+         << hub->mapShown << ", shop " << hub->dressOpen << ", start shown " << hub->startShown
+         << ", bar train moving " << (hub->barTrain ? hub->barTrain->numberOfRunningActions() : 0)
+         << ")";
+    return text.str();
   }
 
   bool seenBefore(const std::string& running) const {
@@ -400,6 +434,7 @@ private:
   }
 
   const Session session_;
+  const bool traced_ = std::getenv("MONKEY_TRACE") != nullptr;
   std::mt19937 random_;
   std::unique_ptr<harness::Game> game_;
   int boots_ = 0;
@@ -416,6 +451,7 @@ private:
   double leaveBy_ = 0;
   std::weak_ptr<engine::Scene> hubScene_;
   int hubPlatform_ = -1;
+  bool hubWaiting_ = false; // a new journey not yet started
   double hubSince_ = 0;
   std::vector<std::string> seen_;
 };
