@@ -88,6 +88,13 @@ void KemoChooseScene::handleTap(Vec2 p) {
     for (size_t i = 0; i < seatedSprites.size(); ++i) {
       const auto& passenger = seatedSprites[i];
       if (!hub::contains(passenger, p)) continue;
+      // A wave still playing (the map button lets taps in again) ends here, so
+      // its passenger is not left hidden when the new wave takes over.
+      if (auto earlier = getChildByTag(kTapAnimationTag)) {
+        earlier->removeFromParent(true);
+        if (tappedIndex >= 0 && tappedIndex < static_cast<int>(seatedSprites.size()))
+          seatedSprites[tappedIndex]->setVisible(true);
+      }
       const int id = seatedIds[i];
       hub::playEffect(hub::format("trainGame/music/%s", passengerVoices[id].c_str()));
       // The passenger waves; the hub takes no other tap until it is done.

@@ -87,10 +87,13 @@ void KemoChooseScene::addMapBg() {
   veskPicture = addPicAtCenter(kVeskPoint.x, kVeskPoint.y, 12, kShortVeskTag,
                                std::string(kShortVesk) + "1.png", this, kSceneCoords);
   scheduleOnce("addVeskAnimate", 1.0f, [this](float dt) { addVeskAnimate(dt); });
-  if (platform > 4)
-    scheduleOnce("gameEnd", 15.0f, [this](float dt) { gameEnd(dt); });
-  else
+  if (platform > 4) {
+    // The journey result comes 15 s after the end of the route first showed;
+    // opening the map again there must not put it off.
+    if (!isScheduled("gameEnd")) scheduleOnce("gameEnd", 15.0f, [this](float dt) { gameEnd(dt); });
+  } else {
     scheduleOnce("closeMap", 10.0f, [this](float dt) { closeMap(dt); });
+  }
   addMapBg1();
   inStation = false;
   if (newPersent1) {

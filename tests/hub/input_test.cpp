@@ -119,6 +119,51 @@ TEST(PassengerTap, ButtonsStillWorkWhileAPassengerWaves) {
   EXPECT_TRUE(hub->mapShown);
 }
 
+// The map button lets taps in again while a passenger waves; a quick trip to
+// the map and back lets the child tap again before the wave is over.
+TEST(PassengerTap, ASecondWaveBeforeTheFirstHasEndedLeavesNobodyHidden) {
+  for (bool samePassenger : {false, true}) {
+    SCOPED_TRACE(samePassenger ? "same passenger" : "another passenger");
+    harness::Game game(withoutLaunch());
+    std::shared_ptr<KemoChooseScene> hub;
+    Vec2 first, second;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+      hub = visit(game, 1);
+      if (hub->seatedSprites.size() >= 2 && freePointOn(*hub, 0, first) &&
+          freePointOn(*hub, 1, second))
+        break;
+      hub.reset();
+      game.advance(1);
+    }
+    ASSERT_TRUE(hub);
+    if (samePassenger) second = first;
+    game.advance(10.5);
+    ASSERT_TRUE(hub->inStation);
+
+    game.tap(first.x, first.y);
+    game.frame();
+    ASSERT_EQ(hub->tappedIndex, 0);
+    press(game, *button(hub.get(), kMapButton));
+    ASSERT_TRUE(hub->mapShown);
+    hub_test::tapBox(game, *hub->mapTrain);
+    ASSERT_TRUE(hub->inStation);
+    game.tap(second.x, second.y);
+    game.frame();
+    ASSERT_EQ(hub->tappedIndex, samePassenger ? 0 : 1);
+    EXPECT_EQ(hub_test::childrenTagged(*hub, kWave).size(), 1u);
+    if (!samePassenger) {
+      EXPECT_TRUE(hub->seatedSprites[0]->isVisible());
+      EXPECT_FALSE(hub->seatedSprites[1]->isVisible());
+    }
+
+    game.advance(1.6);
+    for (size_t i = 0; i < hub->seatedSprites.size(); ++i)
+      EXPECT_TRUE(hub->seatedSprites[i]->isVisible()) << "passenger " << i;
+    EXPECT_TRUE(hub_test::childrenTagged(*hub, kWave).empty());
+    EXPECT_TRUE(hub->hubListener->isEnabled());
+  }
+}
+
 TEST(Mascot, StandsStillASecondPlaysTheLongAnimationThenRestsFourToSixSeconds) {
   harness::Game game(withoutLaunch());
   auto hub = visit(game, 1);

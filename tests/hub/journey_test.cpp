@@ -275,6 +275,25 @@ TEST(EndOfRoute, ClosingTheShopThereDoesNotPutOffTheResult) {
   EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
 }
 
+TEST(EndOfRoute, OpeningTheMapAgainThereDoesNotPutOffTheResult) {
+  harness::Game game(withoutLaunch());
+  auto hub = visit(game, 5);
+  const double entry = game.now();
+  game.advance(1);
+  press(game, *button(hub.get(), kDressButton));
+  press(game, *button(hub.get(), kShopClose));
+  // The shop's close lets the map close 10 s later; the map button opens it again.
+  game.advance(entry + 12.5 - game.now());
+  ASSERT_TRUE(hub->inStation);
+  press(game, *button(hub.get(), kMapButton));
+  ASSERT_TRUE(hub->mapShown);
+  game.advance(entry + 14.9 - game.now());
+  EXPECT_EQ(runningClass(game), "KemoChooseScene");
+  game.advance(0.2);
+  EXPECT_EQ(runningClass(game), "KemoWonderfulScene");
+  EXPECT_EQ(sceneNum, 20);
+}
+
 TEST(MapTrain, StandsAtTheStopOfItsLegWhenAVisitBegins) {
   harness::Game game(withoutLaunch());
   for (int at = 1; at <= 5; ++at) {
