@@ -472,4 +472,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ToddlerPlays, testing::ValuesIn(kSessions),
                            return std::string(param.param.name);
                          });
 
+// The watch on the game is real: a picture missing from the pack is caught.
+TEST(ToddlerWatch, NoticesAPictureMissingFromThePack) {
+  harness::EditedPack pack({"trainGame/start/start_bg.png"});
+  Toddler toddler({"MissingArt", 1, "title", 0, 0, 5});
+  EXPECT_FALSE(toddler.play());
+}
+
 } // namespace
