@@ -28,6 +28,7 @@
 #include "engine/events.hpp"
 #include "engine/menu.hpp"
 #include "harness/harness.hpp"
+#include "scenes/games/kemo_energy_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/kv_store.hpp"
@@ -56,6 +57,7 @@ const Session kSessions[] = {
     {"NewJourneyShop", 31, "shop", 0, 0, 150},
     {"Title", 4, "title", 0, 0, 90},
     {"Energy", 55, "energy", 0, 0, 90},
+    {"EnergyAgain", 56, "energy", 0, 0, 90},
     {"Luggage", 66, "bag", 0, 0, 90},
     {"Seats", 77, "chair", 0, 0, 90},
     {"Food", 88, "food", 0, 0, 90},
@@ -66,6 +68,8 @@ const Session kSessions[] = {
 
 constexpr int kPalm = 3;            // the touch id of the resting hand
 constexpr int kFingerIds = 3;       // ids 0 to 2 for the fingers
+constexpr int kDeleteKey = 10;      // the energy pad's delete key
+constexpr int kConfirmKey = 11;     // and its confirm key
 constexpr double kLeaveWithin = 10; // a back key outside the hub leaves within this
 constexpr double kLegAtMost = 150;  // a journey hub moves on within this, with or without a game
 
@@ -213,8 +217,10 @@ private:
       palm();
     } else if (roll < 730) {
       cancelledTouch();
-    } else if (roll < 745) {
+    } else if (roll < 738) {
       backKey();
+    } else if (roll < 800 && game_->layer<KemoEnergyScene>()) {
+      helpWithTheSum();
     } else {
       letTimePass();
     }
@@ -352,6 +358,27 @@ private:
       leaveBy_ = game_->now() + kLeaveWithin;
     }
     game_->key(chance(80) ? engine::kKeyBack : static_cast<int>('a' + below(26)));
+  }
+
+  // A big sister types the answer on the energy game's pad now and then, so
+  // the game also reaches its end while the little one keeps tapping.
+  void helpWithTheSum() {
+    auto energy = game_->layer<KemoEnergyScene>();
+    if (energy->answersLeft().empty()) return;
+    const int answer = energy->answersLeft().front();
+    note("big sister types " + std::to_string(answer));
+    // Whatever the little one typed goes first.
+    std::vector<int> keys = {kDeleteKey, kDeleteKey};
+    if (answer >= 10) keys.push_back(answer / 10);
+    keys.push_back(answer % 10);
+    keys.push_back(kConfirmKey);
+    for (const int key : keys) {
+      for (const auto& child : energy->children()) {
+        if (!std::dynamic_pointer_cast<engine::Menu>(child) || child->tag() != key) continue;
+        if (auto item = child->getChildByTag(key)) game_->tapNode(*item);
+        break;
+      }
+    }
   }
 
   void letTimePass() {
