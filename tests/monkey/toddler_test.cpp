@@ -219,6 +219,8 @@ private:
       cancelledTouch();
     } else if (roll < 738) {
       backKey();
+    } else if (roll < 743) {
+      awayAndBack();
     } else if (roll < 800 && game_->layer<KemoEnergyScene>()) {
       helpWithTheSum();
     } else {
@@ -379,6 +381,19 @@ private:
         break;
       }
     }
+  }
+
+  // The tablet goes to sleep in the middle of it all and wakes again.
+  void awayAndBack() {
+    note("to the background and back");
+    game_->enterBackground();
+    if (chance(50)) {
+      const Vec2 p = somewhereThatMatters();
+      game_->tap(p.x, p.y); // a tap as it goes, before the game has stopped drawing
+    }
+    game_->advance(between(0.1f, 3));
+    game_->enterForeground();
+    game_->frame();
   }
 
   void letTimePass() {
