@@ -221,6 +221,8 @@ private:
       backKey();
     } else if (roll < 743) {
       awayAndBack();
+    } else if (roll < 750) {
+      lostRelease();
     } else if (roll < 800 && game_->layer<KemoEnergyScene>()) {
       helpWithTheSum();
     } else {
@@ -381,6 +383,21 @@ private:
         break;
       }
     }
+  }
+
+  // A finger goes down and moves, and its release never arrives; the same
+  // finger's next touch begins afresh.
+  void lostRelease() {
+    const Vec2 from = somewhereThatMatters();
+    const Vec2 to = somewhereToDrop();
+    note("release lost " + describe(from) + " to " + describe(to));
+    auto& runner = game_->runner();
+    runner.touchBegan(from, 0);
+    runner.frame();
+    runner.touchMoved(from + (to - from) * 0.5f, 0);
+    runner.frame();
+    runner.touchMoved(to, 0);
+    runner.frame();
   }
 
   // The tablet goes to sleep in the middle of it all and wakes again.
