@@ -29,6 +29,7 @@
 #include "engine/menu.hpp"
 #include "harness/harness.hpp"
 #include "scenes/games/kemo_energy_scene.hpp"
+#include "scenes/games/kemo_find_food_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/kv_store.hpp"
@@ -71,6 +72,7 @@ constexpr int kFingerIds = 3;       // ids 0 to 2 for the fingers
 constexpr int kDeleteKey = 10;      // the energy pad's delete key
 constexpr int kConfirmKey = 11;     // and its confirm key
 constexpr double kLeaveWithin = 10; // a back key outside the hub leaves within this
+constexpr double kHeldAtMost = 5;   // a dropped food is eaten or back in place by then
 constexpr double kLegAtMost = 150;  // a journey hub moves on within this, with or without a game
 
 class Toddler {
@@ -113,6 +115,8 @@ private:
   void boot() {
     fingersDown_.fill(false);
     palmDown_ = false;
+    releaseLost_ = false;
+    heldSince_ = -1;
     logChecked_ = 0;
     game_.reset();
     const NamedScene* named =
@@ -205,6 +209,7 @@ private:
       tapSomething();
     } else if (roll < 330) {
       const Vec2 p = anywhere(30);
+      releaseLost_ = false;
       note("tap anywhere");
       game_->tap(p.x, p.y);
     } else if (roll < 400) {
@@ -231,6 +236,7 @@ private:
   }
 
   void tapSomething() {
+    releaseLost_ = false;
     const Vec2 p = somewhereThatMatters();
     note("tap " + describe(p));
     game_->tap(p.x, p.y);
@@ -239,6 +245,7 @@ private:
   void rapidTaps() {
     const Vec2 p = somewhereThatMatters();
     const int taps = 2 + static_cast<int>(below(5));
+    releaseLost_ = false;
     note(std::to_string(taps) + " quick taps " + describe(p));
     auto& runner = game_->runner();
     for (int i = 0; i < taps; ++i) {
@@ -255,6 +262,7 @@ private:
     const Vec2 to = somewhereToDrop();
     const int steps = 2 + static_cast<int>(below(19));
     const int id = static_cast<int>(below(kFingerIds));
+    if (id == 0) releaseLost_ = false;
     note("drag " + describe(from) + " to " + describe(to) + " in " + std::to_string(steps) +
          " steps, finger " + std::to_string(id));
     std::vector<Vec2> points;
@@ -273,6 +281,7 @@ private:
     std::array<Vec2, kFingerIds> start{};
     std::array<Vec2, kFingerIds> heading{};
     note(std::to_string(count) + " fingers together");
+    releaseLost_ = false;
     auto& runner = game_->runner();
     for (int id = 0; id < count; ++id) {
       at[id] = start[id] = somewhereThatMatters();
@@ -341,6 +350,7 @@ private:
     const Vec2 from = somewhereThatMatters();
     const Vec2 to = jitter(from, 80);
     note("touch taken away " + describe(from));
+    releaseLost_ = false;
     auto& runner = game_->runner();
     runner.touchBegan(from, 0);
     runner.frame();
@@ -371,6 +381,7 @@ private:
     if (energy->answersLeft().empty()) return;
     const int answer = energy->answersLeft().front();
     note("big sister types " + std::to_string(answer));
+    releaseLost_ = false;
     // Whatever the little one typed goes first.
     std::vector<int> keys = {kDeleteKey, kDeleteKey};
     if (answer >= 10) keys.push_back(answer / 10);
@@ -398,6 +409,7 @@ private:
     runner.frame();
     runner.touchMoved(to, 0);
     runner.frame();
+    releaseLost_ = true;
   }
 
   // The tablet goes to sleep in the middle of it all and wakes again.
@@ -406,6 +418,7 @@ private:
     game_->enterBackground();
     if (chance(50)) {
       const Vec2 p = somewhereThatMatters();
+      releaseLost_ = false;
       game_->tap(p.x, p.y); // a tap as it goes, before the game has stopped drawing
     }
     game_->advance(between(0.1f, 3));
@@ -465,6 +478,16 @@ private:
         return fail("the back key did not leave " + running);
     }
 
+    // With every finger off the glass, no food stays in the child's hand for long.
+    if (heldWithoutFinger()) {
+      if (heldSince_ < 0)
+        heldSince_ = game_->now();
+      else if (game_->now() - heldSince_ > kHeldAtMost)
+        return fail("a food stays held with no finger on the glass");
+    } else {
+      heldSince_ = -1;
+    }
+
     // A journey hub either launches a game or moves the train on by itself.
     if (scene != hubScene_.lock() || platform != hubPlatform_ || newPersent1 != hubWaiting_) {
       hubScene_ = scene;
@@ -475,6 +498,14 @@ private:
                game_->now() - hubSince_ > kLegAtMost) {
       return fail("the hub stood still at platform " + std::to_string(platform) + hubState());
     }
+  }
+
+  bool heldWithoutFinger() const {
+    if (palmDown_ || releaseLost_) return false;
+    for (const bool down : fingersDown_)
+      if (down) return false;
+    if (auto food = game_->layer<KemoFindFoodScene>()) return food->heldFood() != nullptr;
+    return false;
   }
 
   std::string hubState() const {
@@ -503,6 +534,8 @@ private:
   size_t logChecked_ = 0;
   std::array<bool, kFingerIds> fingersDown_{};
   bool palmDown_ = false;
+  bool releaseLost_ = false; // finger 0 is still down as far as the game knows
+  double heldSince_ = -1;
   Vec2 palmAt_, palmStart_;
   std::string lastKeyIn_;
   // Watched, not kept: a scene that has gone has left.
