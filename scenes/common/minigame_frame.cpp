@@ -40,6 +40,10 @@ void MiniGameFrame::onEnterTransitionDidFinish() {
         this, [](MiniGameFrame* scene, const engine::Touch& touch) { scene->onTouchMoved(touch); });
   screenListener->onTouchEnded = whileAlive(
       this, [](MiniGameFrame* scene, const engine::Touch& touch) { scene->onTouchEnded(touch); });
+  screenListener->onTouchCancelled =
+      whileAlive(this, [](MiniGameFrame* scene, const engine::Touch& touch) {
+        scene->onTouchCancelled(touch);
+      });
   dispatcher.addEventListenerWithSceneGraphPriority(screenListener, this);
   // Touches wait until the opening is in place; the back key works at once.
   screenListener->setEnabled(false);
@@ -66,6 +70,8 @@ bool MiniGameFrame::onTouchBegan(const engine::Touch& /*touch*/) { return false;
 void MiniGameFrame::onTouchMoved(const engine::Touch& /*touch*/) {}
 
 void MiniGameFrame::onTouchEnded(const engine::Touch& /*touch*/) {}
+
+void MiniGameFrame::onTouchCancelled(const engine::Touch& /*touch*/) {}
 
 void MiniGameFrame::onBtn(engine::Node* /*sender*/) {}
 

@@ -25,6 +25,8 @@ public:
   virtual bool onTouchBegan(const engine::Touch& touch);
   virtual void onTouchMoved(const engine::Touch& touch);
   virtual void onTouchEnded(const engine::Touch& touch);
+  // A touch the system took away (a call, a gesture): whatever it held must go home.
+  virtual void onTouchCancelled(const engine::Touch& touch);
 
   void onBtn(engine::Node* sender) override;
   void on_movie_end(engine::Node* sender) override;

@@ -97,15 +97,10 @@ std::shared_ptr<KemoEnergyScene> KemoEnergyScene::create() {
 
 engine::ScenePtr KemoEnergyScene::createScene() { return BasicLayer::wrapInScene(create()); }
 
+// A touch the system takes away ends the look at the answer as lifting does.
+void KemoEnergyScene::onTouchCancelled(const engine::Touch& touch) { onTouchEnded(touch); }
+
 void KemoEnergyScene::enterContent() {
-  // A touch the system takes away ends the look at the answer as lifting does.
-  if (screenListener) {
-    std::weak_ptr<engine::Node> weakScene = weak_from_this();
-    screenListener->onTouchCancelled = [weakScene](const engine::Touch& touch) {
-      if (auto alive = weakScene.lock())
-        static_cast<KemoEnergyScene*>(alive.get())->onTouchEnded(touch);
-    };
-  }
   addTiMuNumber();
   addBackGround();
 }

@@ -35,6 +35,7 @@ public:
   void on_movie_end(engine::Node* sender) override;
   bool onTouchBegan(const engine::Touch& touch) override;
   void onTouchEnded(const engine::Touch& touch) override;
+  void onTouchCancelled(const engine::Touch& touch) override;
 
   // What the game stands at, for the tests and the trace.
   const std::vector<int>& answersLeft() const { return answers; }

@@ -60,14 +60,6 @@ std::shared_ptr<KemoFindBagScene> KemoFindBagScene::create() {
 engine::ScenePtr KemoFindBagScene::createScene() { return BasicLayer::wrapInScene(create()); }
 
 void KemoFindBagScene::enterContent() {
-  // The frame leaves cancelled touches unbound; a bag held by one must still go home.
-  if (screenListener) {
-    std::weak_ptr<engine::Node> weakScene = weak_from_this();
-    screenListener->onTouchCancelled = [weakScene](const engine::Touch& touch) {
-      if (auto alive = weakScene.lock())
-        static_cast<KemoFindBagScene*>(alive.get())->onTouchCancelled(touch);
-    };
-  }
   addPoint();
   addTiMuNum();
   addBagCoun();

@@ -27,7 +27,7 @@ public:
   bool onTouchBegan(const engine::Touch& touch) override;
   void onTouchMoved(const engine::Touch& touch) override;
   void onTouchEnded(const engine::Touch& touch) override;
-  void onTouchCancelled(const engine::Touch& touch);
+  void onTouchCancelled(const engine::Touch& touch) override;
   void on_movie_end(engine::Node* sender) override;
 
   // --- what the game shows, for anyone watching it (tests, traces) ----------

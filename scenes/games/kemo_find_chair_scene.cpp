@@ -95,14 +95,6 @@ std::shared_ptr<KemoFindChairScene> KemoFindChairScene::create() {
 engine::ScenePtr KemoFindChairScene::createScene() { return BasicLayer::wrapInScene(create()); }
 
 void KemoFindChairScene::enterContent() {
-  // The frame leaves cancelled touches unbound; a passenger held by one must still go home.
-  if (screenListener) {
-    std::weak_ptr<engine::Node> weakScene = weak_from_this();
-    screenListener->onTouchCancelled = [weakScene](const engine::Touch& touch) {
-      if (auto alive = weakScene.lock())
-        static_cast<KemoFindChairScene*>(alive.get())->onTouchCancelled(touch);
-    };
-  }
   dragging = false;
   addTiMuNum();
   addBackGround();

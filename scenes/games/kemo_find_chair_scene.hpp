@@ -30,7 +30,7 @@ public:
   bool onTouchBegan(const engine::Touch& touch) override;
   void onTouchMoved(const engine::Touch& touch) override;
   void onTouchEnded(const engine::Touch& touch) override;
-  void onTouchCancelled(const engine::Touch& touch);
+  void onTouchCancelled(const engine::Touch& touch) override;
   void actionMove(const engine::NodePtr& picture, engine::Vec2 point);
   void spMoveStop(engine::Node* sender);
   void peopleSitChair();

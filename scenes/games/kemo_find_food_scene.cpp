@@ -60,14 +60,6 @@ std::string KemoFindFoodScene::voiceOf(int food, bool inChinese) {
 }
 
 void KemoFindFoodScene::enterContent() {
-  // The frame leaves cancelled touches unbound; a food held by one must still go home.
-  if (screenListener) {
-    std::weak_ptr<engine::Node> weakScene = weak_from_this();
-    screenListener->onTouchCancelled = [weakScene](const engine::Touch& touch) {
-      if (auto alive = weakScene.lock())
-        static_cast<KemoFindFoodScene*>(alive.get())->onTouchCancelled(touch);
-    };
-  }
   dragging = false;
   returnEnablesTouch = false;
   addTiMu();

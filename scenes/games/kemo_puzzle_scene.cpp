@@ -35,16 +35,13 @@ std::shared_ptr<KemoPuzzleScene> KemoPuzzleScene::create() {
 
 engine::ScenePtr KemoPuzzleScene::createScene() { return BasicLayer::wrapInScene(create()); }
 
+// A touch the system takes away (a call, a gesture) puts the held piece back.
+void KemoPuzzleScene::onTouchCancelled(const engine::Touch& touch) {
+  if (dragging && touch.id == dragTouch) putHeldPieceBack();
+}
+
 void KemoPuzzleScene::enterContent() {
   dragging = false;
-  // A touch the system takes away (a call, a gesture) puts the held piece back.
-  std::weak_ptr<engine::Node> weakScene = weak_from_this();
-  screenListener->onTouchCancelled = [weakScene](const engine::Touch& touch) {
-    auto alive = weakScene.lock();
-    if (!alive) return;
-    auto* puzzle = static_cast<KemoPuzzleScene*>(alive.get());
-    if (puzzle->dragging && touch.id == puzzle->dragTouch) puzzle->putHeldPieceBack();
-  };
   addTiMu();
   addPoint();
   addBackGround();

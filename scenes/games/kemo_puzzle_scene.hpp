@@ -28,6 +28,7 @@ public:
   bool onTouchBegan(const engine::Touch& touch) override;
   void onTouchMoved(const engine::Touch& touch) override;
   void onTouchEnded(const engine::Touch& touch) override;
+  void onTouchCancelled(const engine::Touch& touch) override;
 
   // The piece under the drag copy, or none.
   engine::NodePtr maximumMtchingArea();
