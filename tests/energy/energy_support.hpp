@@ -23,10 +23,7 @@ namespace energy_test {
 
 // The engine and the store only: the test starts the energy game itself.
 inline harness::Options startingInScene(int64_t calendarBase = harness::Options().calendarBase) {
-  harness::Options options;
-  options.calendarBase = calendarBase;
-  options.launch = false;
-  return options;
+  return harness::withoutLaunch(calendarBase);
 }
 
 // A question as drawn: first + second or first - second.

@@ -33,10 +33,7 @@ const std::vector<engine::Vec2> kTable = {{442, 484}, {612, 484}, {782, 484},
                                           {462, 314}, {632, 314}, {802, 314}};
 
 inline harness::Options startingInScene(int64_t calendarBase = kBase) {
-  harness::Options options;
-  options.calendarBase = calendarBase;
-  options.launch = false;
-  return options;
+  return harness::withoutLaunch(calendarBase);
 }
 
 // The running scene's class name ("KemoWonderfulScene"), or "" with none.

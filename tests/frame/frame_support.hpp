@@ -9,11 +9,7 @@
 namespace frame_test {
 
 // The engine and the store only: the test starts the scene it needs.
-inline harness::Options startingInScene() {
-  harness::Options options;
-  options.launch = false;
-  return options;
-}
+inline harness::Options startingInScene() { return harness::withoutLaunch(); }
 
 // The running scene's class name ("KemoChooseScene"), or "" with none.
 inline std::string runningClass(const harness::Game& game) { return game.runningClass(); }

@@ -24,10 +24,7 @@ constexpr double kFrame = 1.0 / 60;
 
 // A game that has not started the hub by itself.
 inline harness::Options withoutLaunch(int64_t calendarBase = 1'800'000'000) {
-  harness::Options options;
-  options.calendarBase = calendarBase;
-  options.launch = false;
-  return options;
+  return harness::withoutLaunch(calendarBase);
 }
 
 // A visit of the journey at the platform, with the order of games still to play.

@@ -31,10 +31,7 @@ const std::string kWrongSound = "trainGame/music/wrong.mp3";
 const std::string kStarSound = "trainGame/music/star.mp3";
 
 inline harness::Options startingInScene(int64_t calendarBase = harness::Options().calendarBase) {
-  harness::Options options;
-  options.calendarBase = calendarBase;
-  options.launch = false;
-  return options;
+  return harness::withoutLaunch(calendarBase);
 }
 
 // The running scene's class name ("KemoWonderfulScene"), or "" with none.

@@ -38,10 +38,7 @@ inline const std::array<std::string, 5> kPictures = {"sea", "rain", "flower", "v
 
 // The engine and the store only, the calendar fixed at `calendarBase`.
 inline harness::Options startingInScene(int64_t calendarBase = 1'800'000'000) {
-  harness::Options options;
-  options.calendarBase = calendarBase;
-  options.launch = false;
-  return options;
+  return harness::withoutLaunch(calendarBase);
 }
 
 // The running scene's class name ("KemoChooseScene"), or "" with none.

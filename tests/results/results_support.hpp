@@ -29,10 +29,7 @@ constexpr double kFrame = 1.0 / 60;
 
 // The engine and the store only: the test starts the scene it needs.
 inline harness::Options startingInScene(int64_t calendarBase = harness::Options().calendarBase) {
-  harness::Options options;
-  options.calendarBase = calendarBase;
-  options.launch = false;
-  return options;
+  return harness::withoutLaunch(calendarBase);
 }
 
 // The first calendar second from which the generator's first draw mod 20 is `wanted`.
