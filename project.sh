@@ -5,6 +5,7 @@
 # Both install what is missing first and can be run again at any time.
 set -euo pipefail
 cd "$(dirname "$0")"
+JOBS=${JOBS:-$(nproc)} # parallel build and test jobs
 
 PACKAGES=(
   build-essential cmake pkg-config clang-format git
@@ -24,8 +25,9 @@ install_missing() {
   echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+  $sudo apt-get -o DPkg::Lock::Timeout=900 update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+    --no-install-recommends \
     "${missing[@]}"
 }
 
@@ -33,7 +35,7 @@ build() { # build DIR CMAKE-OPTIONS...
   local dir=$1
   shift
   cmake -S . -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  cmake --build "$dir" -j"$JOBS"
 }
 
 case "${1:-}" in
@@ -51,7 +53,7 @@ play)
 test)
   install_missing
   build build/test -DCMAKE_BUILD_TYPE=Debug -DTRAIN_GAME_SANITIZE=ON -DTRAIN_GAME_BENCH=OFF
-  ctest --test-dir build/test --output-on-failure -j"$(nproc)" --timeout 600
+  ctest --test-dir build/test --output-on-failure -j"$JOBS" --timeout 600
   ;;
 *)
   echo "usage: $0 play [game options] | test" >&2
