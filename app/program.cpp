@@ -7,6 +7,7 @@
 
 #include "app/app_delegate.hpp"
 #include "app/game_state_settings.hpp"
+#include "app/report_mode.hpp"
 #include "app/scene_names.hpp"
 #include "assets/asset_checker.hpp"
 #include "engine/clock.hpp"
@@ -69,6 +70,9 @@ void printUsage(std::ostream& out) {
          "                        --set platform=5, --set moneySum=250, --set basicNumArr=0,3,1\n"
          "  --check-assets DIR    check an art folder (holding trainGame/) against the list\n"
          "                        of pictures and sounds the game needs, then exit\n"
+         "  --report              print the parents' report of the saved progress (see\n"
+         "                        --data), then exit\n"
+         "  --report-csv FILE     write every kept answer to FILE as CSV, then exit\n"
          "  --help                show this text\n";
 }
 
@@ -118,6 +122,10 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
         return false;
       }
       options.settings.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+    } else if (arg == "--report") {
+      options.report = true;
+    } else if (arg == "--report-csv") {
+      if (!value(options.reportCsv)) return false;
     } else if (arg == "--check-assets") {
       if (!value(options.checkAssetsDir)) return false;
     } else {
@@ -142,6 +150,8 @@ int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
   auto& files = engine::FileUtils::instance();
   if (!options.assetRoot.empty()) files.setAssetRoot(options.assetRoot);
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+  if (options.report || !options.reportCsv.empty())
+    return runReportMode(options.report, options.reportCsv, out, errors);
   for (const auto& [name, value] : options.settings) {
     if (!applyGameStateSetting(name, value, errors)) return 2;
   }

@@ -16,6 +16,8 @@ std::string dm_documentdir;
 namespace {
 
 sqlite3* _db_main = nullptr;
+// varb answered at the open: the file is a store of ours that may take new tables.
+bool _db_readable = false;
 
 constexpr const char* kCreateTable =
     "create table if not exists varb(key text primary key,value text)";
@@ -100,11 +102,12 @@ void createFreshStore(const std::string& path) {
 
 // A file that is not a database, or has lost its table, is kept as it is (it
 // may still be rescued by hand); the game plays as on a first run.
-void reportUnreadableStore(const std::string& path) {
-  if (prepare(_db_main, "select key,value from varb limit 1")) return;
+bool reportUnreadableStore(const std::string& path) {
+  if (prepare(_db_main, "select key,value from varb limit 1")) return true;
   engine::log("the saved progress in %s cannot be read (%s): the game starts afresh and "
               "nothing will be saved",
               path.c_str(), sqlite3_errmsg(_db_main));
+  return false;
 }
 
 } // namespace
@@ -131,7 +134,7 @@ void dm_init() {
   _db_main = db;
   // Each commit waits for the disk, so a write survives a crash right after it.
   run(_db_main, "pragma synchronous=full");
-  reportUnreadableStore(path);
+  _db_readable = reportUnreadableStore(path);
 }
 
 void dm_write(const std::string& key, const std::string& value) {
@@ -198,7 +201,10 @@ std::string dm_encrypt(const std::string& text) { return text; }
 
 void dm_decrypt(const std::string& source, std::string& destination) { destination = source; }
 
+sqlite3* dm_database() { return _db_readable ? _db_main : nullptr; }
+
 void dm_exit() {
+  _db_readable = false;
   if (!_db_main) return;
   sqlite3_close(_db_main);
   _db_main = nullptr;
