@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/plan.hpp"
+
 struct ProgramOptions {
   std::string assetRoot; // empty: the generated placeholder pack
   std::string dataDir;   // empty: the per-user data directory
@@ -19,6 +21,7 @@ struct ProgramOptions {
   bool report = false;   // --report: print the parents' report, then exit
   std::string reportCsv; // --report-csv FILE: write every kept answer, then exit
   bool help = false;
+  std::optional<autoplay::Plan> autoplay; // --autoplay[=PLAN]: the simulated child plays
 };
 
 // Fills options from argv; on a bad option writes why to `errors` and returns false.

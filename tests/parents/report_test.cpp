@@ -241,6 +241,9 @@ TEST(ReportOfPlay, WithoutAStoreBothSayWhyAndFail) {
   std::string out, errors;
   EXPECT_EQ(runWith({"--data", empty.string(), "--report"}, out, errors), 1);
   EXPECT_THAT(errors, HasSubstr("is not a saved game that can be read"));
+  std::ifstream left(empty / "dataset.dat");
+  std::string kept((std::istreambuf_iterator<char>(left)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "junk");
   std::filesystem::remove_all(empty);
 }
 

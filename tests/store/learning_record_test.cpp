@@ -209,20 +209,14 @@ TEST_F(LearningRecordTest, ErasingForgetsTheRecordButNotTheCoins) {
   EXPECT_EQ(dm_readint("money"), 99);
 }
 
-TEST_F(LearningRecordTest, AnUnreadableStoreKeepsNothingAndIsLeftAsItWas) {
-  {
-    std::ofstream out(storePath(), std::ios::binary);
-    out << "these are not the droids";
-  }
-  dm_init();
+TEST_F(LearningRecordTest, WithTheStoreClosedNothingIsKeptAndNothingBreaks) {
   learning::openRecord();
   EXPECT_FALSE(learning::recordAnswer(answer("1+2", "3", true)));
   learning::addPlaySeconds("2027-01-15", 30);
+  learning::eraseRecord();
   EXPECT_TRUE(learning::keptAnswers().empty());
-  dm_close();
-  std::ifstream in(storePath(), std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "these are not the droids");
+  EXPECT_TRUE(learning::foldedDays().empty());
+  EXPECT_DOUBLE_EQ(learning::playSeconds("2027-01-15"), 0);
 }
 
 TEST(LearningDays, DaysBeforeCrossMonthsYearsAndLeapDays) {

@@ -104,12 +104,7 @@ TEST_F(SettingsTest, TheFoodLanguageFollowsTheChoiceOrTheGamesOwnDraw) {
   }
 }
 
-TEST_F(SettingsTest, AnUnreadableStoreGivesTheDefaultsAndSavesNothing) {
-  {
-    std::ofstream out(storePath(), std::ios::binary);
-    out << "not a database";
-  }
-  dm_init();
+TEST_F(SettingsTest, WithTheStoreClosedTheDefaultsHoldAndNothingIsSaved) {
   EXPECT_EQ(settings::load(), ParentSettings{});
   EXPECT_FALSE(settings::save({.musicVolume = 10}));
   EXPECT_EQ(settings::foodLanguageFor(1), 1);
