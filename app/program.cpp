@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
 
 #include "app/app_delegate.hpp"
 #include "app/game_state_settings.hpp"
 #include "app/scene_names.hpp"
 #include "assets/asset_checker.hpp"
+#include "autoplay/autoplayer.hpp"
 #include "engine/clock.hpp"
 #include "engine/desktop.hpp"
 #include "engine/director.hpp"
@@ -69,6 +71,10 @@ void printUsage(std::ostream& out) {
          "                        --set platform=5, --set moneySum=250, --set basicNumArr=0,3,1\n"
          "  --check-assets DIR    check an art folder (holding trainGame/) against the list\n"
          "                        of pictures and sounds the game needs, then exit\n"
+         "  --autoplay[=PLAN]     a simulated child plays one whole journey by touch and\n"
+         "                        checks its stars and coins; exit 0 when all is as the\n"
+         "                        rules say. PLAN: perfect (default), mistakes=N, hints,\n"
+         "                        seed=S, joined with commas (mistakes=1,seed=7)\n"
          "  --help                show this text\n";
 }
 
@@ -118,6 +124,14 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
         return false;
       }
       options.settings.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+    } else if (arg == "--autoplay" || arg.rfind("--autoplay=", 0) == 0) {
+      std::string why;
+      autoplay::Plan plan;
+      if (!autoplay::parsePlan(arg.size() > 10 ? arg.substr(11) : "", plan, why)) {
+        errors << "train-game: --autoplay: " << why << "\n";
+        return false;
+      }
+      options.autoplay = plan;
     } else if (arg == "--check-assets") {
       if (!value(options.checkAssetsDir)) return false;
     } else {
@@ -127,6 +141,10 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
   }
   if (!options.screenshot.empty() && !options.headlessSeconds) {
     errors << "train-game: --screenshot works only with --headless SECONDS\n";
+    return false;
+  }
+  if (options.autoplay && !options.startScene.empty()) {
+    errors << "train-game: --autoplay plays a whole journey from the start, not with --start\n";
     return false;
   }
   return true;
@@ -149,8 +167,17 @@ int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
   AppDelegate app;
   if (!options.startScene.empty()) app.setFirstScene(findNamedScene(options.startScene)->create);
   if (options.trace) installTrace(out);
+  std::unique_ptr<autoplay::Autoplayer> child;
+  if (options.autoplay) {
+    child =
+        std::make_unique<autoplay::Autoplayer>(*options.autoplay, options.trace ? &out : nullptr);
+    child->start();
+  }
 
-  if (!options.headlessSeconds) return engine::runDesktop(app);
+  if (!options.headlessSeconds) {
+    const int status = engine::runDesktop(app);
+    return child && status == 0 ? child->verdict(errors) : status;
+  }
 
   engine::HeadlessRunner runner;
   if (!runner.launch(app)) return 1;
@@ -159,7 +186,7 @@ int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     errors << "train-game: could not write the screenshot to " << options.screenshot << "\n";
     return 1;
   }
-  return 0;
+  return child ? child->verdict(errors) : 0;
 }
 
 int runProgram(int argc, char** argv) {

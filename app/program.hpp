@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/plan.hpp"
+
 struct ProgramOptions {
   std::string assetRoot; // empty: the generated placeholder pack
   std::string dataDir;   // empty: the per-user data directory
@@ -17,6 +19,7 @@ struct ProgramOptions {
   std::vector<std::pair<std::string, std::string>> settings; // --set NAME=VALUE, in order
   std::string checkAssetsDir;
   bool help = false;
+  std::optional<autoplay::Plan> autoplay; // --autoplay[=PLAN]: the simulated child plays
 };
 
 // Fills options from argv; on a bad option writes why to `errors` and returns false.

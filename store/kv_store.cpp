@@ -2,12 +2,14 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "engine/clock.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
 
@@ -49,17 +51,24 @@ void bindTexts(sqlite3_stmt* statement, std::initializer_list<const std::string*
 }
 
 // Runs a statement that returns no rows, with the texts bound to its parameters.
+// The database's error text, with the cause SQLite only hints at when the folder is locked.
+std::string errorText(sqlite3* db) {
+  std::string text = sqlite3_errmsg(db);
+  if (sqlite3_extended_errcode(db) == SQLITE_READONLY_DIRECTORY)
+    text += " (the data directory cannot be written, so the journal cannot be created)";
+  return text;
+}
+
 Outcome runBound(sqlite3* db, const char* sql, std::initializer_list<const std::string*> texts) {
   Statement statement = prepare(db, sql);
-  if (!statement) return {false, sqlite3_errmsg(db)};
+  if (!statement) return {false, errorText(db)};
   bindTexts(statement.get(), texts);
-  if (sqlite3_step(statement.get()) != SQLITE_DONE) return {false, sqlite3_errmsg(db)};
+  if (sqlite3_step(statement.get()) != SQLITE_DONE) return {false, errorText(db)};
   return {true, {}};
 }
 
 Outcome run(sqlite3* db, const char* sql) {
-  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-    return {false, sqlite3_errmsg(db)};
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return {false, errorText(db)};
   return {true, {}};
 }
 
@@ -98,13 +107,139 @@ void createFreshStore(const std::string& path) {
   sqlite3_close(db);
 }
 
-// A file that is not a database, or has lost its table, is kept as it is (it
-// may still be rescued by hand); the game plays as on a first run.
-void reportUnreadableStore(const std::string& path) {
-  if (prepare(_db_main, "select key,value from varb limit 1")) return;
-  engine::log("the saved progress in %s cannot be read (%s): the game starts afresh and "
-              "nothing will be saved",
-              path.c_str(), sqlite3_errmsg(_db_main));
+// What an existing file holds, as far as the store is concerned.
+enum class StoreShape {
+  usable,       // the table is there and answers: opened exactly as it is
+  withoutTable, // an empty file (a first run cut short) or a database without varb
+  unreadable,   // not a database, malformed, or a varb the store cannot use
+  unknown,      // busy, locked or an I/O failure: nothing is changed on a guess
+};
+
+struct Inspection {
+  StoreShape shape;
+  std::string reason;
+};
+
+// The file is not the store only when SQLite says so; other failures may pass.
+Inspection failedWith(sqlite3* db) {
+  const int code = sqlite3_errcode(db);
+  const bool notTheStore = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR;
+  return {notTheStore ? StoreShape::unreadable : StoreShape::unknown, sqlite3_errmsg(db)};
+}
+
+Inspection inspectStore(sqlite3* db) {
+  Statement schema = prepare(db, "select type from sqlite_master where lower(name)='varb'");
+  if (!schema) return failedWith(db);
+  const int step = sqlite3_step(schema.get());
+  if (step == SQLITE_DONE) return {StoreShape::withoutTable, "no such table: varb"};
+  if (step != SQLITE_ROW) return failedWith(db);
+  const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
+  if (!type || std::string(type) != "table")
+    return {StoreShape::unreadable,
+            std::string("varb is a ") + (type ? type : "") + ", not a table"};
+  schema.reset();
+
+  // Every statement the store runs must be possible on this table.
+  for (const char* sql : {"select value from varb where key=?", "delete from varb where key=?",
+                          "insert into varb(key,value) values(?,?)"}) {
+    if (!prepare(db, sql)) return failedWith(db);
+  }
+  // The table's pages and its key index must be sound, or reads fail one by one later.
+  Statement check = prepare(db, "pragma quick_check(varb)");
+  if (!check) return failedWith(db);
+  const int checked = sqlite3_step(check.get());
+  if (checked != SQLITE_ROW) return failedWith(db);
+  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  if (!verdict || std::string(verdict) != "ok")
+    return {StoreShape::unreadable,
+            std::string("database disk image is malformed: ") + (verdict ? verdict : "")};
+  return {StoreShape::usable, {}};
+}
+
+// The UTC time of day in the name of a file moved aside, e.g. "20261223T101500".
+std::string fileStamp(int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
+  return text;
+}
+
+// Moves the file (and any journal SQLite left beside it, which belongs to it and would
+// otherwise be played back into the fresh store) to a name no file has yet. Returns the new
+// name, or "" with the reason when the file cannot be moved.
+std::string moveAside(const std::string& path, std::string& reason) {
+  namespace fs = std::filesystem;
+  const std::string stem = path + ".unreadable-" + fileStamp(engine::calendarSeconds());
+  std::string aside = stem;
+  std::error_code error;
+  for (int copy = 2; fs::exists(aside, error) || fs::exists(aside + "-journal", error); ++copy)
+    aside = stem + "-" + std::to_string(copy);
+  fs::rename(path, aside, error);
+  if (error) {
+    reason = error.message();
+    return {};
+  }
+  for (const char* companion : {"-journal", "-wal", "-shm"}) {
+    if (fs::exists(path + companion, error)) fs::rename(path + companion, aside + companion, error);
+  }
+  return aside;
+}
+
+sqlite3* openStore(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) return db;
+  // Why, for whoever looks after the device (SQLite also refuses paths over 512 bytes).
+  engine::log("cannot open the saved progress %s: %s", path.c_str(),
+              db ? sqlite3_errmsg(db) : "out of memory");
+  sqlite3_close(db);
+  engine::log("error on db.. impossible!!!");
+  // A failure status, so whatever started the game sees that it could not run.
+  std::exit(EXIT_FAILURE);
+}
+
+// Mends what a crash or an edit left behind, so the game goes on saving: the missing table is
+// made, and a file that cannot be the store is kept under another name, never deleted, with a
+// fresh store in its place. Anything else is opened as it is.
+sqlite3* healStore(sqlite3* db, const std::string& path) {
+  Inspection found = inspectStore(db);
+  if (found.shape == StoreShape::withoutTable) {
+    if (run(db, kCreateTable).ok) {
+      engine::log("the saved progress in %s had no table varb (a first start cut short, or an "
+                  "empty file): the table is made and the game saves from now on",
+                  path.c_str());
+      return db;
+    }
+    found = failedWith(db);
+    if (found.shape != StoreShape::unreadable) {
+      engine::log("the saved progress in %s has no table varb and it cannot be made (%s): "
+                  "nothing will be saved",
+                  path.c_str(), found.reason.c_str());
+      return db;
+    }
+  }
+  if (found.shape == StoreShape::usable) return db;
+  if (found.shape == StoreShape::unknown) {
+    engine::log("the saved progress in %s cannot be read (%s): the game starts afresh and "
+                "nothing will be saved",
+                path.c_str(), found.reason.c_str());
+    return db;
+  }
+  sqlite3_close(db);
+  std::string whyNotMoved;
+  const std::string aside = moveAside(path, whyNotMoved);
+  if (aside.empty()) {
+    engine::log("the saved progress in %s cannot be read (%s) nor moved aside (%s): the game "
+                "starts afresh and nothing will be saved",
+                path.c_str(), found.reason.c_str(), whyNotMoved.c_str());
+    return openStore(path);
+  }
+  engine::log("the saved progress in %s cannot be read (%s): it is kept as %s and a fresh "
+              "store takes its place",
+              path.c_str(), found.reason.c_str(), aside.c_str());
+  createFreshStore(path);
+  return openStore(path);
 }
 
 } // namespace
@@ -118,20 +253,9 @@ void dm_init() {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) createFreshStore(path);
 
-  sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-    // Why, for whoever looks after the device (SQLite also refuses paths over 512 bytes).
-    engine::log("cannot open the saved progress %s: %s", path.c_str(),
-                db ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_close(db);
-    engine::log("error on db.. impossible!!!");
-    // A failure status, so whatever started the game sees that it could not run.
-    std::exit(EXIT_FAILURE);
-  }
-  _db_main = db;
+  _db_main = healStore(openStore(path), path);
   // Each commit waits for the disk, so a write survives a crash right after it.
   run(_db_main, "pragma synchronous=full");
-  reportUnreadableStore(path);
 }
 
 void dm_write(const std::string& key, const std::string& value) {
@@ -146,9 +270,12 @@ void dm_write(const std::string& key, const std::string& value) {
     logWriteError(begun.error, key, value);
     return;
   }
-  runBound(_db_main, "delete from varb where key=?", {&storedKey});
-  Outcome outcome =
-      runBound(_db_main, "insert into varb(key,value) values(?,?)", {&storedKey, &storedValue});
+  // The delete is the first statement that needs the journal: when it fails, its reason is the
+  // real one (an insert after it would only complain that the key is still there).
+  Outcome outcome = runBound(_db_main, "delete from varb where key=?", {&storedKey});
+  if (outcome.ok)
+    outcome =
+        runBound(_db_main, "insert into varb(key,value) values(?,?)", {&storedKey, &storedValue});
   if (outcome.ok) outcome = run(_db_main, "commit");
   if (!outcome.ok) {
     rollbackIfOpen(_db_main);

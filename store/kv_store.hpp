@@ -9,9 +9,12 @@
 // The writable directory the store lives in, remembered by dm_init.
 extern std::string dm_documentdir;
 
-// Opens the store, creating the file and its table on a first run. A store
-// that cannot be opened logs "error on db.. impossible!!!" and ends the
-// process with a failure status.
+// Opens the store, creating the file and its table on a first run. A file
+// without the table (a first start cut short) gets it; a file that cannot be
+// the store is moved aside as "dataset.dat.unreadable-<UTC time>", never
+// deleted, and a fresh store made in its place. A store that cannot be
+// opened logs "error on db.. impossible!!!" and ends the process with a
+// failure status.
 void dm_init();
 
 // Replaces the value under the key. The old value is kept when the new one

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <sstream>
@@ -139,45 +140,190 @@ TEST_F(KvStoreTest, ALongDataDirectoryPathIsKeptWhole) {
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "dataset.dat"));
 }
 
-// A file the game cannot use is left exactly as it was; the game plays as on a
-// first run and every write says why it was not kept.
-TEST_F(KvStoreTest, AnUnusableFilePlaysAsAFirstRunAndLogsEveryWrite) {
+using Rows = std::vector<std::vector<std::string>>;
+
+const Rows kFreshSchema = {{"table", "varb", "CREATE TABLE varb(key text primary key,value text)"}};
+
+// Files moved aside next to the store, by name.
+std::vector<std::string> filesAside(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".unreadable-") != std::string::npos) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A first start killed before its table was made leaves an empty file; a database may also
+// lack the table. Both get exactly the table a first run makes, and save from then on.
+TEST_F(KvStoreTest, AFileWithoutTheTableGetsItAndSavesAgain) {
   struct Case {
     const char* name;
     std::function<void(StoreTest&)> makeFile;
-    const char* error;
+    Rows otherTables;
   };
   const Case cases[] = {
-      {"a database without the table",
+      {"an empty file", [](StoreTest& t) { std::ofstream(t.storePath(), std::ios::binary); }, {}},
+      {"a database with another table",
        [](StoreTest& t) {
          t.execOnFile("create table other(a text); insert into other values('x')");
        },
-       "no such table: varb"},
+       {{"other"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(storePath());
+    c.makeFile(*this);
+    logged.clear();
+
+    dm_init();
+    EXPECT_EQ(logged.count("had no table varb"), 1u);
+    EXPECT_EQ(dm_readint("money"), 0);
+    dm_write("money", 150);
+    reopen();
+    EXPECT_EQ(dm_readint("money"), 150);
+    EXPECT_EQ(logged.count("when dm_write("), 0u);
+    EXPECT_EQ(logged.count("had no table varb"), 1u) << "mended once, then opened as it is";
+    EXPECT_EQ(queryFile("select type, name, sql from sqlite_master where name='varb'"),
+              kFreshSchema);
+    EXPECT_EQ(queryFile("select name from sqlite_master where name<>'varb' and type='table'"),
+              c.otherTables);
+    EXPECT_TRUE(filesAside(dataDir()).empty());
+    dm_close();
+  }
+}
+
+// A store of several pages in the test's data directory, for the test to spoil.
+void writeManyKeys() {
+  dm_init();
+  for (int i = 0; i < 300; ++i) dm_write("key" + std::to_string(i), std::string(40, 'v'));
+  dm_close();
+}
+
+void overwriteBytes(const std::filesystem::path& path, std::streamoff at, const std::string& with) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(at);
+  file << with;
+}
+
+// A file that cannot be the store is never deleted: it is kept under a name that says what it
+// is and when it was found, and a fresh store takes its place, so the game saves again.
+TEST_F(KvStoreTest, AFileThatCannotBeTheStoreIsKeptAsideAndAFreshStoreMade) {
+  struct Case {
+    const char* name;
+    std::function<void(StoreTest&)> makeFile;
+    const char* reason;
+  };
+  const Case cases[] = {
       {"not a database",
        [](StoreTest& t) {
          std::ofstream(t.storePath(), std::ios::binary)
              << std::string(2048, 'x') << "a child's drawing, not a save file";
        },
        "file is not a database"},
+      {"the table's pages overwritten",
+       [](StoreTest& t) {
+         writeManyKeys();
+         overwriteBytes(t.storePath(), 4096 + 8, std::string(3000, '\x7f'));
+       },
+       "malformed"},
+      {"the schema overwritten",
+       [](StoreTest& t) {
+         writeManyKeys();
+         overwriteBytes(t.storePath(), 100, std::string(400, '\x01'));
+       },
+       "malformed"},
+      {"a varb with other columns",
+       [](StoreTest& t) { t.execOnFile("create table varb(name text, amount integer)"); },
+       "no such column: value"},
+      {"a varb that is a view",
+       [](StoreTest& t) { t.execOnFile("create view varb as select 'money' as key, 5 as value"); },
+       "varb is a view, not a table"},
   };
+  const std::string aside = "dataset.dat.unreadable-20261223T101500";
+  fixSeconds(1798020900); // 2026-12-23 10:15:00 UTC
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(storePath());
+    std::filesystem::remove_all(dataDir());
+    std::filesystem::create_directory(dataDir());
     c.makeFile(*this);
     const std::string before = fileContents(storePath());
     logged.clear();
 
     dm_init();
-    EXPECT_EQ(logged.count("cannot be read"), 1u) << "one clear line when the store is opened";
-    EXPECT_EQ(dm_read("money"), "");
+    ASSERT_EQ(filesAside(dataDir()), std::vector<std::string>{aside});
+    EXPECT_EQ(fileContents(dataDir() / aside), before) << "kept exactly as it was found";
+    EXPECT_EQ(logged.lines().size(), 1u);
+    EXPECT_EQ(logged.count("the saved progress in " + storePath().string() + " cannot be read"),
+              1u);
+    EXPECT_EQ(logged.count("it is kept as " + (dataDir() / aside).string()), 1u);
+    EXPECT_EQ(logged.count(c.reason), 1u) << "the line says why: " << logged.lines().front();
+    EXPECT_EQ(queryFile("select type, name, sql from sqlite_master where type='table'"),
+              kFreshSchema);
     EXPECT_EQ(dm_readint("money"), 0);
     dm_write("money", 150);
-    dm_write("bagFirst", "1");
-    EXPECT_EQ(logged.count(std::string("err:") + c.error + " when dm_write(money,150)"), 1u);
-    EXPECT_EQ(logged.count(std::string("err:") + c.error + " when dm_write(bagFirst,1)"), 1u);
-    EXPECT_EQ(dm_read("money"), "");
+    reopen();
+    EXPECT_EQ(dm_readint("money"), 150);
+    EXPECT_EQ(logged.lines().size(), 1u) << "the fresh store opens without a word";
     dm_close();
-    EXPECT_EQ(fileContents(storePath()), before) << "the file is not repaired or replaced";
+  }
+}
+
+// Two broken files found in the same second both survive.
+TEST_F(KvStoreTest, FilesMovedAsideNeverReplaceEachOther) {
+  fixSeconds(1798020900);
+  const auto breakStore = [this](char fill) {
+    std::ofstream(storePath(), std::ios::binary | std::ios::trunc) << std::string(1024, fill);
+  };
+  breakStore('a');
+  dm_init();
+  dm_write("money", 5);
+  dm_close();
+  breakStore('b');
+  dm_init();
+  EXPECT_EQ(dm_readint("money"), 0);
+  dm_write("money", 7);
+  EXPECT_EQ(dm_readint("money"), 7);
+  dm_close();
+
+  const std::string first = "dataset.dat.unreadable-20261223T101500";
+  EXPECT_EQ(filesAside(dataDir()), (std::vector<std::string>{first, first + "-2"}));
+  EXPECT_EQ(fileContents(dataDir() / first), std::string(1024, 'a'));
+  EXPECT_EQ(fileContents(dataDir() / (first + "-2")), std::string(1024, 'b'));
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "dataset.dat-journal"));
+}
+
+// Stores the game can use, even ones it did not make itself, open exactly as they are.
+TEST_F(KvStoreTest, AUsableStoreOpensUnchanged) {
+  struct Case {
+    const char* name;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"the game's own store",
+       "create table varb(key text primary key,value text); insert into varb values('money','9')"},
+      {"a varb with an extra column",
+       "create table varb(key text primary key,value text,note text);"
+       "insert into varb values('money','9','kept')"},
+      {"a varb without a primary key",
+       "create table varb(key text,value text); insert into varb values('money','9')"},
+      {"other tables beside varb",
+       "create table varb(key text primary key,value text); create table extra(a);"
+       "insert into varb values('money','9')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(storePath());
+    execOnFile(c.sql);
+    const std::string before = fileContents(storePath());
+    logged.clear();
+    dm_init();
+    EXPECT_EQ(dm_readint("money"), 9);
+    dm_close();
+    EXPECT_EQ(fileContents(storePath()), before);
+    EXPECT_TRUE(logged.lines().empty());
+    EXPECT_TRUE(filesAside(dataDir()).empty());
   }
 }
 
@@ -251,6 +397,87 @@ TEST_F(KvStoreTest, AReadOnlyDataDirectoryKeepsTheSavedProgressReadable) {
   dm_close();
   std::filesystem::permissions(dataDir(), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
+}
+
+// Runs the body in a child process as an ordinary user, since permissions do not bind the
+// superuser the suite may run as. The body returns what went wrong, one line each.
+void runUnprivileged(const std::filesystem::path& dir, const std::function<std::string()>& body) {
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == 0) {
+    std::filesystem::permissions(dir.parent_path(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(10);
+    const std::string failures = body();
+    chmod(dir.c_str(), 0755); // so the fixture can clean up
+    if (!failures.empty()) fprintf(stderr, "%s", failures.c_str());
+    _exit(failures.empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see the lines above";
+}
+
+// A folder that cannot be written (a locked-down tablet, a full backup restore): writes say
+// why, nothing the child had is touched, and nothing is moved or deleted.
+TEST_F(KvStoreTest, ALockedDataDirectoryNamesTheRealCauseAndTouchesNothing) {
+  const auto locked = dataDir() / "locked";
+  std::filesystem::create_directory(locked);
+  runUnprivileged(locked, [&] {
+    std::string failures;
+    const auto expect = [&](bool ok, const std::string& what) {
+      if (!ok) failures += what + "\n";
+    };
+    const auto logLines = [&] {
+      std::string all;
+      for (const auto& line : logged.lines()) all += "  logged: " + line + "\n";
+      return all;
+    };
+    useDataDir(locked);
+    const auto store = locked / "dataset.dat";
+
+    dm_init();
+    dm_write("money", 150);
+    dm_close();
+    chmod(locked.c_str(), 0555);
+    logged.clear();
+    dm_init();
+    dm_write("money", 10);
+    expect(logged.contains("err:attempt to write a readonly database (the data directory cannot "
+                           "be written, so the journal cannot be created) when dm_write(money,10)"),
+           "the write names the locked folder\n" + logLines());
+    expect(!logged.contains("UNIQUE"), "no misleading constraint error\n" + logLines());
+    expect(dm_readint("money") == 150, "the money is still there");
+    dm_close();
+
+    const std::string drawing(2048, 'x');
+    chmod(locked.c_str(), 0755);
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << drawing;
+    chmod(locked.c_str(), 0555);
+    logged.clear();
+    dm_init();
+    expect(logged.contains("nor moved aside"),
+           "an unreadable file that cannot be moved\n" + logLines());
+    expect(dm_readint("money") == 0, "plays as a first run");
+    dm_close();
+    expect(fileContents(store) == drawing, "the unreadable file is left as it was");
+    expect(filesAside(locked).empty(), "nothing moved");
+
+    chmod(locked.c_str(), 0755);
+    std::ofstream(store, std::ios::binary | std::ios::trunc);
+    chmod(locked.c_str(), 0555);
+    logged.clear();
+    dm_init();
+    expect(logged.contains("has no table varb and it cannot be made"),
+           "an empty file in a locked folder\n" + logLines());
+    dm_close();
+    expect(std::filesystem::file_size(store) == 0, "the empty file is left as it was");
+    return failures;
+  });
 }
 
 bool exitedWithFailure(int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }

@@ -80,7 +80,8 @@ TEST_F(ProgressTest, ATutorialFlagStaysSetInLaterRuns) {
   EXPECT_EQ(queryFile("select value from varb where key='bagFirst'"), (Rows{{"1"}}));
 }
 
-TEST_F(ProgressTest, ABrokenStorePlaysAsAFirstRun) {
+// The broken file is moved aside, so the child starts afresh and keeps what is earned now.
+TEST_F(ProgressTest, ABrokenStorePlaysAsAFirstRunAndSavesAgain) {
   std::ofstream(storePath(), std::ios::binary) << std::string(4096, '?');
   dm_init();
   EXPECT_EQ(progress::trainBuyNumVec(), (std::vector<int>{1, 0, 0}));
@@ -88,9 +89,10 @@ TEST_F(ProgressTest, ABrokenStorePlaysAsAFirstRun) {
   EXPECT_FALSE(progress::firstPlay("bagFirst"));
   progress::setMoney(100);
   progress::setShouFirst("bagFirst");
-  EXPECT_EQ(dm_readint("money"), 0);
-  EXPECT_FALSE(progress::firstPlay("bagFirst"));
-  EXPECT_EQ(logged.count("err:file is not a database when dm_write("), 3u);
+  reopen();
+  EXPECT_EQ(dm_readint("money"), 100);
+  EXPECT_TRUE(progress::firstPlay("bagFirst"));
+  EXPECT_EQ(logged.count("when dm_write("), 0u);
 }
 
 TEST_F(ProgressTest, ANewJourneyOrderReplacesTheOldOne) {

@@ -1,0 +1,243 @@
+// The energy, luggage, seat and food games.
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "families.hpp"
+#include "paint.hpp"
+
+namespace generator {
+
+namespace {
+
+// ---- The energy game --------------------------------------------------------------------
+
+void drawBar(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  double from = std::stod(c.entry.attribute("from", "0")) / 100;
+  double to = std::stod(c.entry.attribute("to", "100")) / 100;
+  double level = c.frames > 1 ? from + (to - from) * (c.frame - 1) / (c.frames - 1) : from;
+  double x = c.w * 0.2, y = c.h * 0.05, tubeW = c.w * 0.6, tubeH = c.h * 0.82;
+  roundRect(cr, x, y, tubeW, tubeH, tubeW * 0.3);
+  fillStroke(cr, {0.92, 0.92, 0.92}, {0.3, 0.3, 0.35}, 5);
+  if (level > 0) {
+    cairo_save(cr);
+    roundRect(cr, x, y, tubeW, tubeH, tubeW * 0.3);
+    cairo_clip(cr);
+    setColor(cr, level >= 0.99 ? Rgb{1, 0.75, 0.1} : c.color);
+    cairo_rectangle(cr, x, y + tubeH * (1 - level), tubeW, tubeH * level);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  setColor(cr, {0.3, 0.3, 0.35});
+  cairo_set_line_width(cr, 3);
+  for (int i = 1; i < 3; ++i) {
+    cairo_move_to(cr, x, y + tubeH * i / 3);
+    cairo_line_to(cr, x + tubeW * 0.3, y + tubeH * i / 3);
+  }
+  cairo_stroke(cr);
+  fitText(cr, std::to_string(int(std::lround(level * 100))) + "%", c.w / 2, y + tubeH * 0.5,
+          tubeW * 0.8, tubeH * 0.12, kInk);
+  fitText(cr, "ENERGY", c.w / 2, c.h * 0.94, c.w * 0.9, c.h * 0.08, {0.2, 0.4, 0.2});
+}
+
+void drawHint(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  cairo_save(cr);
+  scaleAbout(cr, c.w / 2, c.h / 2, motionScale(c));
+  double r = std::min(c.w, c.h) / 2 - 3;
+  cairo_arc(cr, c.w / 2, c.h / 2, r, 0, 2 * kPi);
+  fillStroke(cr, c.color, darker(c.color, 0.5), 3);
+  cairo_arc(cr, c.w / 2 + std::cos(2 * kPi * c.t) * r * 0.7,
+            c.h / 2 + std::sin(2 * kPi * c.t) * r * 0.7, r * 0.12, 0, 2 * kPi);
+  setColor(cr, kWhite, 0.8);
+  cairo_fill(cr);
+  fitText(cr, c.label, c.w / 2, c.h * 0.44, r * 1.1, r * 1.0, darker(c.color, 0.6));
+  fitText(cr, "hint", c.w / 2, c.h * 0.78, r * 1.1, r * 0.32, darker(c.color, 0.6));
+  cairo_restore(cr);
+}
+
+void drawFinger(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  bool down = c.frames > 0 ? c.frame % 2 == 0 : true;
+  double lift = down ? 0 : c.h * 0.1;
+  Rgb skin{1, 0.85, 0.7}, line{0.55, 0.35, 0.25};
+  if (down) { // a ripple where the finger touches
+    setColor(cr, {0.2, 0.6, 1}, 0.7);
+    cairo_set_line_width(cr, 3);
+    cairo_arc(cr, c.w * 0.35, c.h * 0.1, c.w * 0.16, 0, 2 * kPi);
+    cairo_stroke(cr);
+  }
+  cairo_save(cr);
+  cairo_translate(cr, 0, lift);
+  roundRect(cr, c.w * 0.26, c.h * 0.04, c.w * 0.18, c.h * 0.5, c.w * 0.09);
+  fillStroke(cr, skin, line, 3);
+  roundRect(cr, c.w * 0.2, c.h * 0.4, c.w * 0.62, c.h * 0.5, c.w * 0.16);
+  fillStroke(cr, skin, line, 3);
+  cairo_restore(cr);
+}
+
+// ---- The luggage game ----------------------------------------------------------------
+
+void drawRack(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  // Only the shelf's front edge and its brackets: the bags stand on it, and the request
+  // below stays in view.
+  roundRect(cr, 0, 6, c.w, 44, 8);
+  fillStroke(cr, c.color, darker(c.color, 0.5), 4);
+  setColor(cr, lighter(c.color, 0.3));
+  cairo_rectangle(cr, 0, 14, c.w, 6);
+  cairo_fill(cr);
+  for (double x : {40.0, c.w / 2, c.w - 40}) {
+    cairo_move_to(cr, x - 14, 50);
+    cairo_line_to(cr, x + 14, 50);
+    cairo_line_to(cr, x, 110);
+    cairo_close_path(cr);
+    fillStroke(cr, darker(c.color, 0.2), darker(c.color, 0.5), 3);
+  }
+  fitText(cr, "luggage rack", c.w / 2, 28, 200, 26, kWhite);
+}
+
+void drawBag(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  Rgb line = luminance(c.color) < 0.2 ? Rgb{0.55, 0.55, 0.55} : darker(c.color, 0.5);
+  // Handle, body and two straps: a suitcase in the colour the game asks for.
+  cairo_set_line_width(cr, 10);
+  setColor(cr, line);
+  roundRect(cr, c.w * 0.35, c.h * 0.04, c.w * 0.3, c.h * 0.22, 12);
+  cairo_stroke(cr);
+  roundRect(cr, c.w * 0.05, c.h * 0.2, c.w * 0.9, c.h * 0.76, 22);
+  fillStroke(cr, c.color, line, 6);
+  if (c.shape == "dots") {
+    setColor(cr, kWhite);
+    for (int i = 0; i < 5; ++i)
+      for (int j = 0; j < 3; ++j) {
+        cairo_arc(cr, c.w * (0.14 + 0.18 * i), c.h * (0.3 + 0.24 * j), 7, 0, 2 * kPi);
+        cairo_fill(cr);
+      }
+  }
+  setColor(cr, line);
+  cairo_rectangle(cr, c.w * 0.22, c.h * 0.2, 10, c.h * 0.76);
+  cairo_rectangle(cr, c.w * 0.78 - 10, c.h * 0.2, 10, c.h * 0.76);
+  cairo_fill(cr);
+  fitText(cr, c.label, c.w / 2, c.h * 0.6, c.w * 0.5, c.h * 0.24, textOn(c.color));
+}
+
+// ---- The seat game ----------------------------------------------------------------------
+
+void drawSeatRow(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  for (int i = 0; i < 2; ++i) {
+    double x = i * c.w / 2;
+    roundRect(cr, x + 10, 6, c.w / 2 - 20, c.h * 0.55, 18);
+    fillStroke(cr, c.color, darker(c.color, 0.5), 5);
+    roundRect(cr, x + 4, c.h * 0.55, c.w / 2 - 8, c.h * 0.3, 14);
+    fillStroke(cr, lighter(c.color, 0.2), darker(c.color, 0.5), 5);
+  }
+  setColor(cr, darker(c.color, 0.5));
+  cairo_rectangle(cr, 30, c.h * 0.85, 12, c.h * 0.15);
+  cairo_rectangle(cr, c.w - 42, c.h * 0.85, 12, c.h * 0.15);
+  cairo_fill(cr);
+}
+
+// ---- The food game --------------------------------------------------------------------
+
+void foodIcon(cairo_t* cr, const std::string& shape, Rgb color, double cx, double cy, double s) {
+  Rgb line = darker(color, 0.5);
+  if (shape == "apple") {
+    cairo_arc(cr, cx, cy + s * 0.05, s * 0.4, 0, 2 * kPi);
+    fillStroke(cr, color, line, 3);
+    cairo_move_to(cr, cx, cy - s * 0.3);
+    cairo_curve_to(cr, cx + s * 0.1, cy - s * 0.5, cx + s * 0.3, cy - s * 0.5, cx + s * 0.35,
+                   cy - s * 0.4);
+    setColor(cr, {0.3, 0.65, 0.2});
+    cairo_set_line_width(cr, s * 0.08);
+    cairo_stroke(cr);
+  } else if (shape == "banana") {
+    cairo_arc(cr, cx, cy - s * 0.35, s * 0.55, kPi * 0.2, kPi * 0.8);
+    cairo_arc_negative(cr, cx, cy - s * 0.55, s * 0.6, kPi * 0.75, kPi * 0.25);
+    cairo_close_path(cr);
+    fillStroke(cr, color, line, 3);
+  } else if (shape == "bread") {
+    roundRect(cr, cx - s * 0.45, cy - s * 0.25, s * 0.9, s * 0.5, s * 0.2);
+    fillStroke(cr, color, line, 3);
+    setColor(cr, line);
+    cairo_set_line_width(cr, 3);
+    for (int i = -1; i <= 1; ++i) {
+      cairo_move_to(cr, cx + i * s * 0.2 - s * 0.05, cy - s * 0.15);
+      cairo_line_to(cr, cx + i * s * 0.2 + s * 0.05, cy + s * 0.1);
+    }
+    cairo_stroke(cr);
+  } else if (shape == "carrot") {
+    cairo_move_to(cr, cx - s * 0.18, cy - s * 0.3);
+    cairo_line_to(cr, cx + s * 0.18, cy - s * 0.3);
+    cairo_line_to(cr, cx, cy + s * 0.45);
+    cairo_close_path(cr);
+    fillStroke(cr, color, line, 3);
+    setColor(cr, {0.3, 0.65, 0.2});
+    cairo_set_line_width(cr, s * 0.07);
+    for (int i = -1; i <= 1; ++i) {
+      cairo_move_to(cr, cx, cy - s * 0.3);
+      cairo_line_to(cr, cx + i * s * 0.15, cy - s * 0.5);
+    }
+    cairo_stroke(cr);
+  } else if (shape == "cake") {
+    cairo_rectangle(cr, cx - s * 0.4, cy - s * 0.1, s * 0.8, s * 0.4);
+    fillStroke(cr, color, line, 3);
+    cairo_rectangle(cr, cx - s * 0.4, cy - s * 0.2, s * 0.8, s * 0.12);
+    fillStroke(cr, kWhite, line, 2);
+    cairo_rectangle(cr, cx - s * 0.03, cy - s * 0.45, s * 0.06, s * 0.25);
+    fillStroke(cr, {0.95, 0.9, 0.3}, line, 1.5);
+  } else { // milk
+    cairo_move_to(cr, cx - s * 0.22, cy + s * 0.42);
+    cairo_line_to(cr, cx - s * 0.22, cy - s * 0.15);
+    cairo_line_to(cr, cx - s * 0.1, cy - s * 0.3);
+    cairo_line_to(cr, cx - s * 0.1, cy - s * 0.45);
+    cairo_line_to(cr, cx + s * 0.1, cy - s * 0.45);
+    cairo_line_to(cr, cx + s * 0.1, cy - s * 0.3);
+    cairo_line_to(cr, cx + s * 0.22, cy - s * 0.15);
+    cairo_line_to(cr, cx + s * 0.22, cy + s * 0.42);
+    cairo_close_path(cr);
+    fillStroke(cr, color, {0.4, 0.45, 0.5}, 3);
+    cairo_rectangle(cr, cx - s * 0.22, cy, s * 0.44, s * 0.16);
+    setColor(cr, {0.3, 0.55, 0.9});
+    cairo_fill(cr);
+  }
+}
+
+void drawFood(const Canvas& c) {
+  double labelH = c.h * 0.22;
+  foodIcon(c.cr, c.shape, c.color, c.w / 2, (c.h - labelH) / 2 + 2, (c.h - labelH) * 0.95);
+  fitText(c.cr, c.label, c.w / 2, c.h - labelH / 2 - 1, c.w * 0.9, labelH * 0.85, kInk);
+}
+
+void drawRequest(const Canvas& c) {
+  double icon = c.h * 0.9;
+  foodIcon(c.cr, c.shape, c.color, icon / 2 + 4, c.h / 2, icon);
+  double left = icon + 12, textW = c.w - left - 6;
+  if (c.sub.empty()) {
+    fitText(c.cr, c.label, left + textW / 2, c.h / 2, textW, c.h * 0.42, kInk);
+  } else {
+    fitText(c.cr, c.label, left + textW / 2, c.h * 0.38, textW, c.h * 0.38, kInk);
+    fitText(c.cr, c.sub, left + textW / 2, c.h * 0.8, textW * 0.6, c.h * 0.18, {0.4, 0.4, 0.45});
+  }
+}
+
+} // namespace
+
+void addGamesDrawers(DrawerTable& table) {
+  table["bar"] = drawBar;
+  table["hint"] = drawHint;
+  table["finger"] = drawFinger;
+  table["rack"] = drawRack;
+  table["bag"] = drawBag;
+  table["seatrow"] = drawSeatRow;
+  table["food"] = drawFood;
+  table["request"] = drawRequest;
+}
+
+} // namespace generator

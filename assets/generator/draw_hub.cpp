@@ -1,0 +1,370 @@
+// The station hub: the carriage and its seats and windows, the bar train, the route map
+// with its landmarks, and the shop.
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "families.hpp"
+#include "paint.hpp"
+
+namespace generator {
+
+namespace {
+
+// ---- The station ----------------------------------------------------------------------
+
+void drawCarriage(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  double vx = 514.5, vy = kDesignHeight - 420.0; // where the carriage's lines meet
+  setColor(cr, c.color);
+  cairo_paint(cr);
+  // Ceiling, floor and the far wall in shades of the skin's colour.
+  setColor(cr, lighter(c.color, 0.35));
+  cairo_move_to(cr, 0, 0);
+  cairo_line_to(cr, c.w, 0);
+  cairo_line_to(cr, vx + 120, vy - 90);
+  cairo_line_to(cr, vx - 120, vy - 90);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  setColor(cr, darker(c.color, 0.35));
+  cairo_move_to(cr, 0, c.h);
+  cairo_line_to(cr, c.w, c.h);
+  cairo_line_to(cr, vx + 120, vy + 90);
+  cairo_line_to(cr, vx - 120, vy + 90);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_rectangle(cr, vx - 120, vy - 90, 240, 180);
+  fillStroke(cr, lighter(c.color, 0.15), darker(c.color, 0.5), 4);
+  // The door at the far end.
+  cairo_rectangle(cr, vx - 40, vy - 70, 80, 160);
+  fillStroke(cr, darker(c.color, 0.2), darker(c.color, 0.6), 3);
+  setColor(cr, darker(c.color, 0.5), 0.5);
+  cairo_set_line_width(cr, 3);
+  for (double x : {0.0, c.w}) {
+    cairo_move_to(cr, x, c.h * 0.5);
+    cairo_line_to(cr, vx + (x > 0 ? 120 : -120), vy);
+  }
+  cairo_stroke(cr);
+  if (c.shape == "stars") {
+    setColor(cr, {1, 0.95, 0.6});
+    for (int i = 0; i < 40; ++i) {
+      double x = std::fmod(i * 137.0, c.w), y = std::fmod(i * 53.0, c.h * 0.22) + 6;
+      cairo_arc(cr, x, y, 2 + i % 3, 0, 2 * kPi);
+      cairo_fill(cr);
+    }
+  } else if (c.shape == "leaves") {
+    setColor(cr, {0.55, 0.85, 0.35});
+    for (int i = 0; i < 26; ++i) {
+      double x = std::fmod(i * 157.0, c.w), y = std::fmod(i * 41.0, c.h * 0.2) + 8;
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, i * 0.7);
+      cairo_scale(cr, 1, 0.5);
+      cairo_arc(cr, 0, 0, 14, 0, 2 * kPi);
+      cairo_restore(cr);
+      cairo_fill(cr);
+    }
+  }
+  fitText(cr, c.label, 640, 30, 260, 36, kWhite);
+}
+
+void drawSeat(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  cairo_save(cr);
+  if (c.entry.hasFlag("mirror")) {
+    cairo_translate(cr, c.w, 0);
+    cairo_scale(cr, -1, 1);
+  }
+  // The back rest stands at the wall side; the cushion reaches into the carriage.
+  roundRect(cr, c.w * 0.05, c.h * 0.08, c.w * 0.28, c.h * 0.84, 18);
+  fillStroke(cr, c.color, darker(c.color, 0.5), 5);
+  roundRect(cr, c.w * 0.2, c.h * 0.55, c.w * 0.75, c.h * 0.3, 16);
+  fillStroke(cr, lighter(c.color, 0.2), darker(c.color, 0.5), 5);
+  setColor(cr, darker(c.color, 0.5));
+  cairo_rectangle(cr, c.w * 0.3, c.h * 0.85, 10, c.h * 0.13);
+  cairo_rectangle(cr, c.w * 0.85, c.h * 0.85, 10, c.h * 0.13);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  fitText(cr, c.label, c.w / 2, c.h * 0.7, c.w * 0.4, c.h * 0.14, kWhite);
+}
+
+void drawWindow(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  double m = std::max(5.0, c.w * 0.1);
+  bool sunset = c.shape == "sunset";
+  roundRect(cr, 2, 2, c.w - 4, c.h - 4, 10);
+  setColor(cr, {0.35, 0.3, 0.28});
+  cairo_fill(cr);
+  cairo_save(cr);
+  roundRect(cr, m, m, c.w - 2 * m, c.h - 2 * m, 6);
+  cairo_clip(cr);
+  setColor(cr, c.color);
+  cairo_paint(cr);
+  if (sunset) {
+    setColor(cr, {1, 0.85, 0.2});
+    cairo_arc(cr, c.w / 2, c.h * 0.45, c.w * 0.18, 0, 2 * kPi);
+    cairo_fill(cr);
+  }
+  // The landscape slides past: the same hills and pole move one step each frame.
+  double shift = c.t * c.w;
+  setColor(cr, sunset ? Rgb{0.55, 0.3, 0.25} : Rgb{0.3, 0.65, 0.3});
+  for (int i = -1; i < 3; ++i) {
+    cairo_arc(cr, i * c.w - shift + c.w * 0.5, c.h * 0.95, c.w * 0.55, kPi, 2 * kPi);
+    cairo_fill(cr);
+  }
+  setColor(cr, {0.3, 0.2, 0.1});
+  for (int i = -1; i < 2; ++i) cairo_rectangle(cr, i * c.w - shift + c.w * 0.8, c.h * 0.35, 4, c.h);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  setColor(cr, {0.35, 0.3, 0.28});
+  cairo_rectangle(cr, c.w / 2 - 2, m, 4, c.h - 2 * m);
+  cairo_fill(cr);
+}
+
+void drawProgress(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  double top = c.h * 0.3, height = c.h * 0.4;
+  roundRect(cr, 6, top, c.w - 12, height, height / 2);
+  fillStroke(cr, c.color, darker(c.color, 0.5), 4);
+  // A shine that runs along the bar, so the bar is seen to be alive.
+  double x = 20 + c.t * (c.w - 60);
+  cairo_save(cr);
+  roundRect(cr, 6, top, c.w - 12, height, height / 2);
+  cairo_clip(cr);
+  setColor(cr, kWhite, 0.6);
+  cairo_rectangle(cr, x, top, 30, height);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  for (int i = 1; i < 5; ++i) {
+    setColor(cr, darker(c.color, 0.5));
+    cairo_arc(cr, 6 + (c.w - 12) * i / 5.0, top + height / 2, 4, 0, 2 * kPi);
+    cairo_fill(cr);
+  }
+  fitText(cr, "60 s", c.w / 2, c.h * 0.86, c.w * 0.3, c.h * 0.22, kInk);
+}
+
+void drawTrain(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  // Drawn cab first and then mirrored: the engine faces right, the way the bar train runs.
+  cairo_save(cr);
+  cairo_translate(cr, c.w, 0);
+  cairo_scale(cr, -1, 1);
+  double bob = c.frames > 0 ? std::sin(2 * kPi * c.t) * c.h * 0.03 : 0;
+  double wheelR = c.h * 0.14;
+  double base = c.h - wheelR - 2;
+  // Body, cabin and chimney.
+  roundRect(cr, c.w * 0.08, c.h * 0.38 + bob, c.w * 0.6, base - c.h * 0.38, 6);
+  fillStroke(cr, c.color, darker(c.color, 0.5), 2);
+  roundRect(cr, c.w * 0.62, c.h * 0.14 + bob, c.w * 0.3, base - c.h * 0.14, 5);
+  fillStroke(cr, lighter(c.color, 0.1), darker(c.color, 0.5), 2);
+  cairo_rectangle(cr, c.w * 0.68, c.h * 0.22 + bob, c.w * 0.18, c.h * 0.18);
+  fillStroke(cr, {0.8, 0.95, 1}, darker(c.color, 0.5), 1.5);
+  cairo_rectangle(cr, c.w * 0.16, c.h * 0.2 + bob, c.w * 0.1, c.h * 0.2);
+  fillStroke(cr, {0.25, 0.25, 0.25}, kInk, 1.5);
+  if (c.shape == "stars" || c.shape == "leaves") {
+    setColor(cr, c.shape == "stars" ? Rgb{1, 0.95, 0.5} : Rgb{0.6, 0.9, 0.4});
+    for (int i = 0; i < 4; ++i) {
+      cairo_arc(cr, c.w * (0.16 + 0.13 * i), c.h * 0.55 + bob, c.h * 0.05, 0, 2 * kPi);
+      cairo_fill(cr);
+    }
+  }
+  // Smoke rises and the wheels turn from frame to frame.
+  if (c.frames > 0) {
+    setColor(cr, {0.85, 0.85, 0.85}, 0.9);
+    double rise = c.t * c.h * 0.15;
+    cairo_arc(cr, c.w * 0.21 - rise * 0.5, c.h * 0.14 - rise * 0.3, c.h * (0.06 + 0.04 * c.t), 0,
+              2 * kPi);
+    cairo_fill(cr);
+  }
+  for (double x : {0.22, 0.46, 0.78}) {
+    double cx = c.w * x, cy = base;
+    cairo_arc(cr, cx, cy, wheelR, 0, 2 * kPi);
+    fillStroke(cr, {0.2, 0.2, 0.22}, kInk, 1.5);
+    double angle = 2 * kPi * c.t;
+    setColor(cr, {0.85, 0.85, 0.85});
+    cairo_set_line_width(cr, std::max(1.0, wheelR * 0.25));
+    cairo_move_to(cr, cx - std::cos(angle) * wheelR * 0.8, cy - std::sin(angle) * wheelR * 0.8);
+    cairo_line_to(cr, cx + std::cos(angle) * wheelR * 0.8, cy + std::sin(angle) * wheelR * 0.8);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+void drawExclamation(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  double hop = std::abs(std::sin(kPi * c.t)) * c.h * 0.12;
+  double alpha = (c.frame % 5 == 0) ? 0.55 : 1.0; // a short blink every few frames
+  cairo_save(cr);
+  cairo_translate(cr, c.w / 2, c.h * 0.12 - hop + c.h / 2);
+  cairo_rotate(cr, std::sin(2 * kPi * c.t) * 0.12);
+  cairo_translate(cr, -c.w / 2, -c.h / 2);
+  roundRect(cr, c.w * 0.12, 2, c.w * 0.76, c.h * 0.84, c.w * 0.3);
+  setColor(cr, {1, 0.92, 0.25}, alpha);
+  cairo_fill_preserve(cr);
+  setColor(cr, darker(c.color, 0.2), alpha);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  fitText(cr, "!", c.w / 2, c.h * 0.44, c.w * 0.6, c.h * 0.7, c.color);
+  cairo_restore(cr);
+}
+
+// ---- The route map ----------------------------------------------------------------------
+
+void drawRouteMap(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  setColor(cr, c.color);
+  cairo_paint(cr);
+  setColor(cr, {0.45, 0.75, 0.95});
+  cairo_move_to(cr, 560, c.h);
+  cairo_curve_to(cr, 640, 600, 980, 700, c.w, 560);
+  cairo_line_to(cr, c.w, c.h);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  // The track through the stops and the legs' waypoints, in design points.
+  const double route[][2] = {{86, 401},  {278, 423}, {340, 458}, {427, 543}, {507, 547},
+                             {616, 552}, {772, 496}, {817, 414}, {775, 405}, {616, 316},
+                             {526, 248}, {565, 229}, {695, 162}, {773, 128}};
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < std::size(route); ++i) {
+      double x = route[i][0], y = kDesignHeight - route[i][1];
+      if (i == 0)
+        cairo_move_to(cr, x, y);
+      else
+        cairo_line_to(cr, x, y);
+    }
+    setColor(cr, pass == 0 ? Rgb{0.45, 0.3, 0.2} : Rgb{0.85, 0.75, 0.55});
+    cairo_set_line_width(cr, pass == 0 ? 16 : 6);
+    if (pass == 1) {
+      const double dash[] = {10, 8};
+      cairo_set_dash(cr, dash, 2, 0);
+    }
+    cairo_stroke(cr);
+  }
+  cairo_set_dash(cr, nullptr, 0, 0);
+  const double stops[][2] = {{86, 401}, {278, 423}, {507, 547}, {817, 414}, {526, 248}, {773, 128}};
+  for (size_t i = 0; i < std::size(stops); ++i) {
+    cairo_arc(cr, stops[i][0], kDesignHeight - stops[i][1], 12, 0, 2 * kPi);
+    fillStroke(cr, kWhite, {0.45, 0.3, 0.2}, 4);
+  }
+}
+
+void drawLandmark(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  double labelH = c.h * 0.2;
+  double areaH = c.h - labelH;
+  double hop = c.motion == "bounce" ? -std::abs(std::sin(2 * kPi * c.t)) * areaH * 0.1 : 0;
+  double sway = c.frames > 0 ? std::cos(2 * kPi * c.t) * c.w * 0.04 : 0;
+  double cx = c.w / 2 + sway, base = areaH - 2 + hop, size = std::min(c.w, areaH) * 0.85;
+  Rgb line = darker(c.color, 0.5);
+  if (c.shape == "mountain") {
+    cairo_move_to(cr, cx - size * 0.6, base);
+    cairo_line_to(cr, cx, base - size * 0.9);
+    cairo_line_to(cr, cx + size * 0.6, base);
+    cairo_close_path(cr);
+    fillStroke(cr, c.color, line, 3);
+    cairo_move_to(cr, cx - size * 0.17, base - size * 0.64);
+    cairo_line_to(cr, cx, base - size * 0.9);
+    cairo_line_to(cr, cx + size * 0.17, base - size * 0.64);
+    cairo_close_path(cr);
+    setColor(cr, kWhite);
+    cairo_fill(cr);
+  } else if (c.shape == "house") {
+    cairo_rectangle(cr, cx - size * 0.35, base - size * 0.5, size * 0.7, size * 0.5);
+    fillStroke(cr, {1, 0.9, 0.7}, line, 3);
+    cairo_move_to(cr, cx - size * 0.45, base - size * 0.48);
+    cairo_line_to(cr, cx, base - size * 0.9);
+    cairo_line_to(cr, cx + size * 0.45, base - size * 0.48);
+    cairo_close_path(cr);
+    fillStroke(cr, c.color, line, 3);
+    cairo_rectangle(cr, cx - size * 0.08, base - size * 0.28, size * 0.16, size * 0.28);
+    fillStroke(cr, line, line, 1);
+  } else if (c.shape == "rainbow") {
+    const Rgb bands[] = {
+        {0.9, 0.2, 0.2}, {1, 0.6, 0.1}, {1, 0.9, 0.2}, {0.3, 0.7, 0.3}, {0.2, 0.5, 0.9}};
+    for (int i = 0; i < 5; ++i) {
+      setColor(cr, bands[(i + c.frame) % 5]); // the colours walk outwards frame by frame
+      cairo_set_line_width(cr, size * 0.08);
+      cairo_arc(cr, cx, base, size * (0.55 - 0.08 * i), kPi, 2 * kPi);
+      cairo_stroke(cr);
+    }
+  } else if (c.shape == "deckchair") {
+    cairo_set_line_width(cr, size * 0.06);
+    setColor(cr, line);
+    cairo_move_to(cr, cx - size * 0.4, base);
+    cairo_line_to(cr, cx + size * 0.2, base - size * 0.7);
+    cairo_move_to(cr, cx + size * 0.35, base);
+    cairo_line_to(cr, cx - size * 0.1, base - size * 0.35);
+    cairo_stroke(cr);
+    for (int i = 0; i < 4; ++i) {
+      setColor(cr, i % 2 ? kWhite : c.color);
+      double f = i / 4.0;
+      cairo_move_to(cr, cx - size * 0.35 + f * size * 0.5, base - size * 0.08 - f * size * 0.55);
+      cairo_line_to(cr, cx - size * 0.22 + f * size * 0.5, base - size * 0.03 - f * size * 0.55);
+      cairo_line_to(cr, cx - size * 0.1 + f * size * 0.5, base - size * 0.18 - f * size * 0.55);
+      cairo_line_to(cr, cx - size * 0.22 + f * size * 0.5, base - size * 0.24 - f * size * 0.55);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+    }
+    setColor(cr, {1, 0.8, 0.1});
+    cairo_arc(cr, cx + size * 0.35, base - size * 0.75, size * 0.12, 0, 2 * kPi);
+    cairo_fill(cr);
+  } else { // ferris wheel: the wheel turns across the frames
+    double r = size * 0.42, wy = base - size * 0.5;
+    setColor(cr, line);
+    cairo_set_line_width(cr, 4);
+    cairo_move_to(cr, cx - r * 0.6, base);
+    cairo_line_to(cr, cx, wy);
+    cairo_line_to(cr, cx + r * 0.6, base);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, wy, r, 0, 2 * kPi);
+    setColor(cr, c.color);
+    cairo_stroke(cr);
+    double turn = 2 * kPi * c.t / 8;
+    for (int i = 0; i < 8; ++i) {
+      double a = turn + i * kPi / 4;
+      setColor(cr, c.color);
+      cairo_set_line_width(cr, 2);
+      cairo_move_to(cr, cx, wy);
+      cairo_line_to(cr, cx + std::cos(a) * r, wy + std::sin(a) * r);
+      cairo_stroke(cr);
+      setColor(cr, i % 2 ? Rgb{1, 0.85, 0.2} : Rgb{0.3, 0.6, 1});
+      cairo_arc(cr, cx + std::cos(a) * r, wy + std::sin(a) * r, r * 0.14, 0, 2 * kPi);
+      cairo_fill(cr);
+    }
+  }
+  roundRect(cr, 2, c.h - labelH, c.w - 4, labelH - 2, labelH / 2);
+  fillStroke(cr, kWhite, line, 1.5);
+  fitText(cr, c.label, c.w / 2, c.h - labelH / 2 - 1, c.w * 0.9, labelH * 0.72, line);
+}
+
+// ---- The shop ---------------------------------------------------------------------------
+
+void drawShopPanel(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  // Design y 70 to 690: the money display and the close button stay visible above.
+  double top = kDesignHeight - 690.0, bottom = kDesignHeight - 70.0;
+  roundRect(cr, 16, top, c.w - 32, bottom - top, 30);
+  fillStroke(cr, c.color, {0.55, 0.35, 0.2}, 8, 0.97);
+  fitText(cr, c.label, c.w / 2, top + 26, c.w * 0.5, 30, {0.55, 0.35, 0.2});
+}
+
+} // namespace
+
+void addHubDrawers(DrawerTable& table) {
+  table["carriage"] = drawCarriage;
+  table["seat"] = drawSeat;
+  table["window"] = drawWindow;
+  table["progress"] = drawProgress;
+  table["train"] = drawTrain;
+  table["exclamation"] = drawExclamation;
+  table["routemap"] = drawRouteMap;
+  table["landmark"] = drawLandmark;
+  table["shoppanel"] = drawShopPanel;
+}
+
+} // namespace generator

@@ -1,0 +1,183 @@
+// The title's lettering and the results scene: rays, bunting, ribbons, confetti and stars.
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "families.hpp"
+#include "paint.hpp"
+
+namespace generator {
+
+namespace {
+
+// ---- The results scene ----------------------------------------------------------------
+
+void drawRays(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  setColor(cr, c.color);
+  cairo_paint(cr);
+  setColor(cr, lighter(c.color, 0.35));
+  double cx = c.w / 2, cy = c.h * 0.4;
+  for (int i = 0; i < 16; ++i) {
+    double a = i * kPi / 8;
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + std::cos(a) * 1400, cy + std::sin(a) * 1400);
+    cairo_line_to(cr, cx + std::cos(a + kPi / 16) * 1400, cy + std::sin(a + kPi / 16) * 1400);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+}
+
+void drawGround(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  setColor(cr, c.color);
+  cairo_move_to(cr, 0, c.h);
+  cairo_line_to(cr, 0, c.h - 110);
+  cairo_curve_to(cr, c.w * 0.3, c.h - 160, c.w * 0.6, c.h - 80, c.w, c.h - 130);
+  cairo_line_to(cr, c.w, c.h);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+void drawBunting(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  const Rgb flags[] = {{0.94, 0.33, 0.31}, {1, 0.8, 0.2}, {0.3, 0.7, 0.95}, {0.5, 0.8, 0.3}};
+  setColor(cr, {0.4, 0.3, 0.25});
+  cairo_set_line_width(cr, 3);
+  cairo_move_to(cr, 0, 20);
+  cairo_curve_to(cr, c.w * 0.3, 70, c.w * 0.7, 70, c.w, 20);
+  cairo_stroke(cr);
+  for (int i = 0; i < 16; ++i) {
+    double x = 20 + i * 62, y = 20 + 40 * std::sin(kPi * x / c.w);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + 44, y);
+    cairo_line_to(cr, x + 22, y + 50);
+    cairo_close_path(cr);
+    setColor(cr, flags[i % 4]);
+    cairo_fill(cr);
+  }
+}
+
+void drawRibbon(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  cairo_move_to(cr, 0, c.h * 0.2);
+  cairo_line_to(cr, c.w, c.h * 0.2);
+  cairo_line_to(cr, c.w - 30, c.h * 0.55);
+  cairo_line_to(cr, c.w, c.h * 0.9);
+  cairo_line_to(cr, 0, c.h * 0.9);
+  cairo_line_to(cr, 30, c.h * 0.55);
+  cairo_close_path(cr);
+  fillStroke(cr, c.color, darker(c.color, 0.4), 4);
+  fitText(cr, c.label, c.w / 2, c.h * 0.55, c.w * 0.4, c.h * 0.45, kWhite);
+}
+
+void drawBanner(const Canvas& c) {
+  fitText(c.cr, c.label, c.w / 2, kDesignHeight - 285.0, 560, 90, c.color);
+}
+
+void drawConfetti(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  const Rgb colors[] = {
+      {0.95, 0.3, 0.3}, {1, 0.8, 0.2}, {0.3, 0.7, 1}, {0.5, 0.85, 0.3}, {0.8, 0.4, 0.9}};
+  uint32_t seed = 12345; // a fixed seed: the pack is the same on every build
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) / double(1u << 24);
+  };
+  for (int i = 0; i < 90; ++i) {
+    double x = next() * c.w, y = next() * c.h;
+    if (x > 180 && x < 840 && y > 150 && y < 620) continue; // keep the middle clear
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, next() * kPi);
+    cairo_rectangle(cr, -8, -4, 16, 8);
+    setColor(cr, colors[i % 5]);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+}
+
+void drawTitle(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  // One size for every letter; each letter bobs a little after the one before, a wave
+  // running through the word.
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, c.h * 0.6);
+  cairo_text_extents_t whole;
+  cairo_text_extents(cr, c.label.c_str(), &whole);
+  double size = c.h * 0.6 * std::min(1.0, c.w * 0.92 / std::max(1.0, whole.x_advance));
+  cairo_set_font_size(cr, size);
+  cairo_text_extents(cr, c.label.c_str(), &whole);
+  double x = (c.w - whole.x_advance) / 2;
+  size_t i = 0;
+  for (size_t at = 0; at < c.label.size(); ++i) {
+    size_t length = 1;
+    while (at + length < c.label.size() && (c.label[at + length] & 0xc0) == 0x80) ++length;
+    std::string letter = c.label.substr(at, length);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, letter.c_str(), &extents);
+    double bob = std::sin(2 * kPi * (c.t - i / 12.0)) * c.h * 0.12;
+    cairo_move_to(cr, x, c.h / 2 + size * 0.36 + bob);
+    cairo_text_path(cr, letter.c_str());
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, std::max(1.5, size / 9));
+    cairo_stroke_preserve(cr);
+    setColor(cr, c.color);
+    cairo_fill(cr);
+    x += extents.x_advance;
+    at += length;
+  }
+}
+
+// The star frame: a ribbon over three empty star places, see-through between them so the
+// mascot behind it shows.
+void drawStarFrame(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  Canvas ribbon = c;
+  ribbon.h = 60;
+  drawRibbon(ribbon);
+  // The stars' centres, 564 being the frame's centre in design points.
+  const double places[][2] = {{377, 489}, {512, 496}, {647, 489}};
+  const double dash[] = {8, 6};
+  for (const auto& place : places) {
+    starPath(cr, place[0] - 512 + c.w / 2, 564 - place[1] + c.h / 2, 58);
+    setColor(cr, kWhite, 0.35);
+    cairo_fill_preserve(cr);
+    cairo_set_dash(cr, dash, 2, 0);
+    setColor(cr, darker(c.color, 0.3));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+}
+
+void drawStar(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  double s = c.frames > 0 ? motionScale(c) : 1.0;
+  cairo_save(cr);
+  cairo_translate(cr, c.w / 2, c.h / 2);
+  cairo_rotate(cr, (1 - c.done) * 1.2);
+  starPath(cr, 0, 0, std::min(c.w, c.h) / 2 * 0.95 * s);
+  cairo_restore(cr);
+  fillStroke(cr, c.color, darker(c.color, 0.4), 4);
+}
+
+} // namespace
+
+void addResultsDrawers(DrawerTable& table) {
+  table["rays"] = drawRays;
+  table["ground"] = drawGround;
+  table["bunting"] = drawBunting;
+  table["ribbon"] = drawRibbon;
+  table["banner"] = drawBanner;
+  table["confetti"] = drawConfetti;
+  table["title"] = drawTitle;
+  table["star"] = drawStar;
+  table["starframe"] = drawStarFrame;
+}
+
+} // namespace generator

@@ -1,0 +1,64 @@
+#include "autoplay/plan.hpp"
+
+#include <charconv>
+#include <sstream>
+
+namespace autoplay {
+namespace {
+
+template <class Number> bool parseNumber(const std::string& text, Number& into) {
+  const char* end = text.data() + text.size();
+  auto [rest, error] = std::from_chars(text.data(), end, into);
+  return error == std::errc() && rest == end && !text.empty();
+}
+
+constexpr int kMostMistakes = 20; // beyond this a game would take longer than any child
+
+} // namespace
+
+bool parsePlan(const std::string& text, Plan& plan, std::string& error) {
+  plan = Plan{};
+  std::stringstream items(text);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    const auto equals = item.find('=');
+    const std::string name = item.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : item.substr(equals + 1);
+    const bool hasValue = equals != std::string::npos;
+    if (name == "perfect" && !hasValue) {
+      plan.mistakes = 0;
+      plan.hints = false;
+    } else if (name == "hints" && !hasValue) {
+      plan.hints = true;
+    } else if (name == "mistakes") {
+      int mistakes = -1;
+      if (!parseNumber(value, mistakes) || mistakes < 0 || mistakes > kMostMistakes) {
+        error = "mistakes wants a number of wrong answers from 0 to " +
+                std::to_string(kMostMistakes) + ", not \"" + value + "\"";
+        return false;
+      }
+      plan.mistakes = mistakes;
+    } else if (name == "seed") {
+      uint32_t seed = 0;
+      if (!parseNumber(value, seed)) {
+        error = "seed wants a whole number, not \"" + value + "\"";
+        return false;
+      }
+      plan.seed = seed;
+    } else {
+      error = "unknown plan \"" + item + "\" (plans: perfect, mistakes=N, hints, seed=S)";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string describe(const Plan& plan) {
+  std::string words;
+  if (plan.mistakes == 0 && !plan.hints) words = "perfect";
+  if (plan.mistakes > 0) words = "mistakes=" + std::to_string(plan.mistakes);
+  if (plan.hints) words += words.empty() ? "hints" : ",hints";
+  return words + ",seed=" + std::to_string(plan.seed);
+}
+
+} // namespace autoplay
