@@ -107,6 +107,7 @@ void HeadlessRunner::tap(Vec2 point) {
 }
 
 void HeadlessRunner::touchBegan(Vec2 point, int id) {
+  ++inputEvents_;
   const int slot = touchSlot(id);
   startTouch_[slot] = point;
   lastTouch_[slot] = point;
@@ -114,6 +115,7 @@ void HeadlessRunner::touchBegan(Vec2 point, int id) {
 }
 
 void HeadlessRunner::touchMoved(Vec2 point, int id) {
+  ++inputEvents_;
   const int slot = touchSlot(id);
   const Touch touch{id, point, lastTouch_[slot], startTouch_[slot]};
   lastTouch_[slot] = point;
@@ -121,6 +123,7 @@ void HeadlessRunner::touchMoved(Vec2 point, int id) {
 }
 
 void HeadlessRunner::touchEnded(Vec2 point, int id) {
+  ++inputEvents_;
   const int slot = touchSlot(id);
   const Touch touch{id, point, lastTouch_[slot], startTouch_[slot]};
   lastTouch_[slot] = point;
@@ -140,6 +143,7 @@ void HeadlessRunner::drag(const std::vector<Vec2>& points, int id) {
 }
 
 void HeadlessRunner::keyReleased(int key) {
+  ++inputEvents_;
   Director::instance().eventDispatcher().dispatchKeyReleased(key);
   frame();
 }

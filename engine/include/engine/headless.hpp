@@ -40,6 +40,8 @@ public:
   // Began at the first point, moved through the rest, ended at the last, one frame between each.
   void drag(const std::vector<Vec2>& points, int id = 0);
   void keyReleased(int key = 27);
+  // Touch and key events given so far (a tap is two).
+  uint64_t inputEvents() const { return inputEvents_; }
 
   void enterBackground(Application& app);
   void enterForeground(Application& app);
@@ -58,6 +60,7 @@ private:
   double virtualTime_ = 0;
   double overshoot_ = 0; // how far the last advance ran past the time it was asked for
   bool calendarFixed_ = false;
+  uint64_t inputEvents_ = 0;
   void* surface_ = nullptr;  // SDL_Surface
   void* renderer_ = nullptr; // SDL_Renderer
   Vec2 lastTouch_[8];
