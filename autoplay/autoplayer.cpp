@@ -94,7 +94,9 @@ engine::Vec2 Autoplayer::Child::aim(engine::Vec2 at) {
 std::string Autoplayer::Child::stopName() const {
   if (phase == Phase::Shop || phase == Phase::Done) return "shop";
   if (sceneClass == "KemoChooseScene") return "hub";
-  if (sceneClass == "KemoWonderfulScene") return "result";
+  if (sceneClass == "KemoWonderfulScene")
+    return lastGameResultDone ? "journey result"
+                              : "stop " + std::to_string(stopsStarted) + " result";
   if (currentGame) return "stop " + std::to_string(stopsStarted) + " " + nameOf(*currentGame);
   return sceneClass;
 }
@@ -251,6 +253,7 @@ void Autoplayer::Child::playGameResult(const Stage& stage) {
   finger.tap(aim(ok.front().at), now);
   act(std::to_string(stars) + " stars as the rules give, " + std::to_string(awardFor(stars)) +
       " coins; tap OK");
+  lastGameResultDone = resultsSeen >= kGames;
   pause(1.0);
 }
 
@@ -300,7 +303,7 @@ void Autoplayer::Child::playJourneyResult(const Stage& stage) {
   journeyLine = line.str();
   resultDone = true;
   finger.tap(aim(dress.front().at), now);
-  act("journey result: " + journeyLine + "; tap the dress-up button");
+  act(journeyLine + "; tap the dress-up button");
   phase = Phase::Shop;
   pause(1.0);
 }

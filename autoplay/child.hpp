@@ -90,6 +90,7 @@ struct Autoplayer::Child {
   int mistakesLeft = 0;
   bool hintUsed = false;
   bool resultDone = false;
+  bool lastGameResultDone = false; // the next result is the journey's
   int dropsMade = 0;
   bool landmarkMoved = false;
   // The shop at the end: what was tried and what must follow.

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 extern char** environ;
@@ -69,7 +71,72 @@ bool writeWav(const std::string& file, const std::vector<short>& samples, std::s
   return true;
 }
 
+uint32_t readLittleEndian(const std::string& data, size_t at, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value |= uint32_t(uint8_t(data[at + i])) << (8 * i);
+  return value;
+}
+
 } // namespace
+
+bool isMusic(const std::string& path) {
+  static const std::set<std::string> music = {
+      "trainGame/music/bgm1.mp3", "trainGame/music/bmg2.mp3", "trainGame/music/good.mp3"};
+  return music.count(path) > 0;
+}
+
+void levelSamples(std::vector<short>& samples, double peak, bool rounded) {
+  int largest = 0;
+  for (short sample : samples) largest = std::max(largest, std::abs(int(sample)));
+  if (largest == 0) return;
+  constexpr double kDrive = 2.5; // how much quiet parts are lifted against the loudest
+  for (short& sample : samples) {
+    double value = double(sample) / largest;
+    if (rounded) value = std::tanh(kDrive * value) / std::tanh(kDrive);
+    sample = short(std::lround(value * peak * 32767));
+  }
+}
+
+bool levelWavFile(const std::string& file, double peak, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.size() < 12 || data.compare(0, 4, "RIFF") != 0 || data.compare(8, 4, "WAVE") != 0) {
+    error = file + " is not a WAV file";
+    return false;
+  }
+  // Walks the chunks to the samples; the speech program may leave the sizes open, so the
+  // samples run to the end of the file.
+  size_t at = 12;
+  bool pcm16 = false;
+  while (at + 8 <= data.size()) {
+    std::string id = data.substr(at, 4);
+    uint32_t size = readLittleEndian(data, at + 4, 4);
+    if (id == "fmt " && at + 24 <= data.size())
+      pcm16 = readLittleEndian(data, at + 8, 2) == 1 && readLittleEndian(data, at + 22, 2) == 16;
+    if (id == "data") break;
+    at += 8 + size + (size & 1);
+  }
+  if (!pcm16 || at + 8 > data.size()) {
+    error = file + " holds no 16-bit samples";
+    return false;
+  }
+  const size_t first = at + 8;
+  std::vector<short> samples((data.size() - first) / 2);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = short(uint16_t(readLittleEndian(data, first + 2 * i, 2)));
+  levelSamples(samples, peak, true);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    data[first + 2 * i] = char(uint16_t(samples[i]) & 0xff);
+    data[first + 2 * i + 1] = char(uint16_t(samples[i]) >> 8);
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(data.data(), std::streamsize(data.size()));
+  if (!out) {
+    error = "cannot write " + file;
+    return false;
+  }
+  return true;
+}
 
 bool synthesizeNotes(const std::string& notes, const std::string& wave, int sampleRate,
                      std::vector<short>& samples, std::string& error) {
@@ -123,13 +190,21 @@ bool soundJob(const assets::ManifestEntry& entry, const std::string& outFile,
   job.what = entry.path;
   if (entry.keyword == "voice") {
     std::string voice = entry.attribute("lang") == "cmn" ? "cmn" : "en";
-    std::vector<std::string> speak = {"espeak-ng", "--stdout",
-                                      "-v",        voice,
-                                      "-s",        entry.attribute("speed", "150"),
-                                      "-p",        entry.attribute("pitch", "60"),
-                                      "--",        entry.attribute("say")};
-    std::vector<std::string> encode = {"lame", "--silent", "-m", "m", "-b", "48", "-", outFile};
-    job.pipeline = {speak, encode};
+    std::vector<std::string> speak = {"espeak-ng",
+                                      "-w",
+                                      workFile,
+                                      "-v",
+                                      voice,
+                                      "-s",
+                                      entry.attribute("speed", "150"),
+                                      "-p",
+                                      entry.attribute("pitch", "60"),
+                                      "--",
+                                      entry.attribute("say")};
+    job.pipeline = {speak};
+    job.levelFile = workFile;
+    job.peak = kVoicePeak;
+    job.encode = {"lame", "--silent", "-m", "m", "-b", "48", workFile, outFile};
     return true;
   }
   std::vector<short> samples;
@@ -138,6 +213,9 @@ bool soundJob(const assets::ManifestEntry& entry, const std::string& outFile,
     error = "line " + std::to_string(entry.line) + ": " + error;
     return false;
   }
+  double peak = isMusic(entry.path) ? kMusicPeak : kEffectPeak;
+  if (entry.attribute("wave") == "square") peak *= 0.55; // as loud to the ear as the others
+  levelSamples(samples, peak, false);
   if (!writeWav(workFile, samples, error)) return false;
   job.pipeline = {{"lame", "--silent", "-m", "m", "-b", "64", workFile, outFile}};
   return true;
@@ -149,6 +227,7 @@ struct Running {
   size_t job;
   std::vector<pid_t> pids;
   bool failed = false;
+  bool encoding = false; // the levelled file's encoder, after the job's own pipeline
 };
 
 // Starts the programs of one job, each one's output going into the next one's input.
@@ -223,8 +302,19 @@ std::vector<std::string> runJobs(const std::vector<ProcessJob>& jobs, int parall
       pids.erase(found);
       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) running[i].failed = true;
       if (pids.empty()) {
-        if (running[i].failed) failures.push_back(jobs[running[i].job].what + ": encoding failed");
+        const ProcessJob& job = jobs[running[i].job];
+        Running finished = std::move(running[i]);
         running.erase(running.begin() + long(i));
+        if (finished.failed) {
+          failures.push_back(job.what + ": encoding failed");
+        } else if (!finished.encoding && !job.encode.empty()) {
+          std::string error;
+          Running encoder{finished.job, {}, false, true};
+          if (!levelWavFile(job.levelFile, job.peak, error) ||
+              !startPipeline(ProcessJob{{job.encode}, job.what, "", 0, {}}, encoder.pids, error))
+            failures.push_back(job.what + ": " + error);
+          if (!encoder.pids.empty()) running.push_back(std::move(encoder));
+        }
       }
       break;
     }

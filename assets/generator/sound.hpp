@@ -10,11 +10,34 @@
 
 namespace generator {
 
-// One run of one or more programs, each feeding its standard output to the next.
+// One run of one or more programs, each feeding its standard output to the next. When
+// `encode` is given, the WAV file `levelFile` that the pipeline wrote is levelled to
+// `peak` first and then encoded by it.
 struct ProcessJob {
   std::vector<std::vector<std::string>> pipeline;
   std::string what; // for the error message
+  std::string levelFile;
+  double peak = 0;
+  std::vector<std::string> encode;
 };
+
+// The loudest sample of each kind of placeholder sound, as a share of full scale. The game
+// plays every sound at full gain and the mixer adds them up, so these leave room for the
+// music and the two loudest clips that can sound at once (two voices) to stay below full
+// scale after encoding, with the voices clearly above the music.
+constexpr double kMusicPeak = 0.06;
+constexpr double kVoicePeak = 0.36;
+constexpr double kEffectPeak = 0.25;
+
+// The tones the game plays as background music rather than as effects.
+bool isMusic(const std::string& path);
+
+// Scales the samples so the loudest is `peak` of full scale. Speech is also gently
+// rounded off at the top, so its quiet syllables carry over the music.
+void levelSamples(std::vector<short>& samples, double peak, bool rounded);
+
+// Reads a 16-bit PCM WAV file, levels it as above and writes it back.
+bool levelWavFile(const std::string& file, double peak, std::string& error);
 
 // The job that makes the MP3 of a voice or tone entry. A tone's WAV is first written to
 // workFile. Returns false and fills error when the entry cannot be turned into a job.

@@ -13,6 +13,11 @@
 #include "engine/renderer.hpp"
 
 namespace engine {
+
+static_assert(kKeyBack == SDLK_ESCAPE && kKeyBackspace == SDLK_BACKSPACE &&
+                  kKeyAcBack == SDLK_AC_BACK,
+              "the back keys are SDL's key codes");
+
 namespace {
 
 constexpr int kWindowWidth = 1024;
@@ -179,12 +184,13 @@ private:
       fingers_.ended(fingers_.idForFinger(event.tfinger.fingerId), fingerPoint(event.tfinger));
       fingers_.releaseFinger(event.tfinger.fingerId);
       break;
+    // Only the keys that mean back reach the game; every other key is ignored.
     case SDL_KEYDOWN:
-      if (!event.key.repeat) dispatcher.dispatchKeyPressed(event.key.keysym.sym);
+      if (!event.key.repeat && isBackKey(event.key.keysym.sym))
+        dispatcher.dispatchKeyPressed(event.key.keysym.sym);
       break;
     case SDL_KEYUP:
-      // Every key is the back key on the desktop, Escape included.
-      dispatcher.dispatchKeyReleased(event.key.keysym.sym);
+      if (isBackKey(event.key.keysym.sym)) dispatcher.dispatchKeyReleased(event.key.keysym.sym);
       break;
     default:
       break;

@@ -24,6 +24,9 @@ constexpr int kBuySkin2Tag = 652;
 constexpr int kNoticeCloseTag = 663;
 constexpr int kFingerHintTag = 10001;
 constexpr const char* kButtonSound = "trainGame/music/button.mp3";
+// How far a finger may wander, or slide the shop's list, and still tap: the
+// distance the list itself waits for before it follows a finger.
+constexpr float kTapSlop = 7;
 
 // One stop's narration: up to four clips and when each starts.
 struct Narration {
@@ -59,6 +62,10 @@ void KemoChooseScene::playButtonSound() {
 
 bool KemoChooseScene::onTouchBegan(const engine::Touch& touch) {
   scrolling = false;
+  if (shopView)
+    listTouches[touch.id] = ListTouch{touch.location, shopView->contentOffset(), false};
+  else
+    listTouches.clear();
   if (startShown && hub::contains(startButton, touch.location)) {
     hub::removeAndForget(startButton);
     startButton =
@@ -70,10 +77,20 @@ bool KemoChooseScene::onTouchBegan(const engine::Touch& touch) {
 }
 
 void KemoChooseScene::onTouchEnded(const engine::Touch& touch) {
-  handleTap(touch.location);
+  if (!draggedTheList(touch)) handleTap(touch.location);
   // However the touch ended, unless it set off the journey, a start button
   // left pressed springs back and waits.
   if (startShown && startPressed) placeStartButton();
+}
+
+bool KemoChooseScene::draggedTheList(const engine::Touch& touch) {
+  const auto record = listTouches.find(touch.id);
+  if (record == listTouches.end()) return false;
+  const ListTouch landed = record->second;
+  listTouches.erase(record);
+  // A finger dragged against the end of the list moves nothing, yet it is
+  // still a drag.
+  return landed.slid || (shopView && touch.location.distance(landed.landedAt) > kTapSlop);
 }
 
 void KemoChooseScene::handleTap(Vec2 p) {
@@ -249,7 +266,13 @@ void KemoChooseScene::on_movie_end(engine::Node* sender) {
   }
 }
 
-void KemoChooseScene::scrollViewDidScroll(engine::ScrollView* /*view*/) {
+void KemoChooseScene::scrollViewDidScroll(engine::ScrollView* view) {
+  if (view && view->isDragging()) {
+    const auto record = listTouches.find(view->draggingTouchId());
+    if (record != listTouches.end() &&
+        view->contentOffset().distance(record->second.offsetAtStart) > kTapSlop)
+      record->second.slid = true;
+  }
   scrolling = true;
   unschedule("setScrollviewTouch");
   schedule("setScrollviewTouch", 0.1f, [this](float dt) { setScrollviewTouch(dt); });

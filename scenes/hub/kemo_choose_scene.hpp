@@ -10,6 +10,7 @@
 // scene's life), hub_station.cpp, hub_map.cpp, hub_shop.cpp, hub_input.cpp.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,8 +160,20 @@ private:
   void enableShopButtons(bool enabled);
   void removeHubChildren(int firstTag, int lastTag);
 
+  // Whether a touch slid the shop's list: such a touch is a drag, never a
+  // tap, however long it rests before lifting.
+  bool draggedTheList(const engine::Touch& touch);
+
   // The start button shows its pressed picture while a finger is on it.
   bool startPressed = false;
+  // Per finger on the shop's list: where it landed, the list's offset then,
+  // and whether that finger has since slid the list beyond the tap slop.
+  struct ListTouch {
+    engine::Vec2 landedAt;
+    engine::Vec2 offsetAtStart;
+    bool slid = false;
+  };
+  std::map<int, ListTouch> listTouches;
   // A mini-game or the journey result is on its way in; the switch waits for
   // the next frame, and a second finger must not use up another game meanwhile.
   bool leaving = false;

@@ -302,18 +302,82 @@ TEST(ShopList, ADragSelectsNothingAndLaterTapsAllowForTheSlide) {
   EXPECT_EQ(dm_readint("trainKind"), 2);
 }
 
-TEST(ShopList, ASlideHeldStillForATenthOfASecondCountsAsATap) {
+// A finger that slid the list is a drag however long it rests before lifting:
+// it neither buys nor chooses the card it ends on.
+TEST(ShopList, AFingerThatSlidTheListNeverBuysHoweverLongItRests) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> path; // ends on the starry card, for sale, or on its buy button
+  };
+  const Case cases[] = {
+      {"slid 150 points", {{836, 449}, {760, 449}, {686, 449}}},
+      {"slid away and back", {{686, 449}, {500, 449}, {386, 449}, {500, 449}, {686, 449}}},
+      {"dragged against the end of the list", {{300, 449}, {500, 449}, {686, 449}}},
+      {"slid away and back onto the buy button", {{683, 300}, {500, 300}, {600, 240}, {683, 177}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::Game game(withoutLaunch());
+    auto hub = visitWithShopOpen(game, 4500);
+    game.touchBegan(c.path.front().x, c.path.front().y);
+    for (size_t i = 1; i < c.path.size(); ++i) game.touchMoved(c.path[i].x, c.path[i].y);
+    game.advance(0.5);
+    ASSERT_FALSE(hub->scrolling);
+    const engine::Rect starry = hub->shopCards[1]->boundingBox();
+    const Vec2 buy = harness::Game::centreOf(*button(list(*hub), 651));
+    ASSERT_TRUE(starry.containsPoint(c.path.back() - hub->shopView->contentOffset()) ||
+                buy.distance(c.path.back()) < 10);
+    game.touchEnded(c.path.back().x, c.path.back().y);
+    game.advance(0.2);
+    EXPECT_EQ(dm_readint("money"), 4500);
+    EXPECT_EQ(dm_readint("trainBuyed2"), 0);
+    EXPECT_FALSE(hub->notEnoughShown);
+  }
+}
+
+// Taps still count when they rest: a finger that only trembled, and a second
+// finger lifted at least a tenth of a second after the first one's last slide.
+TEST(ShopList, ATapCountsATenthOfASecondAfterTheListLastMoved) {
+  struct Case {
+    const char* name;
+    double restAfterSlide;
+    bool chosen;
+  };
+  const Case cases[] = {{"lifted while the list still slides", 0.05, false},
+                        {"lifted a little later", 0.15, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::Game game(withoutLaunch());
+    dm_write("trainBuyed2", 1);
+    auto hub = visitWithShopOpen(game, 0);
+    auto& runner = game.runner();
+    runner.touchBegan({250, 200}, 0); // the first finger slides the list
+    game.frame();
+    runner.touchBegan({686, 449}, 1); // the second rests on the starry card
+    game.frame();
+    for (float x : {230.0f, 210.0f, 200.0f}) {
+      runner.touchMoved({x, 200}, 0);
+      game.frame();
+    }
+    EXPECT_TRUE(hub->scrolling);
+    ASSERT_LT(hub->shopView->contentOffset().x, -30);
+    game.advance(c.restAfterSlide);
+    runner.touchEnded({686, 449}, 1);
+    game.frame();
+    EXPECT_EQ(dm_readint("trainKind"), c.chosen ? 1 : 0);
+    runner.touchEnded({200, 200}, 0);
+    game.frame();
+  }
+
+  // A trembling finger moves the list not at all and taps.
   harness::Game game(withoutLaunch());
   dm_write("trainBuyed2", 1);
   auto hub = visitWithShopOpen(game, 0);
-  game.touchBegan(700, 449);
-  game.touchMoved(680, 449);
-  game.touchMoved(660, 449);
-  EXPECT_TRUE(hub->scrolling);
-  ASSERT_LT(hub->shopView->contentOffset().x, -30);
-  game.advance(0.15);
-  EXPECT_FALSE(hub->scrolling);
-  game.touchEnded(660, 449); // still on the starry card
+  game.touchBegan(686, 449);
+  game.touchMoved(690, 452);
+  game.touchMoved(684, 447);
+  game.advance(0.5);
+  game.touchEnded(688, 449);
   EXPECT_EQ(dm_readint("trainKind"), 1);
 }
 

@@ -103,6 +103,7 @@ public:
     };
     touches->onTouchEnded = [this](const engine::Touch& touch) { ended.push_back(touch.location); };
     auto keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](engine::KeyCode key) { pressed.push_back(key); };
     keys->onKeyReleased = [this](engine::KeyCode key) { released.push_back(key); };
     director.eventDispatcher().addEventListenerWithSceneGraphPriority(touches, scene.get());
     director.eventDispatcher().addEventListenerWithSceneGraphPriority(keys, scene.get());
@@ -119,7 +120,7 @@ public:
   }
 
   std::vector<Vec2> began, ended;
-  std::vector<int> released;
+  std::vector<int> pressed, released;
   int backgrounds = 0, foregrounds = 0;
 
 private:
@@ -176,10 +177,16 @@ TEST(Window, DrawsTheSceneAndTurnsSdlEventsIntoGameInput) {
         halfSizeRight = readPixel(renderer, 37, 192 - 12);
         pushMouse(SDL_MOUSEBUTTONDOWN, 256, 48); // design (512, 576)
         pushMouse(SDL_MOUSEBUTTONUP, 128, 144);  // design (256, 192)
-        SDL_Event key{};
-        key.type = SDL_KEYUP;
-        key.key.keysym.sym = SDLK_ESCAPE;
-        SDL_PushEvent(&key);
+        // Only the back keys reach the game: a child's stray keys do not.
+        for (SDL_Keycode sym : {SDLK_a, SDLK_ESCAPE, SDLK_RETURN, SDLK_SPACE, SDLK_AC_BACK, SDLK_q,
+                                SDLK_BACKSPACE, SDLK_F4, SDLK_AC_HOME}) {
+          SDL_Event key{};
+          key.type = SDL_KEYDOWN;
+          key.key.keysym.sym = sym;
+          SDL_PushEvent(&key);
+          key.type = SDL_KEYUP;
+          SDL_PushEvent(&key);
+        }
         // Twice each: the game hears of each change once.
         pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
         pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
@@ -231,7 +238,8 @@ TEST(Window, DrawsTheSceneAndTurnsSdlEventsIntoGameInput) {
   ASSERT_EQ(app.ended.size(), 1u);
   EXPECT_NEAR(app.ended[0].x, 256, 0.5);
   EXPECT_NEAR(app.ended[0].y, 192, 0.5);
-  EXPECT_EQ(app.released, (std::vector<int>{SDLK_ESCAPE}));
+  EXPECT_EQ(app.pressed, (std::vector<int>{SDLK_ESCAPE, SDLK_AC_BACK, SDLK_BACKSPACE}));
+  EXPECT_EQ(app.released, (std::vector<int>{SDLK_ESCAPE, SDLK_AC_BACK, SDLK_BACKSPACE}));
   EXPECT_EQ(app.backgrounds, 1);
   EXPECT_EQ(app.foregrounds, 1);
 }

@@ -51,8 +51,15 @@ private:
   bool swallow_ = false;
 };
 
-using KeyCode = int; // SDL key codes; the game treats any key as the back key
-constexpr KeyCode kKeyBack = 27;
+using KeyCode = int; // SDL key codes; the game treats every key it hears as the back key
+constexpr KeyCode kKeyBack = 27;           // Escape
+constexpr KeyCode kKeyBackspace = 8;       // Backspace
+constexpr KeyCode kKeyAcBack = 0x4000010E; // AC Back: Android's back key, a browser's back gesture
+// The only keys a backend delivers: a small child at a keyboard presses keys all
+// the time, and any key that reached a scene would leave it.
+constexpr bool isBackKey(KeyCode key) {
+  return key == kKeyBack || key == kKeyBackspace || key == kKeyAcBack;
+}
 
 class EventListenerKeyboard : public EventListener {
 public:

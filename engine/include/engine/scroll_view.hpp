@@ -47,6 +47,8 @@ public:
   // Held weakly: the scene that listens is usually the view's own parent.
   void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
   bool isDragging() const { return dragging_; }
+  // The finger that drags, while one does.
+  int draggingTouchId() const { return dragTouchId_; }
 
   void onEnter() override;
   void onExit() override;
