@@ -7,6 +7,7 @@
 #include <malloc.h>
 #include <string>
 
+#include "engine/director.hpp"
 #include "harness/harness.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
@@ -69,6 +70,8 @@ void playAJourney(harness::Game& game) {
 
 TEST(Journeys, AHundredJourneysInOneRunHoldNoMoreMemoryThanTheFirst) {
   harness::Game game;
+  // Ten frames a second instead of sixty: the same journeys, in a sixth of the test's time.
+  engine::Director::instance().setAnimationInterval(0.1);
   ASSERT_NO_FATAL_FAILURE(playAJourney(game));
   const size_t afterFirst = heapInUse();
   for (int journey = 2; journey <= 100; ++journey) {
