@@ -46,8 +46,10 @@ public:
   void enterBackground(Application& app);
   void enterForeground(Application& app);
 
-  // Draws the current frame in software and writes it as a PNG; false on failure.
-  bool screenshot(const std::string& pngPath);
+  // Draws the current frame in software and writes it as a PNG. On failure (a full disk, a
+  // folder that cannot be written) nothing is left at the path, the reason is logged and given
+  // in whyNot, and the result is false.
+  bool screenshot(const std::string& pngPath, std::string* whyNot = nullptr);
   // Draws the current frame in software onto a 1024 by 768 canvas.
   void renderFrame();
   // 0xRRGGBBAA of one design point of the last frame drawn by screenshot() or renderFrame();
