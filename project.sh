@@ -52,14 +52,14 @@ build() { # build DIR CMAKE-OPTIONS...
 }
 
 # The page in build/web/, from the libraries in the cache and the pack a native build drew.
-web_build() { # NATIVE-BUILD-DIR
+web_build() { # NATIVE-BUILD-DIR (that drew the placeholder pack and the page's icons)
   install_missing "${WEB_PACKAGES[@]}"
   local libs
   libs=$(JOBS="$JOBS" web/build-libs.sh)
   # Emscripten's JavaScript optimiser finds its parser (acorn) only through NODE_PATH.
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTRAIN_GAME_WEB_LIBS="$libs" -DTRAIN_GAME_WEB_PACK="$PWD/$1/assets" \
+    -DTRAIN_GAME_WEB_LIBS="$libs" -DTRAIN_GAME_WEB_NATIVE="$PWD/$1" \
     -DTRAIN_GAME_WEB_OUT="$PWD/build/web" >/dev/null
   cmake --build build/web-build -j"$JOBS"
 }
@@ -96,7 +96,7 @@ web)
   install_node
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTRAIN_GAME_TESTS=OFF \
     -DTRAIN_GAME_BENCH=OFF >/dev/null
-  cmake --build build/release -j"$JOBS" --target asset_pack
+  cmake --build build/release -j"$JOBS" --target asset_pack web_icons
   web_build build/release
   exec node web/serve.mjs build/web "$port"
   ;;

@@ -53,6 +53,10 @@ Module["preRun"].push(function mountSaves() {
       }
     });
   };
+  // True while a write is under way or waiting for one.
+  Module["savesPending"] = function () {
+    return writing || again;
+  };
   if (typeof window !== "undefined") {
     window.addEventListener("pagehide", function () {
       if (Module["calledRun"]) Module["keepSaves"]();

@@ -60,11 +60,20 @@
   document.addEventListener("mouseup", unlock, true);
   document.addEventListener("keyup", unlock, true);
 
+  // The address may ask for the game's trace, a simulated child, or (for tests and
+  // demonstrations) another first scene and journey variables; each reaches the game as one
+  // option, never through a shell.
   var args = ["--assets", "/assets", "--data", "/saves"];
   if (params.get("trace") === "1") args.push("--trace");
+  var autoplay = params.get("autoplay");
+  if (autoplay !== null) args.push(autoplay ? "--autoplay=" + autoplay : "--autoplay");
+  if (params.get("start")) args.push("--start", params.get("start"));
+  params.getAll("set").forEach(function (setting) {
+    args.push("--set", setting);
+  });
 
   var started = performance.now();
-  window.trainGame = { firstFrameMs: null, started: started };
+  window.trainGame = { firstFrameMs: null, started: started, allArt: false };
 
   window.Module = {
     canvas: canvas,
@@ -81,15 +90,20 @@
       if (match && Number(match[2]) > 0) progress.style.width = (100 * Number(match[1]) / Number(match[2])) + "%";
     },
     gameStarted: function () {
+      gameRunning = true;
+      // The platform's back (Android's back button or gesture) comes back as a history step.
+      history.pushState({ trainGame: true }, "");
       requestAnimationFrame(function () {
         requestAnimationFrame(function () {
-          window.trainGame.firstFrameMs = performance.now() - started;
+          window.trainGame.firstFrameAt = performance.now();
+          window.trainGame.firstFrameMs = window.trainGame.firstFrameAt - started;
           loading.hidden = true;
           console.log("page: first frame after " + Math.round(window.trainGame.firstFrameMs) + " ms");
         });
       });
     },
     gameEnded: function () {
+      gameRunning = false;
       showMessage("Bye bye! Reload the page to play again.");
     },
     onSavesRefused: function () {
@@ -101,6 +115,31 @@
     },
   };
 
+  var gameRunning = false;
+  window.addEventListener("popstate", function () {
+    if (!gameRunning) return;
+    window.Module._train_game_back_key();
+    history.pushState({ trainGame: true }, "");
+  });
+
+  // Until the rest of the art has arrived, fingers reach the page but not the game, so no
+  // stop can open without its pictures; the hub moves on meanwhile.
+  var restArrived = false;
+  var holdFingers = function (event) {
+    if (restArrived || event.target !== canvas) return;
+    event.stopPropagation();
+    event.preventDefault();
+  };
+  ["touchstart", "touchmove", "touchend", "touchcancel", "mousedown", "mouseup", "mousemove"].forEach(function (type) {
+    window.addEventListener(type, holdFingers, { capture: true, passive: false });
+  });
+
+  if (navigator.serviceWorker && location.protocol !== "file:") {
+    navigator.serviceWorker.register("sw.js").catch(function (error) {
+      console.warn("page: no offline copy (" + error + ")");
+    });
+  }
+
   function load(src, then) {
     var script = document.createElement("script");
     script.src = src;
@@ -110,7 +149,33 @@
     };
     document.body.appendChild(script);
   }
-  load("art.js", function () {
-    load("train-game.js");
-  });
+  // The hub's art first, then the game; the rest of the art follows the first frame. A
+  // simulated child needs every stop at once, and another first scene may need any art, so
+  // those wait for all of it.
+  var restAsked = false;
+  window.Module.monitorRunDependencies = function (left) {
+    if (left !== 0 || !restAsked || restArrived || !window.Module.calledRun) return;
+    restArrived = true;
+    window.trainGame.allArt = true;
+    console.log("page: all the art has arrived");
+  };
+  if (autoplay !== null || params.get("start")) {
+    restArrived = true;
+    window.trainGame.allArt = true;
+    load("art-first.js", function () {
+      load("art-rest.js", function () {
+        load("train-game.js");
+      });
+    });
+  } else {
+    var firstFrame = window.Module.gameStarted;
+    window.Module.gameStarted = function () {
+      firstFrame();
+      restAsked = true;
+      load("art-rest.js");
+    };
+    load("art-first.js", function () {
+      load("train-game.js");
+    });
+  }
 })();
