@@ -51,7 +51,8 @@ export async function launch(profile) {
     "--disable-default-apps",
     "--use-angle=swiftshader",
     "--enable-unsafe-swiftshader",
-    "--autoplay-policy=no-user-gesture-required",
+    // As a tablet's browser: no sound until the first tap.
+    "--autoplay-policy=user-gesture-required",
     `--user-data-dir=${profile}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
@@ -65,7 +66,9 @@ export async function launch(profile) {
 }
 
 // Opens the game and waits for its first frame. Every console line is kept in page.lines.
-export async function openGame(browser, url, { query = "trace=1", before } = {}) {
+// Unless told otherwise it also waits for the rest of the art, which arrives after the first
+// frame: until then fingers reach the page but not the game.
+export async function openGame(browser, url, { query = "trace=1", before, allArt = true } = {}) {
   const page = await browser.newPage();
   page.lines = [];
   page.on("console", (message) => page.lines.push(message.text()));
@@ -73,6 +76,7 @@ export async function openGame(browser, url, { query = "trace=1", before } = {})
   if (before) await before(page);
   await page.goto(`${url}?${query}`);
   await waitForFirstFrame(page);
+  if (allArt) await page.waitForFunction(() => window.trainGame.allArt, { timeout: 60000 });
   return page;
 }
 
