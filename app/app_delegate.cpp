@@ -6,6 +6,7 @@
 #include "engine/director.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/kv_store.hpp"
+#include "store/learning_record.hpp"
 
 engine::SurfaceAttributes AppDelegate::surfaceAttributes() const {
   return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
@@ -14,6 +15,7 @@ engine::SurfaceAttributes AppDelegate::surfaceAttributes() const {
 bool AppDelegate::applicationDidFinishLaunching() {
   // Every scene may read the store from the moment it is created.
   dm_init();
+  learning::openRecord();
 
   auto& director = engine::Director::instance();
   if (!director.view()) director.setView(std::make_shared<engine::View>("My Game"));

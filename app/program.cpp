@@ -8,6 +8,7 @@
 
 #include "app/app_delegate.hpp"
 #include "app/game_state_settings.hpp"
+#include "app/report_mode.hpp"
 #include "app/scene_names.hpp"
 #include "assets/asset_checker.hpp"
 #include "autoplay/autoplayer.hpp"
@@ -71,6 +72,9 @@ void printUsage(std::ostream& out) {
          "                        --set platform=5, --set moneySum=250, --set basicNumArr=0,3,1\n"
          "  --check-assets DIR    check an art folder (holding trainGame/) against the list\n"
          "                        of pictures and sounds the game needs, then exit\n"
+         "  --report              print the parents' report of the saved progress (see\n"
+         "                        --data), then exit\n"
+         "  --report-csv FILE     write every kept answer to FILE as CSV, then exit\n"
          "  --autoplay[=PLAN]     a simulated child plays one whole journey by touch and\n"
          "                        checks its stars and coins; exit 0 when all is as the\n"
          "                        rules say. PLAN: perfect (default), mistakes=N, hints,\n"
@@ -124,6 +128,10 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
         return false;
       }
       options.settings.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+    } else if (arg == "--report") {
+      options.report = true;
+    } else if (arg == "--report-csv") {
+      if (!value(options.reportCsv)) return false;
     } else if (arg == "--autoplay" || arg.rfind("--autoplay=", 0) == 0) {
       std::string why;
       autoplay::Plan plan;
@@ -160,6 +168,8 @@ int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
   auto& files = engine::FileUtils::instance();
   if (!options.assetRoot.empty()) files.setAssetRoot(options.assetRoot);
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+  if (options.report || !options.reportCsv.empty())
+    return runReportMode(options.report, options.reportCsv, out, errors);
   for (const auto& [name, value] : options.settings) {
     if (!applyGameStateSetting(name, value, errors)) return 2;
   }

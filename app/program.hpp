@@ -18,6 +18,8 @@ struct ProgramOptions {
   std::string startScene;
   std::vector<std::pair<std::string, std::string>> settings; // --set NAME=VALUE, in order
   std::string checkAssetsDir;
+  bool report = false;   // --report: print the parents' report, then exit
+  std::string reportCsv; // --report-csv FILE: write every kept answer, then exit
   bool help = false;
   std::optional<autoplay::Plan> autoplay; // --autoplay[=PLAN]: the simulated child plays
 };

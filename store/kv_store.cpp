@@ -18,6 +18,8 @@ std::string dm_documentdir;
 namespace {
 
 sqlite3* _db_main = nullptr;
+// varb answered at the open: the file is a store of ours that may take new tables.
+bool _db_readable = false;
 
 constexpr const char* kCreateTable =
     "create table if not exists varb(key text primary key,value text)";
@@ -254,6 +256,7 @@ void dm_init() {
   if (!std::filesystem::exists(path, error)) createFreshStore(path);
 
   _db_main = healStore(openStore(path), path);
+  _db_readable = prepare(_db_main, "select key,value from varb limit 1") != nullptr;
   // Each commit waits for the disk, so a write survives a crash right after it.
   run(_db_main, "pragma synchronous=full");
 }
@@ -325,7 +328,10 @@ std::string dm_encrypt(const std::string& text) { return text; }
 
 void dm_decrypt(const std::string& source, std::string& destination) { destination = source; }
 
+sqlite3* dm_database() { return _db_readable ? _db_main : nullptr; }
+
 void dm_exit() {
+  _db_readable = false;
   if (!_db_main) return;
   sqlite3_close(_db_main);
   _db_main = nullptr;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+struct sqlite3;
+
 // The writable directory the store lives in, remembered by dm_init.
 extern std::string dm_documentdir;
 
@@ -32,6 +34,10 @@ int dm_readint(const std::string& key);
 // the way out. Both leave the text unchanged.
 std::string dm_encrypt(const std::string& text);
 void dm_decrypt(const std::string& source, std::string& destination);
+
+// The open database, for the parents' corner's own tables in the same file; none when
+// the store is closed or its saved progress cannot be read (those tables are then left alone).
+sqlite3* dm_database();
 
 // Closes the store if it is open; does nothing otherwise.
 void dm_exit();

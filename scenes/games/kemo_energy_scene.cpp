@@ -154,6 +154,11 @@ void KemoEnergyScene::addTiMu(float /*dt*/) {
     second = static_cast<int>(lrand48() % answer);
     first = answer - second;
   }
+  // A sum whose units pass ten, or a difference that borrows, is the hard kind.
+  const bool acrossTen = difference ? first % 10 < second % 10 : first % 10 + second % 10 >= 10;
+  askedQuestion.ask(learning::kEnergy,
+                    std::to_string(first) + (difference ? "-" : "+") + std::to_string(second),
+                    std::to_string(answer), acrossTen ? (difference ? "borrow" : "carry") : "");
 
   auto show = [this](float x, int tag, const std::string& picture) {
     auto sprite = addPicAtCenter(x, kQuestionY, 0, tag, picture, this, COORD_SCENE);
@@ -244,6 +249,8 @@ void KemoEnergyScene::deleteDigit() {
 
 void KemoEnergyScene::confirmAnswer() {
   if (inputState > 2 || answers.empty()) return;
+  if (inputState > 0)
+    askedQuestion.answer(std::to_string(inputValue), inputValue == answers.front());
   if (inputValue == answers.front())
     answeredRight();
   else
@@ -350,6 +357,7 @@ bool KemoEnergyScene::onTouchBegan(const engine::Touch& touch) {
     return true;
   // Every look at the answer costs the third star.
   energyFallNum += 1;
+  askedQuestion.useHint();
   play("trainGame/music/button.mp3");
   if (questionMark) {
     questionMark->removeFromParent(true);

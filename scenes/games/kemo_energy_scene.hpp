@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scenes/common/minigame_frame.hpp"
+#include "store/learning_record.hpp"
 
 class KemoEnergyScene : public MiniGameFrame {
 public:
@@ -58,6 +59,8 @@ private:
   void barFilled();
   void clearTypedDigits();
 
+  // What the child is asked and answers, for the parents' report.
+  learning::Question askedQuestion;
   engine::SpritePtr questionMark;
   engine::SpritePtr hintPicture;
   std::vector<int> answers;

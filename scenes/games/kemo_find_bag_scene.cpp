@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
@@ -44,6 +45,14 @@ std::string colourPictureOf(int colour) {
   char path[64];
   std::snprintf(path, sizeof path, "trainGame/find_bag/find_bag_color%d.png", colour);
   return path;
+}
+
+// The colours of the bags as a parent reads them; bag 11 is the dotted orange one.
+std::string colourName(int bag) {
+  static const char* const kNames[] = {"red",  "orange", "yellow", "green", "blue", "purple",
+                                       "pink", "brown",  "black",  "white", "grey", "orange dots"};
+  if (bag < 0 || bag >= static_cast<int>(std::size(kNames))) return "bag " + std::to_string(bag);
+  return kNames[bag];
 }
 
 void removeAndClear(engine::SpritePtr& picture) {
@@ -167,7 +176,9 @@ void KemoFindBagScene::moveStop(engine::Node* /*sender*/) {
       addPicAtCenter(392, 66, 0, 0, "trainGame/find_bag/find_bag_say.png", this, COORD_SCENE);
   colourPicture = addPicAtCenter(585, 63, 0, 0, colourPictureOf(asked), this, COORD_SCENE);
   engine::AudioEngine::instance().playEffect(voiceOfColour(asked));
+  askedQuestion.ask(learning::kLuggage, colourName(asked), colourName(asked));
   if (!firstPlay(kFirstPlayKey) && !bagPlaceOrder.empty() && !bagPoints.empty()) {
+    askedQuestion.useHint();
     // From the right bag's rack place to where the character stands.
     const engine::Vec2 start = bagPoints[static_cast<size_t>(bagPlaceOrder.front())];
     startFingerHint({start.x + kSlide, start.y}, kStandingPoint);
@@ -270,6 +281,7 @@ void KemoFindBagScene::onTouchCancelled(const engine::Touch& touch) {
 }
 
 void KemoFindBagScene::rightBagDropped(const CharacterRecord& record) {
+  if (!questionBags.empty()) askedQuestion.answer(colourName(questionBags.front()), true);
   if (screenListener) screenListener->setEnabled(false);
   engine::AudioEngine::instance().playEffect("trainGame/music/star.mp3");
   removeAndClear(pickedBag);
@@ -289,6 +301,9 @@ void KemoFindBagScene::rightBagDropped(const CharacterRecord& record) {
 }
 
 void KemoFindBagScene::wrongBagDropped(const CharacterRecord& record) {
+  // The other bags carry tags 2 to 4 for the draw's second to fourth bags.
+  if (const size_t drawn = static_cast<size_t>(pickedBag->tag() - 1); drawn < questionBags.size())
+    askedQuestion.answer(colourName(questionBags[drawn]), false);
   if (screenListener) screenListener->setEnabled(false);
   auto& audio = engine::AudioEngine::instance();
   // Unloaded first so that the sound starts again from its beginning.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scenes/common/minigame_frame.hpp"
+#include "store/learning_record.hpp"
 
 class KemoFindBagScene : public MiniGameFrame {
 public:
@@ -85,6 +86,8 @@ private:
   engine::SpritePtr dialogBox;
   engine::SpritePtr sayPicture;
   engine::SpritePtr colourPicture;
+  // The colour asked and the bags given, for the parents' report.
+  learning::Question askedQuestion;
   engine::SpritePtr rightAnimation;
   engine::SpritePtr errorAnimation;
   engine::SpritePtr pickedBag;

@@ -203,7 +203,13 @@ void KemoFindChairScene::moveEnd(engine::Node* /*sender*/) {
     addPicAtCenter(962, kSumY, 0, kTagQuestion, question, this, COORD_SCENE);
   }
 
-  if (!firstPlay(kFirstKey)) startFingerHint();
+  askedQuestion.ask(learning::kSeat,
+                    std::to_string(firstAddend) + "+" + std::to_string(secondAddend),
+                    std::to_string(answer));
+  if (!firstPlay(kFirstKey)) {
+    askedQuestion.useHint();
+    startFingerHint();
+  }
 }
 
 void KemoFindChairScene::startFingerHint() {
@@ -243,6 +249,16 @@ engine::NodePtr KemoFindChairScene::seatNumberOf(int number) const {
   for (const auto& node : children())
     if (node->tag() == number && node != finger) return node;
   return nullptr;
+}
+
+std::string KemoFindChairScene::seatUnderMarker() const {
+  if (!circle) return {};
+  for (int number : seatNumbers) {
+    auto seat = seatNumberOf(number);
+    if (seat && seat->boundingBox().intersectsRect(circle->boundingBox()))
+      return std::to_string(number);
+  }
+  return {};
 }
 
 engine::Vec2 KemoFindChairScene::answerSeatPosition() const {
@@ -291,6 +307,7 @@ void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
     dragging = false;
     circle->setVisible(false);
     if (!sums.empty()) sums.erase(sums.begin());
+    askedQuestion.answer(std::to_string(answer), true);
     play(kStarSound);
     addParticleSystemQuad(releasedAt.x, releasedAt.y, kStarBurstZ, 0, "trainGame/right_star.plist",
                           this, this, COORD_SCENE);
@@ -301,6 +318,7 @@ void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
   // The passenger follows the finger, so any release of it off the right seat lands here.
   if (carrying && passenger && passenger->boundingBox().containsPoint(releasedAt)) {
     chairFallNum += 1;
+    askedQuestion.answer(seatUnderMarker(), false);
     actionMove(pickedPassenger, pickStart);
     dragging = false;
     if (circle) circle->setVisible(false);

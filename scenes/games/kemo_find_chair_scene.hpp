@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scenes/common/minigame_frame.hpp"
+#include "store/learning_record.hpp"
 
 // The looks of one passenger: its standby loop and its sit-down animation.
 struct ChairCharacter {
@@ -59,6 +60,8 @@ private:
   // The position of the seat number that answers the sum.
   engine::Vec2 answerSeatPosition() const;
   void handOverToResults();
+  // The seat number under the marker, as the child's answer ("" when none is).
+  std::string seatUnderMarker() const;
 
   std::vector<int> sums;
   std::vector<int> seatNumbers;
@@ -71,6 +74,8 @@ private:
   engine::SpritePtr circle;
   engine::SpritePtr finger;
   int answer = 0;
+  // The sum asked and the seats given, for the parents' report.
+  learning::Question askedQuestion;
   int seatIndex = 0;
   int fingerPasses = 0;
   bool dragging = false;

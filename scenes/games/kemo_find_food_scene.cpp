@@ -1,12 +1,14 @@
 #include "scenes/games/kemo_find_food_scene.hpp"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
+#include "store/settings.hpp"
 
 namespace {
 
@@ -35,6 +37,13 @@ std::string foodPicture(int food) {
   char path[64];
   std::snprintf(path, sizeof path, "trainGame/find_food/find_food_food%d.png", food);
   return path;
+}
+
+// The foods as a parent reads them, food 1 first.
+std::string foodName(int food) {
+  static const char* const kNames[] = {"apple", "banana", "bread", "carrot", "cake", "milk"};
+  if (food < 1 || food > static_cast<int>(std::size(kNames))) return "food " + std::to_string(food);
+  return kNames[food - 1];
 }
 
 std::string requestPicture(int food, bool inChinese) {
@@ -149,13 +158,17 @@ void KemoFindFoodScene::peopleMoveEnd(engine::Node* /*sender*/) {
   if (foodList.empty()) return;
   askedFood = foodList.front();
   foodList.erase(foodList.begin());
-  chinese = isChineseOrEnglish();
+  // The game draws its language as always; a parent may have chosen one for every question.
+  chinese = settings::foodLanguageFor(isChineseOrEnglish());
+  askedQuestion.ask(learning::kFood, foodName(askedFood), foodName(askedFood),
+                    chinese ? "zh" : "en");
   addPicAtCenter(422, 664, 0, kRequestTag, requestPicture(askedFood, chinese != 0), this,
                  COORD_SCENE);
   engine::AudioEngine::instance().playEffect(voiceOf(askedFood, chinese != 0));
-  if (!firstPlay(kFirstPlayKey))
+  if (!firstPlay(kFirstPlayKey)) {
+    askedQuestion.useHint();
     startFingerHint();
-  else
+  } else
     enableTouches();
 }
 
@@ -230,7 +243,9 @@ void KemoFindFoodScene::onTouchEnded(const engine::Touch& touch) {
   if (touch.id != pickingTouch) return;
   dragging = false;
   if (foodCopy && character && character->boundingBox().intersectsRect(foodCopy->boundingBox())) {
-    if (foodCopy->tag() - kCopyTag == askedFood)
+    const int given = foodCopy->tag() - kCopyTag;
+    askedQuestion.answer(foodName(given), given == askedFood);
+    if (given == askedFood)
       rightFoodDropped(touch.location);
     else
       wrongFoodDropped();

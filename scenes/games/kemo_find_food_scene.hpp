@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scenes/common/minigame_frame.hpp"
+#include "store/learning_record.hpp"
 
 class KemoFindFoodScene : public MiniGameFrame {
 public:
@@ -94,6 +95,8 @@ private:
   int askedFood = 0;
   int fingerPasses = 0;
   int chinese = 0;
+  // The food asked (and in which language) and the foods given, for the parents' report.
+  learning::Question askedQuestion;
   // A food is held by a finger.
   bool dragging = false;
   // The touch that holds the food; a second finger or a resting palm leaves it alone.

@@ -141,6 +141,11 @@ void KemoPuzzleScene::onBtn(engine::Node* /*sender*/) {
   overlay = nullptr;
   preview = nullptr;
   started = true;
+  // The clock runs from the first press of start; the look at the picture is the hint.
+  if (!askedQuestion.isAsked()) {
+    swaps = 0;
+    askedQuestion.ask(learning::kPuzzle, chosenPictureName(), "whole");
+  }
 
   if (firstPlay("puzzleFirst")) {
     enableTouches(true);
@@ -234,6 +239,7 @@ void KemoPuzzleScene::onTouchEnded(const engine::Touch& touch) {
   if (started && hintPicture && hintPicture->boundingBox().containsPoint(p)) {
     putHeldPieceBack();
     playEffect("trainGame/music/button.mp3");
+    askedQuestion.useHint();
     showFinishSp(1);
     return;
   }
@@ -249,11 +255,14 @@ void KemoPuzzleScene::onTouchEnded(const engine::Touch& touch) {
       heldPiece->setPosition(bestHome);
       heldPiece->setVisible(true);
     }
+    if (bestMatch != heldPiece) ++swaps;
     bestMatch->setPosition(heldHome);
     bestMatch->setOpacity(kOpaque);
     bestMatch = nullptr;
     playEffect("trainGame/music/move.mp3");
     if (whetherToFigh()) {
+      askedQuestion.setDetail(std::to_string(swaps) + " swaps");
+      askedQuestion.answer("whole", true);
       enableTouches(false);
       scheduleOnce("finishGame", 1.0f, [this](float dt) { finishGame(dt); });
     }

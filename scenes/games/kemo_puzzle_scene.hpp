@@ -10,6 +10,7 @@
 
 #include "engine/types.hpp"
 #include "scenes/common/minigame_frame.hpp"
+#include "store/learning_record.hpp"
 
 class KemoPuzzleScene : public MiniGameFrame {
 public:
@@ -80,6 +81,9 @@ private:
   int fingerMoves = 0;
   engine::SpritePtr hintPicture;
   bool started = false;
+  // The picture, the swaps and the time it took, for the parents' report.
+  learning::Question askedQuestion;
+  int swaps = 0;
   engine::SpritePtr overlay;
   engine::SpritePtr preview;
   engine::MenuPtr startButton;

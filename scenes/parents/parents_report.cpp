@@ -1,0 +1,239 @@
+#include "scenes/parents/parents_report.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "engine/clock.hpp"
+
+namespace parents {
+
+namespace {
+
+// The games in the order a parent meets them on the journey's map.
+const char* const kGames[] = {learning::kEnergy, learning::kLuggage, learning::kSeat,
+                              learning::kFood, learning::kPuzzle};
+
+std::optional<double> median(std::vector<double> values) {
+  if (values.empty()) return std::nullopt;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  if (values.size() % 2 == 1) return values[middle];
+  return (values[middle - 1] + values[middle]) / 2;
+}
+
+std::string seconds(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", value);
+  return text;
+}
+
+std::vector<MixUp> topMixUps(const std::map<std::pair<std::string, std::string>, int>& counts) {
+  std::vector<MixUp> mixUps;
+  for (const auto& [pair, times] : counts) mixUps.push_back({pair.first, pair.second, times});
+  std::stable_sort(mixUps.begin(), mixUps.end(),
+                   [](const MixUp& a, const MixUp& b) { return a.times > b.times; });
+  if (mixUps.size() > kListLength) mixUps.resize(kListLength);
+  return mixUps;
+}
+
+bool isSumGame(const std::string& game) {
+  return game == learning::kEnergy || game == learning::kSeat;
+}
+
+} // namespace
+
+std::string gameTitle(const std::string& game) {
+  if (game == learning::kEnergy) return "Energy sums";
+  if (game == learning::kLuggage) return "Bag colours";
+  if (game == learning::kSeat) return "Seat sums";
+  if (game == learning::kFood) return "Food words";
+  if (game == learning::kPuzzle) return "Puzzle";
+  return game;
+}
+
+Report buildReport(const std::vector<learning::Answer>& answers,
+                   const std::vector<learning::DaySummary>& folded,
+                   const std::vector<std::pair<std::string, double>>& playDays,
+                   const std::string& today) {
+  Report report;
+  report.today = today;
+  report.answersKept = static_cast<int>(answers.size());
+  for (const auto& day : folded) report.answersFolded += day.answers;
+
+  std::map<std::string, double> played(playDays.begin(), playDays.end());
+  for (int back = kChartDays - 1; back >= 0; --back) {
+    const std::string day = learning::dayBefore(today, back);
+    const auto found = played.find(day);
+    report.minutesByDay.emplace_back(day, found == played.end() ? 0.0 : found->second / 60);
+  }
+
+  const std::string thisWeekFrom = learning::dayBefore(today, 6);
+  const std::string lastWeekFrom = learning::dayBefore(today, 13);
+  auto weekOf = [&](const std::string& day) -> int {
+    if (day >= thisWeekFrom && day <= today) return 0;
+    if (day >= lastWeekFrom && day < thisWeekFrom) return 1;
+    return -1;
+  };
+
+  std::map<std::string, std::vector<double>> firstTrySeconds[2];
+  std::map<std::string, WeekFigures> weeks[2];
+  std::map<std::pair<std::string, std::string>, SumFigures> sums;
+  std::map<std::pair<std::string, std::string>, int> colours, foods;
+  for (const auto& answer : answers) {
+    const int week = weekOf(answer.day);
+    if (week >= 0 && answer.firstTry) {
+      WeekFigures& figures = weeks[week][answer.game];
+      figures.questions += 1;
+      if (answer.right) figures.firstTryRight += 1;
+      firstTrySeconds[week][answer.game].push_back(answer.seconds);
+    }
+    if (isSumGame(answer.game)) {
+      SumFigures& sum = sums[{answer.game, answer.asked}];
+      sum.game = answer.game;
+      sum.sum = answer.asked;
+      sum.detail = answer.detail;
+      sum.answers += 1;
+      if (!answer.right) sum.wrong += 1;
+      sum.longestSeconds = std::max(sum.longestSeconds, answer.seconds);
+    }
+    if (!answer.right && !answer.given.empty()) {
+      if (answer.game == learning::kLuggage) colours[{answer.asked, answer.given}] += 1;
+      if (answer.game == learning::kFood) foods[{answer.asked, answer.given}] += 1;
+    }
+    if (answer.game == learning::kPuzzle && answer.right)
+      report.puzzles.push_back(
+          {answer.asked, answer.day, answer.seconds, answer.detail, answer.hintUsed});
+  }
+  for (const auto& day : folded) {
+    const int week = weekOf(day.day);
+    if (week < 0) continue;
+    WeekFigures& figures = weeks[week][day.game];
+    figures.questions += day.firstTries;
+    figures.firstTryRight += day.firstTryRight;
+  }
+
+  for (const char* game : kGames) {
+    GameFigures figures{game, gameTitle(game), weeks[0][game], weeks[1][game]};
+    figures.thisWeek.medianSeconds = median(firstTrySeconds[0][game]);
+    figures.lastWeek.medianSeconds = median(firstTrySeconds[1][game]);
+    report.games.push_back(figures);
+  }
+
+  for (const auto& [key, sum] : sums) report.hardestSums.push_back(sum);
+  std::stable_sort(report.hardestSums.begin(), report.hardestSums.end(),
+                   [](const SumFigures& a, const SumFigures& b) {
+                     if (a.wrong != b.wrong) return a.wrong > b.wrong;
+                     return a.longestSeconds > b.longestSeconds;
+                   });
+  if (report.hardestSums.size() > kListLength) report.hardestSums.resize(kListLength);
+  report.colourMixUps = topMixUps(colours);
+  report.foodMixUps = topMixUps(foods);
+  std::reverse(report.puzzles.begin(), report.puzzles.end());
+  if (report.puzzles.size() > kListLength) report.puzzles.resize(kListLength);
+  return report;
+}
+
+Report buildReport() {
+  return buildReport(learning::keptAnswers(), learning::foldedDays(), learning::playDays(),
+                     learning::localDay(engine::calendarSeconds()));
+}
+
+std::string describeWeek(const WeekFigures& week) {
+  if (week.questions == 0) return "no answers";
+  std::string text = std::to_string(week.firstTryRight) + " of " + std::to_string(week.questions) +
+                     " right first time";
+  if (week.medianSeconds) text += ", median " + seconds(*week.medianSeconds);
+  return text;
+}
+
+std::string reportText(const Report& report) {
+  std::ostringstream out;
+  out << "Train Journey: what the child practised (report of " << report.today << ")\n\n";
+
+  out << "Minutes played, last " << kChartDays << " days\n";
+  double total = 0;
+  for (const auto& [day, minutes] : report.minutesByDay) {
+    total += minutes;
+    const int bar = static_cast<int>(std::lround(std::min(minutes, 120.0) / 2));
+    char line[96];
+    std::snprintf(line, sizeof line, "  %s %5.1f min ", day.c_str(), minutes);
+    out << line << std::string(static_cast<size_t>(bar), '#') << "\n";
+  }
+  if (total == 0) out << "  No play in these days yet.\n";
+
+  out << "\nEach game, this week against last week\n";
+  for (const auto& game : report.games) {
+    out << "  " << game.title << ": " << describeWeek(game.thisWeek) << " (last week "
+        << describeWeek(game.lastWeek) << ")\n";
+  }
+
+  out << "\nSums that went wrong most or took longest\n";
+  if (report.hardestSums.empty()) out << "  Too few sums answered yet to say.\n";
+  for (const auto& sum : report.hardestSums) {
+    out << "  " << sum.sum << " (" << gameTitle(sum.game) << (sum.detail.empty() ? "" : ", ")
+        << sum.detail << "): " << sum.wrong << " wrong of " << sum.answers << ", longest "
+        << seconds(sum.longestSeconds) << "\n";
+  }
+
+  auto mixUps = [&out](const char* title, const std::vector<MixUp>& list) {
+    out << "\n" << title << "\n";
+    if (list.empty()) out << "  No mix-ups yet.\n";
+    for (const auto& mixUp : list)
+      out << "  asked " << mixUp.asked << ", gave " << mixUp.given << ": " << mixUp.times
+          << (mixUp.times == 1 ? " time\n" : " times\n");
+  };
+  mixUps("Colours mixed up", report.colourMixUps);
+  mixUps("Foods mixed up", report.foodMixUps);
+
+  out << "\nPuzzles, newest first\n";
+  if (report.puzzles.empty()) out << "  No puzzle finished yet.\n";
+  for (const auto& puzzle : report.puzzles) {
+    out << "  " << puzzle.day << " " << puzzle.picture << ": " << seconds(puzzle.seconds);
+    if (!puzzle.swaps.empty()) out << ", " << puzzle.swaps;
+    if (puzzle.hintUsed) out << ", looked at the picture";
+    out << "\n";
+  }
+
+  out << "\n" << report.answersKept << " answers kept";
+  if (report.answersFolded > 0) out << ", " << report.answersFolded << " older ones summarised";
+  out << ".\n";
+  return out.str();
+}
+
+namespace {
+
+std::string csvField(const std::string& text) {
+  std::string field = text;
+  // A spreadsheet would run a field starting like a formula.
+  if (!field.empty() && std::string("=+-@\t\r").find(field.front()) != std::string::npos)
+    field.insert(field.begin(), '\'');
+  if (field.find_first_of(",\"\n\r") == std::string::npos) return field;
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+} // namespace
+
+void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& answers) {
+  out << "id,day,unix_time,game,asked,expected,given,right,first_try,hint,seconds,detail\n";
+  for (const auto& answer : answers) {
+    char secondsText[32];
+    std::snprintf(secondsText, sizeof secondsText, "%.2f", answer.seconds);
+    out << answer.id << "," << csvField(answer.day) << "," << answer.when << ","
+        << csvField(answer.game) << "," << csvField(answer.asked) << ","
+        << csvField(answer.expected) << "," << csvField(answer.given) << ","
+        << (answer.right ? 1 : 0) << "," << (answer.firstTry ? 1 : 0) << ","
+        << (answer.hintUsed ? 1 : 0) << "," << secondsText << "," << csvField(answer.detail)
+        << "\n";
+  }
+}
+
+} // namespace parents

@@ -1,0 +1,88 @@
+#pragma once
+// What a parent reads in the corner and from `train-game --report`: the
+// figures worked out from the learning record, then written as plain text
+// or drawn by the corner's report page. Every answer can also go out as CSV.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/learning_record.hpp"
+
+namespace parents {
+
+inline constexpr int kChartDays = 14;
+
+struct WeekFigures {
+  int questions = 0;     // first tries
+  int firstTryRight = 0; // of them, right
+  std::optional<double> medianSeconds;
+};
+
+struct GameFigures {
+  std::string game; // learning::kEnergy ...
+  std::string title;
+  WeekFigures thisWeek, lastWeek;
+};
+
+// A sum from the energy or the seat game, with how it went.
+struct SumFigures {
+  std::string game;
+  std::string sum;
+  std::string detail; // "carry", "borrow" or ""
+  int answers = 0;
+  int wrong = 0;
+  double longestSeconds = 0;
+};
+
+// One thing asked and another given in its place.
+struct MixUp {
+  std::string asked;
+  std::string given;
+  int times = 0;
+};
+
+struct PuzzleFigures {
+  std::string picture;
+  std::string day;
+  double seconds = 0;
+  std::string swaps; // "12 swaps"
+  bool hintUsed = false;
+};
+
+struct Report {
+  std::string today;
+  // The last kChartDays days, oldest first, with minutes played.
+  std::vector<std::pair<std::string, double>> minutesByDay;
+  std::vector<GameFigures> games;
+  std::vector<SumFigures> hardestSums; // wrong most, then slowest
+  std::vector<MixUp> colourMixUps;
+  std::vector<MixUp> foodMixUps;
+  std::vector<PuzzleFigures> puzzles; // newest first
+  int answersKept = 0;
+  int answersFolded = 0;
+};
+
+// How many of each list the report shows.
+inline constexpr size_t kListLength = 5;
+
+Report buildReport(const std::vector<learning::Answer>& answers,
+                   const std::vector<learning::DaySummary>& folded,
+                   const std::vector<std::pair<std::string, double>>& playDays,
+                   const std::string& today);
+// From the open store, today being the calendar's day now.
+Report buildReport();
+
+std::string gameTitle(const std::string& game);
+// "7 of 9 right first time", "no answers yet".
+std::string describeWeek(const WeekFigures& week);
+std::string reportText(const Report& report);
+
+// Every answer with a header row; texts that a spreadsheet would take for a formula are
+// written with a leading apostrophe.
+void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& answers);
+
+} // namespace parents

@@ -1,0 +1,283 @@
+#include "store/learning_record.hpp"
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/clock.hpp"
+#include "engine/log.hpp"
+#include "store/kv_store.hpp"
+#include "store/sqlite_support.hpp"
+
+namespace learning {
+
+namespace {
+
+using store_sql::columnText;
+using store_sql::prepare;
+using store_sql::run;
+using store_sql::Value;
+
+struct Table {
+  const char* name;
+  const char* create;
+  // Reads every column of every row: a table that is not ours, or whose pages are
+  // damaged, fails here.
+  const char* check;
+};
+
+constexpr Table kTables[] = {
+    {"learning_answer",
+     "create table if not exists learning_answer(id integer primary key,game text not null,"
+     "asked text not null,expected text not null,given text not null,detail text not null,"
+     "correct integer not null,first_try integer not null,hint integer not null,"
+     "seconds real not null,at integer not null,day text not null)",
+     "select id,game,asked,expected,given,detail,correct,first_try,hint,seconds,at,day "
+     "from learning_answer"},
+    {"learning_day",
+     "create table if not exists learning_day(game text not null,day text not null,"
+     "answers integer not null,correct integer not null,first_tries integer not null,"
+     "first_try_correct integer not null,"
+     "seconds real not null,primary key(game,day))",
+     "select game,day,answers,correct,first_tries,first_try_correct,seconds from learning_day"},
+    {"play_day", "create table if not exists play_day(day text primary key,seconds real not null)",
+     "select day,seconds from play_day"},
+};
+
+std::string databaseError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "the store is closed"; }
+
+// Empty when the table reads from end to end; otherwise why not.
+std::string checkTable(sqlite3* db, const Table& table) {
+  auto query = prepare(db, table.check);
+  if (!query) return databaseError(db);
+  int step = SQLITE_ROW;
+  while ((step = sqlite3_step(query.get())) == SQLITE_ROW) {
+  }
+  if (step != SQLITE_DONE) return databaseError(db);
+  return {};
+}
+
+void openTable(sqlite3* db, const Table& table) {
+  std::string error;
+  if (!run(db, table.create, {}, &error)) {
+    engine::log("the learning record's table %s cannot be made: %s", table.name, error.c_str());
+    return;
+  }
+  const std::string damage = checkTable(db, table);
+  if (damage.empty()) return;
+  // Only this table goes: the coins and everything else in the file stay as they are.
+  engine::log("the learning record's table %s is damaged (%s): it starts again empty", table.name,
+              damage.c_str());
+  const std::string drop = std::string("drop table if exists ") + table.name;
+  if (!run(db, drop.c_str(), {}, &error) || !run(db, table.create, {}, &error))
+    engine::log("the learning record's table %s cannot be rebuilt: %s", table.name, error.c_str());
+}
+
+// Moves the oldest answers beyond the limit into their day's summary row.
+bool foldOldAnswers(sqlite3* db, std::string* error) {
+  auto count = prepare(db, "select count(*) from learning_answer");
+  if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
+    *error = databaseError(db);
+    return false;
+  }
+  const int64_t excess = sqlite3_column_int64(count.get(), 0) - static_cast<int64_t>(kKeptAnswers);
+  count.reset();
+  if (excess <= 0) return true;
+  return run(db,
+             "insert into learning_day(game,day,answers,correct,first_tries,first_try_correct,"
+             "seconds) select game,day,count(*),sum(correct),sum(first_try),"
+             "sum(correct*first_try),sum(seconds) from "
+             "(select * from learning_answer order by id limit ?1) where true group by game,day "
+             "on conflict(game,day) do update set answers=answers+excluded.answers,"
+             "correct=correct+excluded.correct,first_tries=first_tries+excluded.first_tries,"
+             "first_try_correct=first_try_correct+excluded.first_try_correct,"
+             "seconds=seconds+excluded.seconds",
+             {Value(excess)}, error) &&
+         run(db,
+             "delete from learning_answer where id in "
+             "(select id from learning_answer order by id limit ?1)",
+             {Value(excess)}, error);
+}
+
+bool insertAnswer(sqlite3* db, const Answer& answer, std::string* error) {
+  const std::string day = answer.day.empty() ? localDay(answer.when) : answer.day;
+  if (!run(db, "begin immediate", {}, error)) return false;
+  const bool ok =
+      run(db,
+          "insert into learning_answer(game,asked,expected,given,detail,correct,first_try,hint,"
+          "seconds,at,day) values(?,?,?,?,?,?,?,?,?,?,?)",
+          {answer.game, answer.asked, answer.expected, answer.given, answer.detail,
+           Value(int64_t{answer.right}), Value(int64_t{answer.firstTry}),
+           Value(int64_t{answer.hintUsed}), Value(answer.seconds), Value(answer.when), day},
+          error) &&
+      foldOldAnswers(db, error) && run(db, "commit", {}, error);
+  if (!ok) store_sql::rollbackIfOpen(db);
+  return ok;
+}
+
+std::string formatDay(const std::tm& day) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.tm_year + 1900, day.tm_mon + 1,
+                day.tm_mday);
+  return text;
+}
+
+} // namespace
+
+void Question::ask(const char* game, std::string asked, std::string expected, std::string detail) {
+  asked_ = true;
+  game_ = game;
+  askedText_ = std::move(asked);
+  expected_ = std::move(expected);
+  detail_ = std::move(detail);
+  askedAt_ = engine::gameTime();
+  hintUsed_ = false;
+  answers_ = 0;
+}
+
+void Question::answer(const std::string& given, bool right) {
+  if (!asked_) return;
+  Answer kept;
+  kept.game = game_;
+  kept.asked = askedText_;
+  kept.expected = expected_;
+  kept.given = given;
+  kept.detail = detail_;
+  kept.right = right;
+  kept.firstTry = answers_ == 0;
+  kept.hintUsed = hintUsed_;
+  kept.seconds = engine::gameTime() - askedAt_;
+  kept.when = engine::calendarSeconds();
+  ++answers_;
+  if (right) asked_ = false;
+  recordAnswer(kept);
+}
+
+void openRecord() {
+  sqlite3* db = dm_database();
+  if (!db) return;
+  for (const Table& table : kTables) openTable(db, table);
+}
+
+bool recordAnswer(const Answer& answer) {
+  sqlite3* db = dm_database();
+  if (!db) return false;
+  std::string error;
+  if (insertAnswer(db, answer, &error)) return true;
+  // A table lost while the game ran is made again, and the answer tried once more.
+  openRecord();
+  if (insertAnswer(db, answer, &error)) return true;
+  engine::log("err:%s when keeping the %s answer %s for %s", error.c_str(), answer.game.c_str(),
+              answer.given.c_str(), answer.asked.c_str());
+  return false;
+}
+
+std::vector<Answer> keptAnswers() {
+  std::vector<Answer> answers;
+  auto query = prepare(dm_database(), "select id,game,asked,expected,given,detail,correct,"
+                                      "first_try,hint,seconds,at,day from learning_answer "
+                                      "order by id");
+  if (!query) return answers;
+  while (sqlite3_step(query.get()) == SQLITE_ROW) {
+    sqlite3_stmt* row = query.get();
+    Answer answer;
+    answer.id = sqlite3_column_int64(row, 0);
+    answer.game = columnText(row, 1);
+    answer.asked = columnText(row, 2);
+    answer.expected = columnText(row, 3);
+    answer.given = columnText(row, 4);
+    answer.detail = columnText(row, 5);
+    answer.right = sqlite3_column_int64(row, 6) != 0;
+    answer.firstTry = sqlite3_column_int64(row, 7) != 0;
+    answer.hintUsed = sqlite3_column_int64(row, 8) != 0;
+    answer.seconds = sqlite3_column_double(row, 9);
+    answer.when = sqlite3_column_int64(row, 10);
+    answer.day = columnText(row, 11);
+    answers.push_back(std::move(answer));
+  }
+  return answers;
+}
+
+std::vector<DaySummary> foldedDays() {
+  std::vector<DaySummary> days;
+  auto query = prepare(dm_database(), "select game,day,answers,correct,first_tries,"
+                                      "first_try_correct,seconds from learning_day "
+                                      "order by day,game");
+  if (!query) return days;
+  while (sqlite3_step(query.get()) == SQLITE_ROW) {
+    sqlite3_stmt* row = query.get();
+    days.push_back({columnText(row, 0), columnText(row, 1), sqlite3_column_int(row, 2),
+                    sqlite3_column_int(row, 3), sqlite3_column_int(row, 4),
+                    sqlite3_column_int(row, 5), sqlite3_column_double(row, 6)});
+  }
+  return days;
+}
+
+void addPlaySeconds(const std::string& day, double seconds) {
+  sqlite3* db = dm_database();
+  if (!db || seconds <= 0) return;
+  std::string error;
+  const bool ok =
+      run(db, "begin immediate", {}, &error) &&
+      run(db,
+          "insert into play_day(day,seconds) values(?,?) on conflict(day) do update set "
+          "seconds=seconds+excluded.seconds",
+          {day, Value(seconds)}, &error) &&
+      run(db, "delete from play_day where day<?", {dayBefore(day, kKeptPlayDays)}, &error) &&
+      run(db, "commit", {}, &error);
+  if (ok) return;
+  store_sql::rollbackIfOpen(db);
+  engine::log("err:%s when adding %.1f s of play to %s", error.c_str(), seconds, day.c_str());
+}
+
+double playSeconds(const std::string& day) {
+  auto query = prepare(dm_database(), "select seconds from play_day where day=?");
+  if (!query) return 0;
+  store_sql::bind(query.get(), {day});
+  if (sqlite3_step(query.get()) != SQLITE_ROW) return 0;
+  return sqlite3_column_double(query.get(), 0);
+}
+
+std::vector<std::pair<std::string, double>> playDays() {
+  std::vector<std::pair<std::string, double>> days;
+  auto query = prepare(dm_database(), "select day,seconds from play_day order by day");
+  if (!query) return days;
+  while (sqlite3_step(query.get()) == SQLITE_ROW)
+    days.emplace_back(columnText(query.get(), 0), sqlite3_column_double(query.get(), 1));
+  return days;
+}
+
+void eraseRecord() {
+  sqlite3* db = dm_database();
+  if (!db) return;
+  std::string error;
+  const bool ok = run(db, "begin immediate", {}, &error) &&
+                  run(db, "delete from learning_answer", {}, &error) &&
+                  run(db, "delete from learning_day", {}, &error) &&
+                  run(db, "delete from play_day", {}, &error) && run(db, "commit", {}, &error);
+  if (ok) return;
+  store_sql::rollbackIfOpen(db);
+  engine::log("err:%s when erasing the learning record", error.c_str());
+}
+
+std::string localDay(int64_t calendarSeconds) {
+  const auto seconds = static_cast<std::time_t>(calendarSeconds);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return "1970-01-01";
+  return formatDay(local);
+}
+
+std::string dayBefore(const std::string& day, int days) {
+  int year = 1970, month = 1, date = 1;
+  if (std::sscanf(day.c_str(), "%d-%d-%d", &year, &month, &date) != 3) return day;
+  std::tm noon{};
+  noon.tm_year = year - 1900;
+  noon.tm_mon = month - 1;
+  noon.tm_mday = date - days; // timegm normalises days beyond the month
+  noon.tm_hour = 12;
+  const std::time_t moved = timegm(&noon);
+  std::tm result{};
+  if (!gmtime_r(&moved, &result)) return day;
+  return formatDay(result);
+}
+
+} // namespace learning

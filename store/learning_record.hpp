@@ -1,0 +1,100 @@
+#pragma once
+// What the child practised: every answer given in every game, and the seconds
+// played each day, for the parents' report. They live in tables of their own
+// beside varb in "dataset.dat" (varb and its keys are never touched here), on
+// the store's one handle. Each answer is one transaction that waits for the
+// disk, so a kill loses at most the answer being written. The newest
+// kKeptAnswers answers are kept one by one; older ones are folded into one
+// summary row per game and day. Main thread only; failures are logged.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace learning {
+
+// The games as the record names them.
+inline constexpr const char* kEnergy = "energy";
+inline constexpr const char* kLuggage = "luggage";
+inline constexpr const char* kSeat = "seat";
+inline constexpr const char* kFood = "food";
+inline constexpr const char* kPuzzle = "puzzle";
+
+inline constexpr size_t kKeptAnswers = 20000;
+// Days of play time kept for the report's chart (and a little more).
+inline constexpr int kKeptPlayDays = 60;
+
+struct Answer {
+  int64_t id = 0; // the order answers were given in; set by the record
+  std::string game;
+  std::string asked;    // "23+5", "red", "apple", the puzzle's picture
+  std::string expected; // the right answer
+  std::string given;    // what the child gave ("" when nothing was given)
+  std::string detail;   // the food's language ("en" / "zh"), the puzzle's swaps
+  bool right = false;
+  bool firstTry = false; // the first answer given to its question
+  bool hintUsed = false;
+  double seconds = 0; // from the question to this answer, game time
+  int64_t when = 0;   // calendar seconds
+  std::string day;    // the local day of `when`, "2027-01-15"
+};
+
+// Older answers of one game and day, folded together.
+struct DaySummary {
+  std::string game;
+  std::string day;
+  int answers = 0;
+  int right = 0;
+  int firstTries = 0; // the questions: an answer that was the first to its question
+  int firstTryRight = 0;
+  double seconds = 0; // summed
+};
+
+// One question as a game puts it to the child: when it came up (game time),
+// whether the hint showed, and whether it has been answered before. Every
+// answer to it is kept at once; a right one ends the question.
+class Question {
+public:
+  void ask(const char* game, std::string asked, std::string expected, std::string detail = {});
+  void useHint() { hintUsed_ = true; }
+  // Keeps one answer; nothing when no question is being asked.
+  void answer(const std::string& given, bool right);
+  bool isAsked() const { return asked_; }
+  // Extra words for the record ("en", the puzzle's swaps), up to the answer.
+  void setDetail(std::string detail) { detail_ = std::move(detail); }
+
+private:
+  bool asked_ = false;
+  std::string game_, askedText_, expected_, detail_;
+  double askedAt_ = 0;
+  bool hintUsed_ = false;
+  int answers_ = 0;
+};
+
+// Makes the record's tables in the open store. A table that is damaged or not
+// the record's own is rebuilt empty, and logged; varb is never touched.
+void openRecord();
+
+// Keeps one answer (its day taken from `when` when empty); false when it could not be kept.
+bool recordAnswer(const Answer& answer);
+// Every kept answer, oldest first.
+std::vector<Answer> keptAnswers();
+std::vector<DaySummary> foldedDays();
+
+// Play time, in game seconds, by local day.
+void addPlaySeconds(const std::string& day, double seconds);
+double playSeconds(const std::string& day);
+// Every kept day, oldest first.
+std::vector<std::pair<std::string, double>> playDays();
+
+// Forgets every answer, summary and day of play (the parents' reset).
+void eraseRecord();
+
+// The local calendar day of calendar seconds, "YYYY-MM-DD".
+std::string localDay(int64_t calendarSeconds);
+// The day `days` before a "YYYY-MM-DD" day (negative: after).
+std::string dayBefore(const std::string& day, int days);
+
+} // namespace learning

@@ -1,0 +1,154 @@
+#include "store/settings.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/log.hpp"
+#include "store/kv_store.hpp"
+#include "store/sqlite_support.hpp"
+
+namespace settings {
+
+namespace {
+
+using store_sql::Value;
+
+constexpr const char* kCreateTable =
+    "create table if not exists parents_setting(key text primary key,value integer)";
+
+int64_t clampVolume(int64_t value) { return std::clamp<int64_t>(value, 0, 100); }
+
+// The nearest limit a parent could have picked; a long limit becomes the longest.
+int64_t nearestLimit(int64_t minutes) {
+  int best = kPlayLimits[0];
+  for (int limit : kPlayLimits)
+    if (std::llabs(limit - minutes) < std::llabs(best - minutes)) best = limit;
+  return best;
+}
+
+void logClamped(const char* where, const char* key, int64_t from, int64_t to) {
+  engine::log("parents' setting %s = %lld is out of range (%s): %lld is used", key,
+              static_cast<long long>(from), where, static_cast<long long>(to));
+}
+
+// Every setting as the table stores it.
+struct Stored {
+  const char* key;
+  int64_t value;
+};
+
+std::vector<Stored> toStored(const ParentSettings& values) {
+  return {{"musicVolume", values.musicVolume},
+          {"voiceVolume", values.voiceVolume},
+          {"effectVolume", values.effectVolume},
+          {"foodLanguage", static_cast<int64_t>(values.foodLanguage)},
+          {"playLimitMinutes", values.playLimitMinutes}};
+}
+
+// Reads stored values into settings, clamping each.
+void applyStored(ParentSettings& into, const std::string& key, int64_t value, const char* where) {
+  auto volume = [&](int& field) {
+    const int64_t inRange = clampVolume(value);
+    if (inRange != value) logClamped(where, key.c_str(), value, inRange);
+    field = static_cast<int>(inRange);
+  };
+  if (key == "musicVolume") {
+    volume(into.musicVolume);
+  } else if (key == "voiceVolume") {
+    volume(into.voiceVolume);
+  } else if (key == "effectVolume") {
+    volume(into.effectVolume);
+  } else if (key == "foodLanguage") {
+    const int64_t inRange = value >= 0 && value <= 2 ? value : 2;
+    if (inRange != value) logClamped(where, key.c_str(), value, inRange);
+    into.foodLanguage = static_cast<FoodLanguage>(inRange);
+  } else if (key == "playLimitMinutes") {
+    const int64_t inRange = nearestLimit(value);
+    if (inRange != value) logClamped(where, key.c_str(), value, inRange);
+    into.playLimitMinutes = static_cast<int>(inRange);
+  }
+}
+
+} // namespace
+
+ParentSettings clamped(const ParentSettings& wanted, const char* where) {
+  ParentSettings result;
+  for (const Stored& stored : toStored(wanted))
+    applyStored(result, stored.key, stored.value, where);
+  return result;
+}
+
+ParentSettings load() {
+  ParentSettings loaded;
+  sqlite3* db = dm_database();
+  if (!db) return loaded;
+  // A store from before the corner has no table yet: the defaults, nothing logged.
+  auto exists = store_sql::prepare(db, "select 1 from sqlite_master where type='table' and "
+                                       "name='parents_setting'");
+  if (!exists || sqlite3_step(exists.get()) != SQLITE_ROW) return loaded;
+  auto query = store_sql::prepare(db, "select key,value from parents_setting");
+  if (!query) {
+    engine::log("the parents' settings cannot be read (%s): the defaults are used",
+                sqlite3_errmsg(db));
+    return loaded;
+  }
+  while (sqlite3_step(query.get()) == SQLITE_ROW) {
+    const std::string key = store_sql::columnText(query.get(), 0);
+    if (sqlite3_column_type(query.get(), 1) != SQLITE_INTEGER) {
+      engine::log("parents' setting %s holds no number: its default is used", key.c_str());
+      continue;
+    }
+    applyStored(loaded, key, sqlite3_column_int64(query.get(), 1), "in the store");
+  }
+  return loaded;
+}
+
+bool save(const ParentSettings& wanted) {
+  sqlite3* db = dm_database();
+  if (!db) {
+    engine::log("the parents' settings cannot be saved: the store is not open");
+    return false;
+  }
+  const ParentSettings values = clamped(wanted, "when saving");
+  std::string error;
+  bool ok = store_sql::run(db, kCreateTable, {}, &error) &&
+            store_sql::run(db, "begin immediate", {}, &error);
+  for (const Stored& stored : toStored(values)) {
+    if (!ok) break;
+    ok = store_sql::run(db, "insert or replace into parents_setting(key,value) values(?,?)",
+                        {std::string(stored.key), Value(stored.value)}, &error);
+  }
+  if (ok) ok = store_sql::run(db, "commit", {}, &error);
+  if (ok) return true;
+  store_sql::rollbackIfOpen(db);
+  engine::log("err:%s when saving the parents' settings", error.c_str());
+  return false;
+}
+
+int foodLanguageFor(int drawn) {
+  switch (load().foodLanguage) {
+  case FoodLanguage::English:
+    return 0;
+  case FoodLanguage::Chinese:
+    return 1;
+  case FoodLanguage::Both:
+    break;
+  }
+  return drawn;
+}
+
+const char* foodLanguageName(FoodLanguage language) {
+  switch (language) {
+  case FoodLanguage::English:
+    return "English";
+  case FoodLanguage::Chinese:
+    return "Chinese";
+  case FoodLanguage::Both:
+    break;
+  }
+  return "English and Chinese";
+}
+
+} // namespace settings

@@ -1,0 +1,113 @@
+#include "store/settings.hpp"
+#include "store_fixture.hpp"
+
+namespace {
+
+using SettingsTest = StoreTest;
+using settings::FoodLanguage;
+using settings::ParentSettings;
+
+TEST_F(SettingsTest, AStoreFromBeforeTheCornerGivesTheDefaultsQuietly) {
+  execOnFile("create table varb(key text primary key,value text);"
+             "insert into varb values('money','12');");
+  dm_init();
+  EXPECT_EQ(settings::load(), ParentSettings{});
+  EXPECT_EQ(settings::load().foodLanguage, FoodLanguage::Both);
+  EXPECT_EQ(settings::load().playLimitMinutes, 0);
+  EXPECT_TRUE(logged.lines().empty());
+  // Reading made no table: an older build sees the file exactly as it left it.
+  EXPECT_TRUE(queryFile("select name from sqlite_master where name='parents_setting'").empty());
+}
+
+TEST_F(SettingsTest, SavedSettingsSurviveARestartBesideTheCoins) {
+  dm_init();
+  dm_write("money", 300);
+  const ParentSettings chosen{.musicVolume = 20,
+                              .voiceVolume = 85,
+                              .effectVolume = 0,
+                              .foodLanguage = FoodLanguage::Chinese,
+                              .playLimitMinutes = 45};
+  ASSERT_TRUE(settings::save(chosen));
+  reopen();
+  EXPECT_EQ(settings::load(), chosen);
+  EXPECT_EQ(dm_readint("money"), 300);
+  EXPECT_EQ(queryFile("select value from varb where key='money'"),
+            (std::vector<std::vector<std::string>>{{"300"}}));
+}
+
+TEST_F(SettingsTest, StoredValuesOutOfRangeAreClampedAndLogged) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    ParentSettings expected;
+  };
+  const Case cases[] = {
+      {"musicVolume", "150", {.musicVolume = 100}},
+      {"voiceVolume", "-3", {.voiceVolume = 0}},
+      {"effectVolume", "101", {.effectVolume = 100}},
+      {"foodLanguage", "7", {.foodLanguage = FoodLanguage::Both}},
+      {"foodLanguage", "-1", {.foodLanguage = FoodLanguage::Both}},
+      {"playLimitMinutes", "20", {.playLimitMinutes = 15}},
+      {"playLimitMinutes", "200", {.playLimitMinutes = 60}},
+      {"playLimitMinutes", "-5", {.playLimitMinutes = 0}},
+      {"playLimitMinutes", "99999999999", {.playLimitMinutes = 60}},
+  };
+  dm_init();
+  ASSERT_TRUE(settings::save({}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    ASSERT_TRUE(settings::save({}));
+    execOnFile(std::string("update parents_setting set value=") + c.stored + " where key='" +
+               c.key + "'");
+    logged.clear();
+    EXPECT_EQ(settings::load(), c.expected);
+    EXPECT_TRUE(logged.contains(std::string("parents' setting ") + c.key + " = " + c.stored +
+                                " is out of range"));
+  }
+}
+
+TEST_F(SettingsTest, AStoredTextInsteadOfANumberGivesThatDefault) {
+  dm_init();
+  ASSERT_TRUE(settings::save({.musicVolume = 40, .voiceVolume = 30}));
+  execOnFile("update parents_setting set value='loud' where key='musicVolume'");
+  const ParentSettings loaded = settings::load();
+  EXPECT_EQ(loaded.musicVolume, 100);
+  EXPECT_EQ(loaded.voiceVolume, 30);
+  EXPECT_TRUE(logged.contains("parents' setting musicVolume holds no number"));
+}
+
+TEST_F(SettingsTest, SavingClampsFirst) {
+  dm_init();
+  ASSERT_TRUE(settings::save({.musicVolume = 400, .playLimitMinutes = 31}));
+  EXPECT_TRUE(logged.contains("parents' setting musicVolume = 400 is out of range (when saving)"));
+  const ParentSettings loaded = settings::load();
+  EXPECT_EQ(loaded.musicVolume, 100);
+  EXPECT_EQ(loaded.playLimitMinutes, 30);
+}
+
+TEST_F(SettingsTest, TheFoodLanguageFollowsTheChoiceOrTheGamesOwnDraw) {
+  dm_init();
+  struct Case {
+    FoodLanguage language;
+    int drawn;
+    int expected;
+  };
+  const Case cases[] = {
+      {FoodLanguage::Both, 0, 0},    {FoodLanguage::Both, 1, 1},    {FoodLanguage::English, 1, 0},
+      {FoodLanguage::English, 0, 0}, {FoodLanguage::Chinese, 0, 1}, {FoodLanguage::Chinese, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(settings::foodLanguageName(c.language)) + " drawn " +
+                 std::to_string(c.drawn));
+    ASSERT_TRUE(settings::save({.foodLanguage = c.language}));
+    EXPECT_EQ(settings::foodLanguageFor(c.drawn), c.expected);
+  }
+}
+
+TEST_F(SettingsTest, WithTheStoreClosedTheDefaultsHoldAndNothingIsSaved) {
+  EXPECT_EQ(settings::load(), ParentSettings{});
+  EXPECT_FALSE(settings::save({.musicVolume = 10}));
+  EXPECT_EQ(settings::foodLanguageFor(1), 1);
+}
+
+} // namespace
