@@ -122,7 +122,7 @@ export class Fingers {
   }
   async send(type) {
     const client = await this.session();
-    const touchPoints = [...this.down.entries()].map(([id, point]) => ({ ...point, id }));
+    const touchPoints = type === "touchEnd" ? [] : [...this.down.entries()].map(([id, point]) => ({ ...point, id }));
     await client.send("Input.dispatchTouchEvent", { type, touchPoints });
   }
   async press(id, x, y) {
@@ -133,9 +133,11 @@ export class Fingers {
     this.down.set(id, await pagePoint(this.page, x, y));
     await this.send("touchMove");
   }
+  // The browser releases whichever finger is missing from the list it is sent; an end
+  // with an empty list releases the last one.
   async lift(id) {
     this.down.delete(id);
-    await this.send("touchEnd");
+    await this.send(this.down.size > 0 ? "touchMove" : "touchEnd");
   }
   async tap(x, y) {
     await this.press(1, x, y);
@@ -195,4 +197,33 @@ export function shareOfColour(pixels, colour, { tolerance = 24, box } = {}) {
     }
   }
   return near / all;
+}
+
+// The game's own pictures, read from the page's file system and drawn one over the other as
+// the game lays them over the whole screen: what a screenshot should mostly look like.
+export async function picturesOver(page, paths) {
+  return page.evaluate(async (files) => {
+    const canvas = new OffscreenCanvas(1024, 768);
+    const context = canvas.getContext("2d");
+    for (const file of files) {
+      const bytes = FS.readFile(`/assets/${file}`);
+      context.drawImage(await createImageBitmap(new Blob([bytes], { type: "image/png" })), 0, 0, 1024, 768);
+    }
+    const image = context.getImageData(0, 0, 1024, 768);
+    return { width: image.width, height: image.height, data: Array.from(image.data) };
+  }, paths);
+}
+
+// The share of pixels two pictures of one size have alike, within `tolerance` per channel.
+export function shareAlike(a, b, tolerance = 16) {
+  let alike = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    if (
+      Math.abs(a.data[i] - b.data[i]) <= tolerance &&
+      Math.abs(a.data[i + 1] - b.data[i + 1]) <= tolerance &&
+      Math.abs(a.data[i + 2] - b.data[i + 2]) <= tolerance
+    )
+      alike++;
+  }
+  return alike / (a.data.length / 4);
 }

@@ -8,7 +8,7 @@ import { join } from "node:path";
 import * as browser from "./browser.mjs";
 import { serve } from "../serve.mjs";
 
-const MAP_GREEN = [165, 214, 111];
+const ROUTE_MAP = ["trainGame/game_choose/game_choose_bg1.png", "trainGame/dress_up_trains/du_background.png"];
 
 async function stop(server) {
   server.closeAllConnections();
@@ -54,7 +54,8 @@ describe("offline", () => {
     await browser.waitForLine(page, /scene KemoChooseScene/);
     await browser.frames(page, 10);
     const pixels = await browser.screenshotPixels(page);
-    assert.ok(browser.shareOfColour(pixels, MAP_GREEN) > 0.5, "the route map is drawn offline");
+    const map = await browser.picturesOver(page, ROUTE_MAP);
+    assert.ok(browser.shareAlike(pixels, map) > 0.7, "the route map is drawn offline");
     await page.close();
 
     // A new build on the same address: a changed page and so a new service worker.

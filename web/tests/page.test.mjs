@@ -4,9 +4,8 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import * as browser from "./browser.mjs";
 
-const MAP_GREEN = [165, 214, 111];
-const FRAME_BROWN = [109, 76, 65];
-const MOUNTAIN_GREY = [120, 144, 156];
+// The route map's picture and its frame, as the hub lays them over the whole screen.
+const ROUTE_MAP = ["trainGame/game_choose/game_choose_bg1.png", "trainGame/dress_up_trains/du_background.png"];
 
 describe("the page", () => {
   let server, url, profile, chromium;
@@ -28,13 +27,13 @@ describe("the page", () => {
     const pixels = await browser.screenshotPixels(page);
     assert.equal(pixels.width, 1024);
     assert.equal(pixels.height, 768);
-    // The map's meadow fills most of the screen inside its brown frame, the mountain on it.
-    const meadow = browser.shareOfColour(pixels, MAP_GREEN, { box: { left: 40, top: 40, right: 984, bottom: 728 } });
-    assert.ok(meadow > 0.6, `the meadow covers ${meadow} of the map`);
-    const frame = browser.shareOfColour(pixels, FRAME_BROWN, { box: { left: 0, top: 740, right: 1024, bottom: 768 } });
-    assert.ok(frame > 0.9, `the frame covers ${frame} of the bottom strip`);
-    const mountain = browser.shareOfColour(pixels, MOUNTAIN_GREY, { box: { left: 250, top: 290, right: 330, bottom: 345 } });
-    assert.ok(mountain > 0.3, `the mountain covers ${mountain} of its place`);
+    // Most of the screen is the map itself; the landmarks, the trains and Vesk cover the rest.
+    const map = await browser.picturesOver(page, ROUTE_MAP);
+    const alike = browser.shareAlike(pixels, map);
+    assert.ok(alike > 0.7, `the screen is the route map in ${alike} of its pixels`);
+    // Another screen of the hub (the carriage) is not mistaken for it.
+    const carriage = await browser.picturesOver(page, ["trainGame/game_choose/game_choose_bg.png"]);
+    assert.ok(browser.shareAlike(pixels, carriage) < 0.3);
     assert.ok(!(await page.$eval("#loading", (loading) => loading.hidden === false)), "the loading screen is gone");
     await page.close();
   });
