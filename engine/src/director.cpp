@@ -3,6 +3,7 @@
 #include "clock_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
+#include "engine/renderer.hpp"
 
 namespace engine {
 
@@ -83,6 +84,7 @@ void Director::mainLoopStep(float dt) {
 
 void Director::drawScene(Renderer& renderer) {
   if (running_) running_->visit(renderer, Transform{}, 1.0f);
+  renderer.flush();
 }
 
 int Director::addSceneChangeObserver(std::function<void(Scene&)> observer) {

@@ -11,9 +11,24 @@ namespace engine {
 
 Renderer::Renderer(SDL_Renderer* sdlRenderer, const View& view) : sdl_(sdlRenderer), view_(view) {
   scale_ = pixelScale();
+  SDL_RendererInfo info;
+  if (sdl_ != nullptr && SDL_GetRendererInfo(sdl_, &info) == 0)
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// Nothing collected is lost when a renderer goes away without presenting.
+Renderer::~Renderer() { flush(); }
+
+DrawingShortcuts& Renderer::shortcuts() {
+  static DrawingShortcuts shared;
+  return shared;
 }
 
 namespace {
+
+SDL_FRect toSdl(const Rect& pixels) {
+  return {pixels.origin.x, pixels.origin.y, pixels.size.width, pixels.size.height};
+}
 
 uint8_t toByte(float unit) {
   return static_cast<uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255));
@@ -47,6 +62,10 @@ void Renderer::clear(Color3B color) {
   if (sdl_ == nullptr) return;
   scale_ = pixelScale();
   quadsDrawn_ = 0;
+  quadsSkipped_ = 0;
+  pending_.clear();
+  frameClips_.clear();
+  currentClip_ = -1;
   clips_.clear();
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
@@ -57,52 +76,188 @@ void Renderer::clear(Color3B color) {
 
 void Renderer::drawQuad(const Quad& quad) {
   if (sdl_ == nullptr || clipIsEmpty_ || quad.opacity <= 0) return;
+  pending_.push_back({quad, currentClip_});
+}
+
+namespace {
+
+// Pixels a quad may touch: its rectangle widened by one pixel each way, whatever SDL's rounding.
+Renderer::PixelRect reach(const SDL_FRect& target) {
+  return {static_cast<int>(std::floor(target.x)) - 1, static_cast<int>(std::floor(target.y)) - 1,
+          static_cast<int>(std::ceil(target.x + target.w)) + 1,
+          static_cast<int>(std::ceil(target.y + target.h)) + 1};
+}
+
+// Pixels a quad surely covers: narrowed by one pixel, except where it runs past the screen's
+// edge (there is no pixel beyond it to miss).
+Renderer::PixelRect coverage(const SDL_FRect& target, int width, int height) {
+  Renderer::PixelRect inner{static_cast<int>(std::ceil(target.x)) + 1,
+                            static_cast<int>(std::ceil(target.y)) + 1,
+                            static_cast<int>(std::floor(target.x + target.w)) - 1,
+                            static_cast<int>(std::floor(target.y + target.h)) - 1};
+  if (target.x <= 0) inner.left = 0;
+  if (target.y <= 0) inner.top = 0;
+  if (target.x + target.w >= static_cast<float>(width)) inner.right = width;
+  if (target.y + target.h >= static_cast<float>(height)) inner.bottom = height;
+  return inner;
+}
+
+Renderer::PixelRect intersect(const Renderer::PixelRect& a, const Renderer::PixelRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+bool contains(const Renderer::PixelRect& outer, const Renderer::PixelRect& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+} // namespace
+
+Renderer::PixelRect Renderer::screenRect(int clip) const {
+  const PixelRect screen{0, 0, outputWidth_, outputHeight_};
+  if (clip < 0 || clip >= static_cast<int>(frameClips_.size())) return screen;
+  return intersect(screen, frameClips_[static_cast<size_t>(clip)]);
+}
+
+bool Renderer::isOpaqueCover(const Quad& quad) const {
+  return quad.texture != nullptr && quad.texture->isOpaque() && quad.blend == BlendMode::Alpha &&
+         toByte(quad.opacity) == 255;
+}
+
+void Renderer::flush() {
+  if (sdl_ == nullptr || pending_.empty()) return;
+  if (SDL_GetRendererOutputSize(sdl_, &outputWidth_, &outputHeight_) != 0) {
+    outputWidth_ = static_cast<int>(scale_.x * scale_.designHeight * 4 / 3);
+    outputHeight_ = static_cast<int>(scale_.y * scale_.designHeight);
+  }
+  std::vector<bool> shown(pending_.size(), true);
+  if (shortcuts().skipUnseen) {
+    // From the top down: what an opaque picture above covers completely is never seen.
+    std::vector<PixelRect> covers;
+    for (size_t i = pending_.size(); i-- > 0;) {
+      const Pending& item = pending_[i];
+      const Placement placed = place(item.quad);
+      const PixelRect visible = placed.valid
+                                    ? intersect(reach(toSdl(placed.target)), screenRect(item.clip))
+                                    : PixelRect{};
+      const bool hidden =
+          visible.empty() || std::any_of(covers.begin(), covers.end(),
+                                         [&](const PixelRect& c) { return contains(c, visible); });
+      if (hidden) {
+        shown[i] = false;
+        continue;
+      }
+      if (isOpaqueCover(item.quad)) {
+        const PixelRect covered = intersect(
+            coverage(toSdl(placed.target), outputWidth_, outputHeight_), screenRect(item.clip));
+        if (!covered.empty()) covers.push_back(covered);
+      }
+    }
+  }
+  int appliedClip = -2;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    if (!shown[i]) {
+      ++quadsSkipped_;
+      continue;
+    }
+    const Pending& item = pending_[i];
+    if (item.clip != appliedClip) {
+      appliedClip = item.clip;
+      if (item.clip < 0) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+      } else {
+        const PixelRect& clip = frameClips_[static_cast<size_t>(item.clip)];
+        const SDL_Rect rect{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
+        SDL_RenderSetClipRect(sdl_, &rect);
+      }
+    }
+    drawNow(item.quad);
+  }
+  pending_.clear();
+  // Drawing that follows (another flush) starts from the clip now in force.
+  applyClip();
+}
+
+Renderer::Placement Renderer::place(const Quad& quad) const {
+  Placement placed;
   Rect destination = quad.destination;
-  bool flipX = quad.flippedX;
-  bool flipY = false;
+  placed.flipX = quad.flippedX;
   // A negative scale mirrors the picture instead of hiding it.
   if (destination.size.width < 0) {
     destination.origin.x += destination.size.width;
     destination.size.width = -destination.size.width;
-    flipX = !flipX;
+    placed.flipX = !placed.flipX;
   }
   if (destination.size.height < 0) {
     destination.origin.y += destination.size.height;
     destination.size.height = -destination.size.height;
-    flipY = true;
+    placed.flipY = true;
   }
-  if (destination.size.width <= 0 || destination.size.height <= 0) return;
-
+  if (destination.size.width <= 0 || destination.size.height <= 0) return placed;
   const Rect pixels = toPixels(destination, scale_);
-  const SDL_FRect target{pixels.origin.x, pixels.origin.y, pixels.size.width, pixels.size.height};
-  const SDL_BlendMode blend =
-      quad.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  placed.target = pixels;
+  placed.valid = true;
+  return placed;
+}
+
+void Renderer::drawNow(const Quad& quad) {
+  const Placement placed = place(quad);
+  if (!placed.valid) return;
+  const SDL_FRect target = toSdl(placed.target);
   const uint8_t alpha = toByte(quad.opacity);
+  const bool opaque = shortcuts().opaqueUnblended && isOpaqueCover(quad);
+  // An opaque picture at full opacity looks the same copied as blended, and copying is cheaper.
+  const SDL_BlendMode blend = quad.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                              : opaque                          ? SDL_BLENDMODE_NONE
+                                                                : SDL_BLENDMODE_BLEND;
 
   SDL_Texture* texture = quad.texture ? quad.texture->textureFor(sdl_) : nullptr;
   if (texture == nullptr) {
     // No picture: a plain block of the quad's colour.
-    SDL_SetRenderDrawBlendMode(sdl_, blend);
+    SDL_SetRenderDrawBlendMode(sdl_, blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : blend);
     SDL_SetRenderDrawColor(sdl_, quad.color.r, quad.color.g, quad.color.b, alpha);
     SDL_RenderFillRectF(sdl_, &target);
     ++quadsDrawn_;
     return;
   }
 
-  const SDL_Rect source{static_cast<int>(std::lround(quad.source.origin.x)),
-                        static_cast<int>(std::lround(quad.source.origin.y)),
-                        static_cast<int>(std::lround(quad.source.size.width)),
-                        static_cast<int>(std::lround(quad.source.size.height))};
+  SDL_Rect source{static_cast<int>(std::lround(quad.source.origin.x)),
+                  static_cast<int>(std::lround(quad.source.origin.y)),
+                  static_cast<int>(std::lround(quad.source.size.width)),
+                  static_cast<int>(std::lround(quad.source.size.height))};
   const bool wholeTexture = source.w <= 0 || source.h <= 0;
+  if (wholeTexture) {
+    source = {0, 0, static_cast<int>(quad.texture->size().width),
+              static_cast<int>(quad.texture->size().height)};
+  }
+  // The software renderer lands a quad on whole pixels, cutting the fractions off.
+  const int width = static_cast<int>(target.w);
+  const int height = static_cast<int>(target.h);
+  const bool scaled = width != source.w || height != source.h;
+  if (software_ && quad.steadySize && shortcuts().scaledCopies &&
+      (scaled || placed.flipX || placed.flipY)) {
+    // A copy at the size and the way round it is drawn, made once: the plain copy per frame.
+    if (SDL_Texture* copy =
+            quad.texture->copyFor(sdl_, source, width, height, placed.flipX, placed.flipY)) {
+      SDL_SetTextureColorMod(copy, quad.color.r, quad.color.g, quad.color.b);
+      SDL_SetTextureAlphaMod(copy, alpha);
+      SDL_SetTextureBlendMode(copy, blend);
+      SDL_RenderCopyF(sdl_, copy, nullptr, &target);
+      ++quadsDrawn_;
+      return;
+    }
+  }
   SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
   SDL_SetTextureAlphaMod(texture, alpha);
   SDL_SetTextureBlendMode(texture, blend);
   const SDL_Rect* sourceRect = wholeTexture ? nullptr : &source;
-  if (!flipX && !flipY) {
+  if (!placed.flipX && !placed.flipY) {
     // The plain copy: far cheaper than the mirroring one on the software renderer.
     SDL_RenderCopyF(sdl_, texture, sourceRect, &target);
   } else {
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    const int flip =
+        (placed.flipX ? SDL_FLIP_HORIZONTAL : 0) | (placed.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(sdl_, texture, sourceRect, &target, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   }
@@ -139,6 +294,7 @@ void Renderer::popClip() {
 
 void Renderer::applyClip() {
   clipIsEmpty_ = false;
+  currentClip_ = -1;
   if (sdl_ == nullptr) return;
   if (clips_.empty()) {
     SDL_RenderSetClipRect(sdl_, nullptr);
@@ -157,9 +313,12 @@ void Renderer::applyClip() {
   }
   const SDL_Rect clip{left, top, right - left, bottom - top};
   SDL_RenderSetClipRect(sdl_, &clip);
+  frameClips_.push_back({left, top, right, bottom});
+  currentClip_ = static_cast<int>(frameClips_.size()) - 1;
 }
 
 void Renderer::present() {
+  flush();
   if (sdl_ != nullptr) SDL_RenderPresent(sdl_);
 }
 

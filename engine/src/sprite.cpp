@@ -19,6 +19,36 @@ std::unordered_set<Texture*>& liveTextures() {
   return textures;
 }
 
+// Whether every pixel of an RGBA32 surface has full alpha.
+bool everyPixelOpaque(const SDL_Surface* surface) {
+  const auto* row = static_cast<const uint8_t*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y, row += surface->pitch) {
+    for (int x = 0; x < surface->w; ++x) {
+      if (row[x * 4 + 3] != 255) return false;
+    }
+  }
+  return true;
+}
+
+// Mirrors a 32-bit surface in place.
+void mirror(SDL_Surface* surface, bool flipX, bool flipY) {
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  if (flipX) {
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(pixels + y * surface->pitch);
+      std::reverse(row, row + surface->w);
+    }
+  }
+  if (flipY) {
+    for (int top = 0, bottom = surface->h - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(pixels + top * surface->pitch,
+                       pixels + top * surface->pitch + surface->w * 4,
+                       pixels + bottom * surface->pitch);
+  }
+}
+
+constexpr size_t kCopiesPerTexture = 4;
+
 } // namespace
 
 // --- Texture ----------------------------------------------------------------
@@ -34,6 +64,7 @@ std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
   texture->surface_ = converted;
   texture->size_ = {static_cast<float>(converted->w), static_cast<float>(converted->h)};
   texture->path_ = fullPath;
+  texture->opaque_ = everyPixelOpaque(converted);
   liveTextures().insert(texture.get());
   return texture;
 }
@@ -46,12 +77,14 @@ std::shared_ptr<Texture> Texture::blank(int width, int height) {
   std::shared_ptr<Texture> texture(new Texture());
   texture->surface_ = surface;
   texture->size_ = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  texture->opaque_ = true;
   liveTextures().insert(texture.get());
   return texture;
 }
 
 Texture::~Texture() {
   liveTextures().erase(this);
+  releaseCopies();
   if (rendererTexture_) SDL_DestroyTexture(rendererTexture_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -66,8 +99,65 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
   return rendererTexture_;
 }
 
+void Texture::releaseCopies() {
+  for (const Copy& copy : copies_) SDL_DestroyTexture(copy.texture);
+  copies_.clear();
+  copiesOwner_ = nullptr;
+}
+
+SDL_Texture* Texture::copyFor(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height,
+                              bool flipX, bool flipY) {
+  SDL_Texture* original = textureFor(renderer);
+  if (!original || width <= 0 || height <= 0) return nullptr;
+  if (copiesOwner_ != renderer) releaseCopies();
+  for (const Copy& copy : copies_) {
+    if (copy.x == source.x && copy.y == source.y && copy.sourceWidth == source.w &&
+        copy.sourceHeight == source.h && copy.width == width && copy.height == height &&
+        copy.flipX == flipX && copy.flipY == flipY)
+      return copy.texture;
+  }
+  // The same steps as the software renderer's own scaling and mirroring: the scaled pixels
+  // first, filtered the way the texture is, then turned round.
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(original, &mode);
+  SDL_Surface* scaled =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!scaled) return nullptr;
+  SDL_Rect from = source;
+  SDL_Rect to{0, 0, width, height};
+  int result = 0;
+  SDL_BlendMode previous = SDL_BLENDMODE_NONE;
+  SDL_GetSurfaceBlendMode(surface_, &previous);
+  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+  if (mode == SDL_ScaleModeNearest) {
+    result = SDL_BlitScaled(surface_, &from, scaled, &to);
+  } else {
+    SDL_Surface* same = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+    result = same ? SDL_SoftStretchLinear(same, &from, scaled, &to) : -1;
+    SDL_FreeSurface(same);
+  }
+  SDL_SetSurfaceBlendMode(surface_, previous);
+  if (result != 0) {
+    SDL_FreeSurface(scaled);
+    return nullptr;
+  }
+  mirror(scaled, flipX, flipY);
+  SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, scaled);
+  SDL_FreeSurface(scaled);
+  if (!made) return nullptr;
+  SDL_SetTextureScaleMode(made, mode);
+  if (copies_.size() >= kCopiesPerTexture) {
+    SDL_DestroyTexture(copies_.front().texture);
+    copies_.erase(copies_.begin());
+  }
+  copiesOwner_ = renderer;
+  copies_.push_back({source.x, source.y, source.w, source.h, width, height, flipX, flipY, made});
+  return made;
+}
+
 void Texture::releaseRendererTextures(SDL_Renderer* renderer) {
   for (Texture* texture : liveTextures()) {
+    if (texture->copiesOwner_ == renderer) texture->releaseCopies();
     if (texture->owner_ != renderer || !texture->rendererTexture_) continue;
     SDL_DestroyTexture(texture->rendererTexture_);
     texture->rendererTexture_ = nullptr;
@@ -204,6 +294,7 @@ void Sprite::draw(Renderer& renderer, const Transform& nodeToWorld, float opacit
   quad.color = color_;
   quad.opacity = opacity;
   quad.blend = blend_;
+  quad.steadySize = true;
   renderer.drawQuad(quad);
 }
 

@@ -25,11 +25,34 @@ struct Quad {
   Color3B color;
   float opacity = 1; // 0 to 1
   BlendMode blend = BlendMode::Alpha;
+  // Drawn at the same size frame after frame (a sprite, unlike a particle): on the software
+  // renderer a scaled or mirrored copy made once is cheaper than scaling it every frame.
+  bool steadySize = false;
 };
 
+// The work the renderer leaves out because nobody would see it. All are on in the game; a test
+// switches one off to prove the picture is the same without it.
+struct DrawingShortcuts {
+  bool opaqueUnblended = true; // opaque pictures at full opacity are copied, not blended
+  bool skipUnseen = true;      // quads off the screen or under an opaque picture are not drawn
+  bool scaledCopies = true;    // software renderer: steady scaled or mirrored quads use a copy
+};
+
+// Quads are collected through a frame and drawn when the scene has been visited (drawScene,
+// flush or present), so that those hidden behind opaque pictures can be left out.
 class Renderer {
 public:
   Renderer(SDL_Renderer* sdlRenderer, const View& view);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  static DrawingShortcuts& shortcuts(); // for the whole process
+
+  // Window pixels, from the top left; right and bottom excluded.
+  struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+  };
   SDL_Renderer* sdl() const { return sdl_; }
 
   // Starts a frame: picks up the drawing surface's current size, drops any clip.
@@ -38,8 +61,11 @@ public:
   // Nested clips in design points; drawing outside the innermost is dropped.
   void pushClip(Rect designRect);
   void popClip();
-  void present();
-  size_t quadsDrawn() const { return quadsDrawn_; } // since the last clear()
+  // Draws what has been collected so far.
+  void flush();
+  void present();                                   // flushes first
+  size_t quadsDrawn() const { return quadsDrawn_; } // since the last clear(), once flushed
+  size_t quadsSkipped() const { return quadsSkipped_; }
 
   // Design rect (origin bottom left) to window pixels (origin top left) at the current size.
   Rect designToPixels(const Rect& design) const { return toPixels(design, scale_); }
@@ -51,14 +77,34 @@ private:
   };
   PixelScale pixelScale() const;
   static Rect toPixels(const Rect& design, const PixelScale& scale);
+  struct Pending {
+    Quad quad;
+    int clip = -1; // index into frameClips_, -1 for none
+  };
+  // Where a quad goes in window pixels, with mirroring taken out of its size.
+  struct Placement {
+    Rect target; // window pixels, from the top left
+    bool flipX = false, flipY = false;
+    bool valid = false;
+  };
+  Placement place(const Quad& quad) const;
   void applyClip();
+  void drawNow(const Quad& quad);
+  PixelRect screenRect(int clip) const;
+  bool isOpaqueCover(const Quad& quad) const;
 
   SDL_Renderer* sdl_;
   const View& view_;
   PixelScale scale_;
   std::vector<Rect> clips_;
   bool clipIsEmpty_ = false;
+  bool software_ = false;
+  int outputWidth_ = 0, outputHeight_ = 0;
+  std::vector<Pending> pending_;
+  std::vector<PixelRect> frameClips_; // every clip rectangle of this frame, in pixels
+  int currentClip_ = -1;
   size_t quadsDrawn_ = 0;
+  size_t quadsSkipped_ = 0;
 };
 
 } // namespace engine

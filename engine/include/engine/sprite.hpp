@@ -11,6 +11,7 @@
 #include "engine/node.hpp"
 
 struct SDL_Surface;
+struct SDL_Rect;
 struct SDL_Texture;
 struct SDL_Renderer;
 
@@ -32,15 +33,32 @@ public:
   // The renderer's copy, made on first use by that renderer (and made again for another one).
   SDL_Texture* textureFor(SDL_Renderer* renderer);
   SDL_Surface* surface() const { return surface_; }
+  // Every pixel fully opaque: it can be copied instead of blended.
+  bool isOpaque() const { return opaque_; }
+  // A copy of the source rectangle at width by height pixels, mirrored as asked, for that
+  // renderer: made on first use and kept with the texture (a few sizes at most). None when it
+  // cannot be made.
+  SDL_Texture* copyFor(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height,
+                       bool flipX, bool flipY);
   // Whoever destroys an SDL renderer calls this first: it lets go of every texture's copy
   // made by that renderer, which SDL frees together with the renderer.
   static void releaseRendererTextures(SDL_Renderer* renderer);
 
 private:
   Texture() = default;
+  void releaseCopies();
+  struct Copy {
+    int x = 0, y = 0, sourceWidth = 0, sourceHeight = 0;
+    int width = 0, height = 0;
+    bool flipX = false, flipY = false;
+    SDL_Texture* texture = nullptr;
+  };
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* rendererTexture_ = nullptr;
   SDL_Renderer* owner_ = nullptr;
+  std::vector<Copy> copies_; // made by copiesOwner_, newest last
+  SDL_Renderer* copiesOwner_ = nullptr;
+  bool opaque_ = false;
   Size size_;
   std::string path_;
 };

@@ -1,0 +1,300 @@
+// The game's own scenes on the software renderer at 1024 by 768, driven headless with drawing
+// on: each scene's frames (tick + draw), entering a scene against a bare decode of the same
+// pictures, the longest frames around each switch of a whole journey, and peak memory over a
+// hundred switches. Times are wall-clock milliseconds and reported as counters.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/scene_names.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "harness/harness.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
+#include "store/game_state.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double worst(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Kilobytes of resident memory from /proc: "VmRSS" now, "VmHWM" the peak.
+long residentKilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return 0;
+}
+
+// Lets the kernel start counting the peak afresh.
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// One frame as the player gets it: the tick, then drawing it in software.
+double timedFrame(harness::Game& game) {
+  const auto start = Clock::now();
+  game.frame();
+  game.runner().renderFrame();
+  return millisecondsSince(start);
+}
+
+const NamedScene& scene(const char* shortName) { return *findNamedScene(shortName); }
+
+// The results scene shows a game result; the others ignore the journey state set here.
+void prepareJourneyState() { sceneNum = 1; }
+
+// --- each scene's frames ------------------------------------------------------
+
+constexpr int kFramesPerScene = 360; // six seconds of play at 60 frames a second
+
+void BM_SceneFrames(benchmark::State& state, const char* shortName) {
+  std::vector<double> frames;
+  for (auto _ : state) {
+    harness::Game game(harness::withoutLaunch());
+    prepareJourneyState();
+    game.start(scene(shortName).create());
+    frames.clear();
+    for (int i = 0; i < kFramesPerScene; ++i) frames.push_back(timedFrame(game));
+  }
+  state.counters["median_ms"] = median(frames);
+  state.counters["worst_ms"] = worst(frames);
+  state.counters["budget_pct"] = median(frames) / (1000.0 / 60) * 100;
+}
+
+// --- entering a scene ---------------------------------------------------------
+
+constexpr int kEntries = 5;
+
+// From the title (a small scene) into the scene: from the request to the first frame drawn,
+// against IMG_Load of every picture the scene then holds, one after the other, in the same run.
+void BM_SceneEntry(benchmark::State& state, const char* shortName) {
+  std::vector<double> entries, decodes;
+  size_t pictures = 0;
+  for (auto _ : state) {
+    harness::Game game(harness::withoutLaunch());
+    prepareJourneyState();
+    for (int i = 0; i < kEntries; ++i) {
+      game.start(scene("title").create());
+      game.advance(0.5);
+      auto& director = engine::Director::instance();
+      const auto start = Clock::now();
+      director.replaceScene(scene(shortName).create());
+      game.frame();
+      game.runner().renderFrame();
+      entries.push_back(millisecondsSince(start));
+
+      const auto paths = director.textureCache().cachedPaths();
+      pictures = paths.size();
+      const auto decodeStart = Clock::now();
+      for (const auto& path : paths) {
+        SDL_Surface* decoded =
+            IMG_Load(engine::FileUtils::instance().fullPathForFilename(path).c_str());
+        benchmark::DoNotOptimize(decoded);
+        SDL_FreeSurface(decoded);
+      }
+      decodes.push_back(millisecondsSince(decodeStart));
+    }
+  }
+  state.counters["entry_ms"] = median(entries);
+  state.counters["entry_worst_ms"] = worst(entries);
+  state.counters["img_load_ms"] = median(decodes);
+  state.counters["ratio"] = median(decodes) > 0 ? median(entries) / median(decodes) : 0;
+  state.counters["pictures"] = static_cast<double>(pictures);
+}
+
+// --- a whole journey -------------------------------------------------------------
+
+std::string shortClass(const std::string& className) {
+  for (const auto& named : namedScenes()) {
+    if (className == named.className) return named.shortName;
+  }
+  return className;
+}
+
+// Plays a journey from the hub as a child does (each game left with the back key), timing every
+// frame; a frame is drawn whenever a switch is near, and every sixth frame otherwise.
+class Journey {
+public:
+  explicit Journey(harness::Game& game) : game_(game) {
+    observer_ = engine::Director::instance().addSceneChangeObserver(
+        [this](engine::Scene& entered) { entered_ = entered.contentClassName(); });
+    from_ = shortClass(game.runningClass());
+  }
+  ~Journey() { engine::Director::instance().removeObserver(observer_); }
+  Journey(const Journey&) = delete;
+  Journey& operator=(const Journey&) = delete;
+
+  void play(bool drawEveryFrame) {
+    drawEveryFrame_ = drawEveryFrame;
+    for (int stop = 0; stop < 5; ++stop) {
+      run(11); // the route map closes after 10 s
+      if (auto hub = game_.layer<KemoChooseScene>(); hub && hub->exclamationMark) {
+        const engine::Rect box = hub->exclamationMark->boundingBox();
+        game_.runner().touchBegan({box.midX(), box.midY()});
+        run(1.0 / 60);
+        game_.runner().touchEnded({box.midX(), box.midY()});
+      }
+      run(1.5);
+      engine::Director::instance().eventDispatcher().dispatchKeyReleased(27);
+      run(1.5);
+    }
+    run(17); // the end of the route, then the journey result
+    run(6);
+    engine::Director::instance().eventDispatcher().dispatchKeyReleased(27); // to the shop
+    nextName_ = "shop";
+    run(1.5);
+  }
+
+  // The longest frame of each switch: its own frame and the half second after it.
+  struct Switch {
+    std::string from, to;
+    double longestMs = 0;
+    double switchFrameMs = 0;
+  };
+  const std::vector<Switch>& switches() const { return switches_; }
+  double longestOutsideSwitches() const { return longestOutside_; }
+
+private:
+  static constexpr int kFramesAfterSwitch = 30;
+
+  void run(double seconds) {
+    const int frames = std::max(1, static_cast<int>(seconds * 60 + 0.5));
+    for (int i = 0; i < frames; ++i) step();
+  }
+
+  void step() {
+    entered_.clear();
+    const auto start = Clock::now();
+    game_.frame();
+    const bool switched = !entered_.empty();
+    if (switched) {
+      const std::string to = nextName_.empty() ? shortClass(entered_) : nextName_;
+      nextName_.clear();
+      switches_.push_back({from_, to, 0, 0});
+      from_ = to;
+      framesLeft_ = kFramesAfterSwitch;
+    }
+    const bool draw = drawEveryFrame_ || framesLeft_ > 0 || ++undrawn_ % 6 == 0;
+    if (draw) game_.runner().renderFrame();
+    const double ms = millisecondsSince(start);
+    if (framesLeft_ > 0) {
+      Switch& current = switches_.back();
+      if (switched) current.switchFrameMs = ms;
+      current.longestMs = std::max(current.longestMs, ms);
+      --framesLeft_;
+    } else if (draw) {
+      longestOutside_ = std::max(longestOutside_, ms);
+    }
+  }
+
+  harness::Game& game_;
+  int observer_ = 0;
+  std::string entered_, from_;
+  std::string nextName_; // what the next scene is called when its class does not say
+  std::vector<Switch> switches_;
+  bool drawEveryFrame_ = false;
+  int framesLeft_ = 0;
+  long undrawn_ = 0;
+  double longestOutside_ = 0;
+};
+
+void BM_JourneySwitches(benchmark::State& state) {
+  std::map<std::string, std::vector<double>> longest;
+  double longestOfAll = 0, longestOutside = 0;
+  for (auto _ : state) {
+    harness::Game game;
+    Journey journey(game);
+    journey.play(false);
+    for (const auto& one : journey.switches()) {
+      longest[one.from + ">" + one.to].push_back(one.longestMs);
+      longestOfAll = std::max(longestOfAll, one.longestMs);
+    }
+    longestOutside = std::max(longestOutside, journey.longestOutsideSwitches());
+  }
+  for (const auto& [name, values] : longest) state.counters[name + "_ms"] = worst(values);
+  state.counters["longest_ms"] = longestOfAll;
+  state.counters["longest_outside_switch_ms"] = longestOutside;
+}
+
+// Peak resident memory while journeys go on for at least a hundred switches.
+void BM_PeakMemoryOverHundredSwitches(benchmark::State& state) {
+  long peak = 0, plateau = 0;
+  size_t switches = 0;
+  for (auto _ : state) {
+    resetPeakMemory();
+    harness::Game game;
+    switches = 0;
+    while (switches < 100) {
+      Journey journey(game);
+      journey.play(false);
+      if (journey.switches().size() < 5) {
+        state.SkipWithError("the journey did not go round");
+        return;
+      }
+      switches += journey.switches().size();
+      plateau = std::max(plateau, residentKilobytes("VmRSS"));
+      // The journey ended in the shop; the next one starts at the station.
+      game.start(KemoChooseScene::createScene(false));
+      ++switches;
+    }
+    peak = residentKilobytes("VmHWM");
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1024;
+  state.counters["rss_after_journey_MB"] = static_cast<double>(plateau) / 1024;
+  state.counters["switches"] = static_cast<double>(switches);
+}
+
+void registerAll() {
+  for (const auto& named : namedScenes()) {
+    benchmark::RegisterBenchmark((std::string("BM_SceneFrames/") + named.shortName).c_str(),
+                                 BM_SceneFrames, named.shortName)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const auto& named : namedScenes()) {
+    benchmark::RegisterBenchmark((std::string("BM_SceneEntry/") + named.shortName).c_str(),
+                                 BM_SceneEntry, named.shortName)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("BM_JourneySwitches", BM_JourneySwitches)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_PeakMemoryOverHundredSwitches", BM_PeakMemoryOverHundredSwitches)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
