@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <unistd.h>
 #include <unordered_set>
 
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/log.hpp"
 #include "engine/renderer.hpp"
 
 namespace engine {
@@ -55,7 +57,12 @@ constexpr size_t kCopiesPerTexture = 4;
 
 std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
   SDL_Surface* decoded = IMG_Load(fullPath.c_str());
-  if (!decoded) return nullptr;
+  if (!decoded) {
+    // A file that is there but broken: the caller says "image not found", this says why.
+    if (access(fullPath.c_str(), F_OK) == 0)
+      log("cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
+    return nullptr;
+  }
   // One pixel format for every picture, whatever the file held.
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
