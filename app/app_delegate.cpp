@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/pictures_ahead.hpp"
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
@@ -23,6 +24,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director.setAnimationInterval(1.0 / 60);
   director.view()->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
 
+  decodePicturesAhead();
   director.runWithScene(firstScene_ ? firstScene_() : KemoChooseScene::createScene(false));
   return true;
 }

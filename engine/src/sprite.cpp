@@ -7,6 +7,7 @@
 
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/picture_decoder.hpp"
 #include "engine/renderer.hpp"
 
 namespace engine {
@@ -54,11 +55,8 @@ constexpr size_t kCopiesPerTexture = 4;
 // --- Texture ----------------------------------------------------------------
 
 std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
-  SDL_Surface* decoded = IMG_Load(fullPath.c_str());
-  if (!decoded) return nullptr;
-  // One pixel format for every picture, whatever the file held.
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
+  // Often decoded ahead on a worker thread; RGBA32 whatever the file held.
+  SDL_Surface* converted = PictureDecoder::instance().acquire(fullPath);
   if (!converted) return nullptr;
   std::shared_ptr<Texture> texture(new Texture());
   texture->surface_ = converted;
