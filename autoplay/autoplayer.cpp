@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "autoplay/child.hpp"
+#include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
@@ -101,6 +102,20 @@ std::string Autoplayer::Child::stopName() const {
   return sceneClass;
 }
 
+std::optional<int> Autoplayer::Child::lastRequestHeard(int lowest, int highest) const {
+  static const std::regex request(R"(trainGame/music/0(\d\d)\.mp3$)");
+  const auto& heard = engine::AudioEngine::instance().history();
+  for (auto it = heard.rbegin(); it != heard.rend() && it->gameTime >= sceneEnteredAt; ++it) {
+    std::smatch match;
+    if (it->kind != engine::AudioRequest::Kind::PlayEffect ||
+        !std::regex_search(it->path, match, request))
+      continue;
+    const int number = std::stoi(match[1]);
+    if (number >= lowest && number <= highest) return number;
+  }
+  return std::nullopt;
+}
+
 // --- the frame loop ---------------------------------------------------------------
 
 void Autoplayer::Child::onFrame() {
@@ -150,6 +165,7 @@ void Autoplayer::Child::onFrame() {
 void Autoplayer::Child::enterScene(const std::string& name) {
   sceneClass = name;
   lastProgress = now;
+  sceneEnteredAt = now;
   waitUntil = now + 0.2; // the new scene's first frame
   inViewSince = -1;
   lastPlaces.clear();
@@ -204,6 +220,17 @@ void Autoplayer::Child::playHub(const Stage& stage) {
     return;
   }
   if (stage.shows("game_choose/game_choose_bg1.png")) {
+    if (!shownMoneyChecked) {
+      const auto shownMoney = readMapMoney(stage);
+      if (shownMoney) {
+        shownMoneyChecked = true;
+        if (*shownMoney != moneyBefore) {
+          fail("the route map shows " + std::to_string(*shownMoney) + " money, but " +
+               std::to_string(moneyBefore) + " is saved");
+          return;
+        }
+      }
+    }
     // The map is open: the stop to board is the landmark that moves.
     waitingFor("the moving landmark on the route map");
     std::vector<int> frames;
@@ -283,10 +310,11 @@ void Autoplayer::Child::playJourneyResult(const Stage& stage) {
   const int before = awards + fixedBonus(resultsSeen);
   const auto percent = bonusPercent(before, *shown);
   if (!percent) {
-    fail("the journey result shows " + std::to_string(*shown) + " coins; from " +
-         std::to_string(awards) + " for the games and " + std::to_string(fixedBonus(resultsSeen)) +
-         " fixed bonus the 1 to 20 percent bonus gives " + std::to_string(withBonus(before, 1)) +
-         " to " + std::to_string(withBonus(before, 20)));
+    fail("the journey result shows " + std::to_string(*shown) + " coins, which no bonus of 1 to " +
+         "20 percent on " + std::to_string(before) + " (" + std::to_string(awards) +
+         " from the games + " + std::to_string(fixedBonus(resultsSeen)) +
+         " fixed) gives: " + "it gives " + std::to_string(withBonus(before, 1)) + " to " +
+         std::to_string(withBonus(before, 20)) + " in percent steps");
     return;
   }
   moneyAfter = dm_readint("money");

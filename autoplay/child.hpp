@@ -54,6 +54,9 @@ struct Autoplayer::Child {
   engine::Vec2 aim(engine::Vec2 at); // a point near the middle, as a small hand hits it
   int pick(int count) { return count <= 0 ? 0 : static_cast<int>(random() % count); }
   std::string stopName() const;
+  // The number of the last spoken request "trainGame/music/0NN.mp3" heard in this scene with
+  // NN from `lowest` to `highest`, or none.
+  std::optional<int> lastRequestHeard(int lowest, int highest) const;
 
   Plan plan;
   std::ostream* trace;
@@ -81,6 +84,8 @@ struct Autoplayer::Child {
   const void* sceneSeen = nullptr;
   std::string sceneClass;
   double lastProgress = 0;
+  double sceneEnteredAt = 0;
+  bool shownMoneyChecked = false; // the route map's money against the saved money, at the start
   double waitUntil = 0;
   double inViewSince = -1;
   double reaction = 0.6;

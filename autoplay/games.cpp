@@ -150,6 +150,15 @@ void Autoplayer::Child::playLuggage(const Stage& stage) {
     fail("no bag on the rack has the asked colour " + std::to_string(colour));
     return;
   }
+  // The character also says which colour it wants: the voice of colour c is number c + 14.
+  const auto heard = lastRequestHeard(14, 24);
+  if (!heard || *heard != colour + 14) {
+    fail("the luggage game shows colour " + std::to_string(colour) + " (voice 0" +
+         std::to_string(colour + 14) + ".mp3), but " +
+         (heard ? "the voice 0" + std::to_string(*heard) + ".mp3" : std::string("no voice")) +
+         " asked for it");
+    return;
+  }
   const engine::Vec2 target = characters.front().at;
   if (mistakesLeft > 0) {
     std::vector<size_t> wrong;
@@ -245,9 +254,19 @@ void Autoplayer::Child::playFood(const Stage& stage) {
     fail("the food " + std::to_string(food) + " asked for is not on the table");
     return;
   }
+  const bool chinese = languages.front() == "ch";
+  const std::string request =
+      "food " + std::to_string(food) + " asked in " + (chinese ? "Chinese" : "English");
+  // The voice asks in the language of the picture: food + 25 in Chinese, food + 31 in English.
+  const int voice = food + (chinese ? 25 : 31);
+  const auto heard = lastRequestHeard(26, 37);
+  if (!heard || *heard != voice) {
+    fail("the food game shows " + request + " (voice 0" + std::to_string(voice) + ".mp3), but " +
+         (heard ? "the voice 0" + std::to_string(*heard) + ".mp3" : std::string("no voice")) +
+         " asked for it");
+    return;
+  }
   const engine::Vec2 target = characters.front().at;
-  const std::string request = "food " + std::to_string(food) + " asked in " +
-                              (languages.front() == "ch" ? "Chinese" : "English");
   if (mistakesLeft > 0 && foods.size() > 1) {
     std::vector<size_t> wrong;
     for (size_t i = 0; i < numbers.size(); ++i)

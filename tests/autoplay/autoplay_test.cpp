@@ -274,6 +274,33 @@ TEST(Autoplay, AJourneyCutShortByTheTimeLimitFails) {
   EXPECT_NE(run.err.find("autoplay: the journey was not finished"), std::string::npos) << run.err;
 }
 
+// A journey whose counters were tampered with before the start gives what the rules do not;
+// the child says what it expected and what it saw.
+struct Tampered {
+  const char* setting;
+  const char* said;
+};
+
+TEST(Autoplay, NamesWhatTheGameGaveAgainstTheRules) {
+  const Tampered cases[] = {
+      // Coins that no game earned: the total fits no bonus of 1 to 20 percent.
+      {"moneySum=7", "which no bonus of 1 to 20 percent on 500 (500 from the games + 0 fixed)"},
+      // A hint touch counted before the energy game began: two stars where three are due.
+      {"energyFallNum=1", "shows 2 stars; with the plan perfect,seed=1 the rules give 3"},
+      // No journey order drawn at the first hub.
+      {"gFirst=0", "the journey order holds 0 games, not 5"},
+  };
+  for (const auto& tampered : cases) {
+    TempDir data, scratch;
+    const GameRun run = runGame({"--data", data.path().string(), "--set", tampered.setting,
+                                 "--headless", "900", "--autoplay"},
+                                scratch.path());
+    EXPECT_EQ(run.status, 1) << tampered.setting;
+    EXPECT_NE(run.err.find(tampered.said), std::string::npos)
+        << tampered.setting << ": " << run.err;
+  }
+}
+
 struct BadPlan {
   std::vector<std::string> arguments;
   const char* said;
