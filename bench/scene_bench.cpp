@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -303,6 +304,9 @@ void registerAll() {
 } // namespace
 
 int main(int argc, char** argv) {
+  // SCENE_BENCH_BUDGET_MB tries another budget for decoded pictures kept between scenes.
+  if (const char* budget = std::getenv("SCENE_BENCH_BUDGET_MB"))
+    engine::PictureDecoder::instance().setBudgetBytes(std::stoul(budget) << 20);
   registerAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -10,6 +10,10 @@
 #include <set>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -80,7 +84,11 @@ struct PictureDecoder::State {
     std::unique_lock lock(mutex);
     while (true) {
       work.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (stopping) return;
+      if (stopping) {
+        // SDL keeps an error text for each thread; this one's goes with it.
+        SDL_TLSCleanup();
+        return;
+      }
       const std::string path = queue.front();
       queue.pop_front();
       auto found = entries.find(path);
@@ -144,6 +152,11 @@ PictureDecoder& PictureDecoder::instance() {
 }
 
 PictureDecoder::PictureDecoder() : state_(new State) {
+#if defined(__GLIBC__)
+  // Pictures are large and come and go with every scene: mapped one by one, they go back to
+  // the system when let go, rather than growing the heap of whichever thread decoded them.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   if (!kThreadsAvailable) return;
   // The PNG decoder is set up once here, before any worker could race to do it.
   IMG_Init(IMG_INIT_PNG);
@@ -172,24 +185,24 @@ void PictureDecoder::decodeAhead(const std::string& key, const std::vector<std::
   State& s = *state_;
   std::lock_guard lock(s.mutex);
   s.currentKey = key;
-  s.wanted = std::set<std::string>(paths.begin(), paths.end());
+  // Once a scene has been seen, what it loaded (in that order) is what it will load again;
+  // the first time, everything it may load.
+  std::vector<std::string> order;
+  const std::set<std::string> listed(paths.begin(), paths.end());
+  for (const auto& path : s.learnt[key]) {
+    if (listed.count(path)) order.push_back(path);
+  }
+  if (order.empty()) order = paths;
+  s.wanted = std::set<std::string>(order.begin(), order.end());
   // Work queued for an earlier switch that this one does not need is dropped.
   std::erase_if(s.queue, [&](const std::string& path) {
     if (s.wanted.count(path)) return false;
     s.entries.erase(path);
     return true;
   });
+  s.finished.notify_all();
   s.makeRoom(0);
   if (s.workers.empty()) return;
-  // What the scene loaded first last time goes first, then the rest in the list's order.
-  std::vector<std::string> order;
-  for (const auto& path : s.learnt[key]) {
-    if (s.wanted.count(path)) order.push_back(path);
-  }
-  const std::set<std::string> first(order.begin(), order.end());
-  for (const auto& path : paths) {
-    if (!first.count(path)) order.push_back(path);
-  }
   for (const auto& path : order) {
     if (s.entries.count(path)) continue;
     s.entries[path].status = State::Status::Queued;

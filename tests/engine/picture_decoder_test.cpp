@@ -46,8 +46,10 @@ TEST_F(DecodingAhead, GivesThePixelsAPlainDecodeGivesWithoutDecodingTwice) {
   for (const auto& path : paths) {
     SDL_Surface* ahead = decoder().acquire(path);
     ASSERT_TRUE(ahead);
-    SDL_Surface* plain =
-        SDL_ConvertSurfaceFormat(IMG_Load(path.c_str()), SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_TRUE(loaded);
+    SDL_Surface* plain = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
     ASSERT_TRUE(plain);
     EXPECT_EQ(std::memcmp(ahead->pixels, plain->pixels, static_cast<size_t>(plain->pitch) * 100),
               0);

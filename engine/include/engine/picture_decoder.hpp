@@ -22,10 +22,13 @@ public:
   PictureDecoder(const PictureDecoder&) = delete;
   PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-  static constexpr size_t kDefaultBudgetBytes = 64u << 20;
+  // Enough for the station's pictures to survive a mini-game and the results, small enough
+  // that a cheap tablet's memory stays near what one scene needs.
+  static constexpr size_t kDefaultBudgetBytes = 24u << 20;
 
   // Starts decoding the pictures (full paths) of what comes next; `key` names it (a scene
-  // class), so that the pictures it loaded first last time are decoded first this time.
+  // class): once it has been seen, only the listed pictures it loaded then are decoded, in the
+  // order it loaded them.
   // Pixels of pictures not on the list are let go, the least recently used first, while the
   // budget is exceeded; decoding ahead stops at the budget (the pictures under way at that
   // moment, one a worker, may go over it).
