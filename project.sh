@@ -53,7 +53,7 @@ play)
 test)
   install_missing
   build build/test -DCMAKE_BUILD_TYPE=Debug -DTRAIN_GAME_SANITIZE=ON -DTRAIN_GAME_BENCH=OFF
-  ctest --test-dir build/test --output-on-failure -j"$JOBS" --timeout 600
+  ctest --test-dir build/test --output-on-failure -j"$JOBS" --timeout 600 -LE soak
   ;;
 *)
   echo "usage: $0 play [game options] | test" >&2

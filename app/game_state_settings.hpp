@@ -4,5 +4,10 @@
 #include <iosfwd>
 #include <string>
 
-// False, with the reason written to `errors`, for an unknown name or a bad value.
+// False, with the reason written to `errors`, for an unknown name, or a value outside what the
+// game itself can reach (a run must start in a state the game could be in); the variable is
+// left as it was.
 bool applyGameStateSetting(const std::string& name, const std::string& value, std::ostream& errors);
+
+// The values each variable takes, one line each, for --help.
+void printGameStateRanges(std::ostream& out);

@@ -124,8 +124,8 @@ void Autoplayer::Child::onFrame() {
   auto& director = engine::Director::instance();
   const auto& scene = director.runningScene();
   if (!scene) return;
-  if (scene.get() != sceneSeen) {
-    sceneSeen = scene.get();
+  if (scene != sceneSeen.lock()) {
+    sceneSeen = scene;
     enterScene(scene->contentClassName());
   }
   finger.step(now);
@@ -358,8 +358,16 @@ void Autoplayer::Child::playShop(const Stage& stage) {
         break;
       }
     }
+    if (!buy && !shopScrolled) {
+      // The last card lies off the screen to the right: pull the list along to see it.
+      shopScrolled = true;
+      finger.drag(aim({800, 400}), aim({300, 400}), now);
+      act("pull the shop's list along to see the last skin");
+      pause(1.0);
+      return;
+    }
     if (!buy) {
-      finish("every skin on the screen is owned already");
+      finish("every skin is owned already");
       return;
     }
     finger.tap(aim(buy->at), now);

@@ -81,7 +81,7 @@ struct Autoplayer::Child {
   std::string journeyLine; // the journey result, for the last line
 
   // The scene in front of the child.
-  const void* sceneSeen = nullptr;
+  std::weak_ptr<engine::Node> sceneSeen;
   std::string sceneClass;
   double lastProgress = 0;
   double sceneEnteredAt = 0;
@@ -103,6 +103,7 @@ struct Autoplayer::Child {
   ShopStep shopStep = ShopStep::Look;
   int shopPrice = 0;
   int shopSkin = 0;
+  bool shopScrolled = false;
 };
 
 } // namespace autoplay

@@ -1,7 +1,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
@@ -42,6 +50,44 @@ Canvas& canvas() {
 }
 
 int touchSlot(int id) { return ((id % 8) + 8) % 8; }
+
+// The PNG in memory first, so the file itself is written with every step checked.
+bool encodePng(SDL_Surface* surface, std::string& png) {
+  char* bytes = nullptr;
+  size_t size = 0;
+  FILE* memory = open_memstream(&bytes, &size);
+  if (!memory) return false;
+  SDL_RWops* out = SDL_RWFromFP(memory, SDL_FALSE);
+  const bool encoded = out && IMG_SavePNG_RW(surface, out, 1) == 0;
+  const bool closed = std::fclose(memory) == 0;
+  if (encoded && closed) png.assign(bytes, size);
+  std::free(bytes);
+  return encoded && closed;
+}
+
+// Writes the bytes to the path, every write and the close checked. A file cut short (a full
+// disk) is removed rather than left looking like a picture; a device is never removed.
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string* whyNot) {
+  std::string reason;
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) reason = std::strerror(errno);
+  struct stat status {};
+  const bool regular = file >= 0 && fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+  size_t written = 0;
+  while (reason.empty() && written < bytes.size()) {
+    const ssize_t n = write(file, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      reason = n < 0 ? std::strerror(errno) : "nothing more could be written";
+    else
+      written += static_cast<size_t>(n);
+  }
+  if (file >= 0 && close(file) != 0 && reason.empty()) reason = std::strerror(errno);
+  if (reason.empty()) return true;
+  if (regular) unlink(path.c_str());
+  if (whyNot) *whyNot = reason;
+  return false;
+}
 
 } // namespace
 
@@ -107,6 +153,7 @@ void HeadlessRunner::tap(Vec2 point) {
 }
 
 void HeadlessRunner::touchBegan(Vec2 point, int id) {
+  ++inputEvents_;
   const int slot = touchSlot(id);
   startTouch_[slot] = point;
   lastTouch_[slot] = point;
@@ -114,6 +161,7 @@ void HeadlessRunner::touchBegan(Vec2 point, int id) {
 }
 
 void HeadlessRunner::touchMoved(Vec2 point, int id) {
+  ++inputEvents_;
   const int slot = touchSlot(id);
   const Touch touch{id, point, lastTouch_[slot], startTouch_[slot]};
   lastTouch_[slot] = point;
@@ -121,6 +169,7 @@ void HeadlessRunner::touchMoved(Vec2 point, int id) {
 }
 
 void HeadlessRunner::touchEnded(Vec2 point, int id) {
+  ++inputEvents_;
   const int slot = touchSlot(id);
   const Touch touch{id, point, lastTouch_[slot], startTouch_[slot]};
   lastTouch_[slot] = point;
@@ -140,6 +189,7 @@ void HeadlessRunner::drag(const std::vector<Vec2>& points, int id) {
 }
 
 void HeadlessRunner::keyReleased(int key) {
+  ++inputEvents_;
   Director::instance().eventDispatcher().dispatchKeyReleased(key);
   frame();
 }
@@ -162,15 +212,19 @@ void HeadlessRunner::renderFrame() {
   renderer_ = shared.renderer;
 }
 
-bool HeadlessRunner::screenshot(const std::string& pngPath) {
+bool HeadlessRunner::screenshot(const std::string& pngPath, std::string* whyNot) {
+  const auto failed = [&](const std::string& reason) {
+    log("cannot write the screenshot %s: %s", pngPath.c_str(), reason.c_str());
+    if (whyNot) *whyNot = reason;
+    return false;
+  };
   renderFrame();
   auto* surface = static_cast<SDL_Surface*>(surface_);
-  if (surface == nullptr) return false;
-  if (IMG_SavePNG(surface, pngPath.c_str()) != 0) {
-    log("cannot write the screenshot %s: %s", pngPath.c_str(), IMG_GetError());
-    return false;
-  }
-  return true;
+  if (surface == nullptr) return failed("there is no frame to save");
+  std::string png;
+  if (!encodePng(surface, png)) return failed(IMG_GetError());
+  std::string reason;
+  return writeWholeFile(pngPath, png, &reason) || failed(reason);
 }
 
 uint32_t HeadlessRunner::pixelAt(Vec2 point) const {

@@ -67,6 +67,9 @@ void AudioEngine::setDevice(std::unique_ptr<AudioDevice> device) {
 
 void AudioEngine::record(AudioRequest request) {
   request.gameTime = gameTime();
+  // Dropped in batches, so each request costs the same on average.
+  if (history_.size() >= 2 * kHistoryKept)
+    history_.erase(history_.begin(), history_.end() - static_cast<std::ptrdiff_t>(kHistoryKept));
   history_.push_back(std::move(request));
 }
 

@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <unistd.h>
 #include <unordered_set>
 
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/log.hpp"
 #include "engine/picture_decoder.hpp"
 #include "engine/renderer.hpp"
 
@@ -57,7 +59,12 @@ constexpr size_t kCopiesPerTexture = 4;
 std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
   // Often decoded ahead on a worker thread; RGBA32 whatever the file held.
   SDL_Surface* converted = PictureDecoder::instance().acquire(fullPath);
-  if (!converted) return nullptr;
+  if (!converted) {
+    // A file that is there but broken: the caller says "image not found", this says why.
+    if (access(fullPath.c_str(), F_OK) == 0)
+      log("cannot decode %s: %s", fullPath.c_str(), SDL_GetError());
+    return nullptr;
+  }
   std::shared_ptr<Texture> texture(new Texture());
   texture->surface_ = converted;
   texture->size_ = {static_cast<float>(converted->w), static_cast<float>(converted->h)};

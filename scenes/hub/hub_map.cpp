@@ -2,6 +2,7 @@
 // leg, the mascot Vesk, the money, the dress-up button, and the start button
 // of a new journey.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/director.hpp"
@@ -136,7 +137,8 @@ void KemoChooseScene::addMapBg1() {
 }
 
 void KemoChooseScene::addMoney() {
-  shownMoney = dm_readint("money");
+  // An edited store can hold a debt; the child sees no coins, never a picture of a minus sign.
+  shownMoney = std::max(0, dm_readint("money"));
   const std::string digits = hub::format("%d", shownMoney);
   const int n = static_cast<int>(digits.size());
   // Right-aligned: the last digit always sits at x = 974.

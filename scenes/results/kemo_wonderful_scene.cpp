@@ -1,5 +1,6 @@
 #include "scenes/results/kemo_wonderful_scene.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,15 @@ constexpr engine::Vec2 kThirdStar{647, 489};
 constexpr float kDigitY = 300;
 constexpr float kHundredsX = 467, kTensX = 512, kUnitsX = 557;
 
+// The journey's money summed in 64 bits and held between nothing and what an int keeps, so no
+// total, however it came about, wraps round or takes saved coins away.
+int32_t cappedMoney(int64_t sum) {
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+}
+
+// The three digit places show at most 999, so the count-up lasts a few seconds whatever the total.
+constexpr int32_t kMostShown = 999;
+
 void play(const char* effect) { engine::AudioEngine::instance().playEffect(effect); }
 
 // What a game result leaves behind: the journey goes on.
@@ -51,7 +61,7 @@ void KemoWonderfulScene::enterContent() {
   if (sceneNum > 9) {
     addBackGround1();
   } else {
-    gameSucCount += 1;
+    if (gameSucCount < INT32_MAX) gameSucCount += 1;
     addBackGround();
   }
   engine::AudioEngine::instance().playBackgroundMusic("trainGame/music/good.mp3", false);
@@ -90,7 +100,7 @@ void KemoWonderfulScene::addBackGround() {
     break;
   }
   if (award) {
-    moneySum += perfect ? 100 : 50;
+    moneySum = cappedMoney(int64_t{moneySum} + (perfect ? 100 : 50));
     stars = perfect ? 3 : 2;
   }
 
@@ -151,17 +161,19 @@ void KemoWonderfulScene::addBackGround1() {
              true, this, this, COORD_SCENE);
 
   // 10 for each stop without a finished game...
-  if (gameSucCount <= 4) moneySum += (5 - gameSucCount) * 10;
+  if (gameSucCount <= 4)
+    moneySum = cappedMoney(int64_t{moneySum} + (5 - int64_t{gameSucCount}) * 10);
   // ...then a lucky 1 to 20 percent on top, rounded down.
   srand48(static_cast<long>(engine::calendarSeconds()));
   const long r = lrand48() % 20;
-  moneySum += static_cast<int32_t>((r + 1) * static_cast<int64_t>(moneySum) / 100);
+  moneySum = cappedMoney(moneySum + (r + 1) * int64_t{moneySum} / 100);
 
   setMoney(moneySum);
 
-  hundreds = moneySum / 100;
-  tens = (moneySum - hundreds * 100) / 10;
-  units = moneySum - hundreds * 100 - tens * 10;
+  const int32_t shown = std::min(moneySum, kMostShown);
+  hundreds = shown / 100;
+  tens = (shown - hundreds * 100) / 10;
+  units = shown - hundreds * 100 - tens * 10;
 
   const std::string zero = "trainGame/wonderful/congratulations_num0.png";
   addPicAtCenter(kHundredsX, kDigitY, 6, 6, zero, this, COORD_SCENE);

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/app_delegate.hpp"
 #include "app/program.hpp"
@@ -93,6 +97,10 @@ TEST(ProgramOptions, BadOptionsAreRefusedWithAReason) {
       {{"--headless"}, "--headless needs a value"},
       {{"--headless", "soon"}, "--headless wants a number of seconds"},
       {{"--headless", "-3"}, "--headless wants a number of seconds"},
+      {{"--headless", "inf"}, "--headless wants a number of seconds"},
+      {{"--headless", "infinity"}, "--headless wants a number of seconds"},
+      {{"--headless", "nan"}, "--headless wants a number of seconds"},
+      {{"--headless", "1e400"}, "--headless wants a number of seconds"},
       {{"--start", "Nowhere"}, "there is no scene \"Nowhere\""},
       {{"--set", "platform"}, "--set wants NAME=VALUE"},
       {{"--screenshot", "a.png"}, "--screenshot works only with --headless"},
@@ -151,6 +159,138 @@ TEST(Program, HeadlessRunTracesScenesAndStateAndWritesTheLastFrame) {
   EXPECT_EQ(frame->w, 1024);
   EXPECT_EQ(frame->h, 768);
   SDL_FreeSurface(frame);
+}
+
+// Only states the game itself can be in: anything else is refused before the game starts,
+// with exit status 2 and the range in the message; the variable is left as it was.
+TEST(Program, GameStateValuesOutOfTheGamesReachAreRefused) {
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"gameSucCount", "2147483647", "gameSucCount takes 0 to 5"},
+      {"gameSucCount", "6", "gameSucCount takes 0 to 5"},
+      {"gameSucCount", "-1", "gameSucCount takes 0 to 5"},
+      {"moneySum", "2000000000", "moneySum takes 0 to 600"},
+      {"moneySum", "-5", "moneySum takes 0 to 600"},
+      {"moneySum", "99999999999", "moneySum takes 0 to 600"},
+      {"moneySum", "12abc", "moneySum takes 0 to 600"},
+      {"platform", "7", "platform takes 0 to 6"},
+      {"platform", "-2147483648", "platform takes 0 to 6"},
+      {"sceneNum", "6", "sceneNum takes 0 to 5, or 20"},
+      {"sceneNum", "21", "sceneNum takes 0 to 5, or 20"},
+      {"bagFallNum", "-1", "bagFallNum takes 0 to 9999"},
+      {"energyFallNum", "2147483647", "energyFallNum takes 0 to 9999"},
+      {"puzzleNum", "10000", "puzzleNum takes 0 to 9999"},
+      {"gFirst", "2", "gFirst takes 0 or 1"},
+      {"basicNumArr", "0,5", "basicNumArr takes up to five different games 0 to 4"},
+      {"basicNumArr", "1,1", "basicNumArr takes up to five different games 0 to 4"},
+      {"basicNumArr", "0,1,2,3,4,0", "basicNumArr takes up to five different games 0 to 4"},
+      {"basicNumArr", "-1", "basicNumArr takes up to five different games 0 to 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+    resetGameState();
+    ProgramOptions options;
+    options.headlessSeconds = 0;
+    options.settings = {{c.name, c.value}};
+    std::ostringstream out, errors;
+    EXPECT_EQ(runProgram(options, out, errors), 2);
+    EXPECT_THAT(errors.str(), HasSubstr(c.reason));
+    EXPECT_THAT(errors.str(), HasSubstr(c.value));
+    EXPECT_EQ(gameSucCount, 0);
+    EXPECT_EQ(moneySum, 0);
+    EXPECT_TRUE(basicNumArr.empty());
+  }
+}
+
+TEST(Program, GameStateValuesAtTheEndsOfTheGamesReachAreTaken) {
+  harness::Game scratch(harness::withoutLaunch());
+  engine::Director::instance().reset();
+  const std::vector<std::pair<std::string, std::string>> settings = {
+      {"gameSucCount", "5"}, {"moneySum", "600"},         {"platform", "6"},
+      {"sceneNum", "20"},    {"bagFallNum", "0"},         {"puzzleNum", "9999"},
+      {"gFirst", "0"},       {"basicNumArr", "4,0,3,1,2"}};
+  ProgramOptions options;
+  options.dataDir = scratch.dataDir().string();
+  options.headlessSeconds = 0;
+  options.settings = settings;
+  options.startScene = "title";
+  std::ostringstream out, errors;
+  EXPECT_EQ(runProgram(options, out, errors), 0) << errors.str();
+  EXPECT_EQ(puzzleNum, 9999);
+  EXPECT_EQ(basicNumArr, (std::vector<int>{4, 0, 3, 1, 2}));
+}
+
+TEST(ProgramOptions, HelpGivesWhatEachGameStateVariableTakes) {
+  std::ostringstream out;
+  printUsage(out);
+  for (const char* range :
+       {"gameSucCount: 0 to 5", "moneySum: 0 to 600", "platform: 0 to 6", "sceneNum: 0 to 5, or 20",
+        "gFirst: 0 or 1", "basicNumArr: up to five different games"})
+    EXPECT_THAT(out.str(), HasSubstr(range));
+}
+
+// A screenshot that cannot be written whole is reported, leaves no cut-off picture behind
+// and makes the run fail.
+TEST(Program, AScreenshotThatCannotBeWrittenFailsWithTheReason) {
+  harness::Game scratch(harness::withoutLaunch());
+  struct Case {
+    const char* name;
+    std::string path;
+    rlim_t fileSizeLimit; // 0: none
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a full disk", "/dev/full", 0, "No space left on device"},
+      {"a disk that fills after 16 KB", (scratch.dataDir() / "cut.png").string(), 16 * 1024,
+       "File too large"},
+      {"a folder that is not there", (scratch.dataDir() / "none" / "frame.png").string(), 0,
+       "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // In a child process, so the size limit binds only this run.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeEnds[0]);
+      if (c.fileSizeLimit) {
+        signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      engine::Director::instance().reset();
+      ProgramOptions options;
+      options.dataDir = scratch.dataDir().string();
+      options.headlessSeconds = 0.5;
+      options.screenshot = c.path;
+      std::ostringstream out, errors;
+      const int status = runProgram(options, out, errors);
+      const std::string said = errors.str();
+      if (write(pipeEnds[1], said.data(), said.size()) < 0) _exit(99);
+      _exit(status);
+    }
+    close(pipeEnds[1]);
+    std::string said;
+    char chunk[512];
+    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+      said.append(chunk, static_cast<size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_THAT(said, HasSubstr("could not write the screenshot to " + c.path + ": " + c.reason));
+    if (c.path != "/dev/full") {
+      EXPECT_FALSE(std::filesystem::exists(c.path));
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is never removed";
 }
 
 TEST(Program, UnknownGameStateNameIsRefused) {

@@ -204,23 +204,53 @@ INSTANTIATE_TEST_SUITE_P(Plans, WholeJourney, testing::ValuesIn(kPlans), [](cons
   return name;
 });
 
-TEST(Autoplay, BuysASkinWhenTheJourneyBringsEnoughMoney) {
+struct Purchase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> savedBefore;
+  int moneyBefore;
+  int skin, price;
+};
+void PrintTo(const Purchase& purchase, std::ostream* out) { *out << purchase.name; }
+
+const Purchase kPurchases[] = {
+    // Just short of the first skin before the journey, enough after it.
+    {"FirstSkin", {{"money", "1950"}}, 1950, 1, 2000},
+    // The first skin owned already: the last card lies off the screen until the list is pulled.
+    {"LastSkinAfterScrolling",
+     {{"money", "6000"}, {"trainBuyed1", "1"}, {"trainBuyed2", "1"}, {"trainKind", "1"}},
+     6000,
+     2,
+     5000},
+};
+
+class ShopAfterTheJourney : public testing::TestWithParam<Purchase> {};
+
+TEST_P(ShopAfterTheJourney, BuysASkinWhenThereIsMoneyEnough) {
+  const Purchase& purchase = GetParam();
   TempDir data, scratch;
-  saveBefore(data.path(), "money", "1950");
+  for (const auto& [key, value] : purchase.savedBefore) saveBefore(data.path(), key, value);
   const GameRun run = runGame(
       {"--data", data.path().string(), "--headless", "900", "--autoplay=perfect,seed=5", "--trace"},
       scratch.path());
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::regex journey(R"(saved money 1950 -> (\d+))");
+  const std::regex journey("saved money " + std::to_string(purchase.moneyBefore) + R"( -> (\d+))");
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.out, match, journey)) << run.out;
   const int afterJourney = std::stoi(match[1]);
-  EXPECT_TRUE(bonusFits(500, afterJourney - 1950)) << afterJourney;
-  EXPECT_EQ(savedMoney(data.path()), afterJourney - 2000);
-  EXPECT_EQ(savedValue(data.path(), "trainBuyed2"), "1");
-  EXPECT_EQ(savedValue(data.path(), "trainKind"), "1");
-  EXPECT_NE(run.out.find("bought skin 1 for 2000"), std::string::npos);
+  EXPECT_TRUE(bonusFits(500, afterJourney - purchase.moneyBefore)) << afterJourney;
+  EXPECT_EQ(savedMoney(data.path()), afterJourney - purchase.price);
+  EXPECT_EQ(savedValue(data.path(), "trainBuyed" + std::to_string(purchase.skin + 1)), "1");
+  EXPECT_EQ(savedValue(data.path(), "trainKind"), std::to_string(purchase.skin));
+  EXPECT_NE(run.out.find("bought skin " + std::to_string(purchase.skin) + " for " +
+                         std::to_string(purchase.price)),
+            std::string::npos)
+      << run.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Shop, ShopAfterTheJourney, testing::ValuesIn(kPurchases),
+                         [](const auto& purchaseInfo) {
+                           return std::string(purchaseInfo.param.name);
+                         });
 
 // A copy of the pack as links, without one picture.
 void linkPackWithout(const fs::path& copy, const std::string& missing) {

@@ -191,6 +191,27 @@ TEST_F(BasicLayerTest, EndlessAnimationCyclesAndNeverEnds) {
   EXPECT_TRUE(layer_->endedTags.empty());
 }
 
+// Art that is there but broken: the usual line, and one more that tells the artist why.
+TEST_F(BasicLayerTest, APictureThatCannotBeDecodedAlsoLogsTheReason) {
+  std::ofstream(art_ / "trainGame/t/notes.png") << "a text file saved under a picture's name";
+  std::string truncated;
+  {
+    std::ifstream whole(art_ / "trainGame/t/btn.png", std::ios::binary);
+    truncated.assign(std::istreambuf_iterator<char>(whole), {});
+  }
+  std::ofstream(art_ / "trainGame/t/cut.png", std::ios::binary)
+      << truncated.substr(0, truncated.size() / 2);
+  for (const char* name : {"trainGame/t/notes.png", "trainGame/t/cut.png"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(BasicLayer::addPicAtCenter(1, 1, 0, 5, name, layer_.get(), 0), nullptr);
+    EXPECT_EQ(game_.log().count(std::string("image not found :") + name), 1u);
+    EXPECT_EQ(game_.log().count("cannot decode " + (art_ / name).string() + ": "), 1u);
+  }
+  BasicLayer::addPicAtCenter(1, 1, 0, 5, "trainGame/t/none.png", layer_.get(), 0);
+  EXPECT_TRUE(game_.log().contains("image not found :trainGame/t/none.png"));
+  EXPECT_EQ(game_.log().count("cannot decode"), 2u) << "a missing file has nothing to decode";
+}
+
 TEST_F(BasicLayerTest, AnimationWithoutItsFirstFrameLogsThatFileAndAddsNothing) {
   EXPECT_EQ(layer_->addAnimate(0, 0, 0, 77, "trainGame/t/gone", 4, 1, 1, false, layer_.get(),
                                layer_.get(), 0),

@@ -29,7 +29,7 @@ TEST_F(Sprites, PictureHasItsRealSizeAndTheMiddleAsAnchor) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(Sprites, MissingOrBrokenPictureGivesNoSpriteAndLogsNothing) {
+TEST_F(Sprites, MissingOrBrokenPictureGivesNoSpriteAndOnlyABrokenOneSaysWhy) {
   std::filesystem::create_directories(root_ / "trainGame");
   FILE* broken = std::fopen((root_ / "trainGame/broken.png").c_str(), "w");
   ASSERT_TRUE(broken);
@@ -37,10 +37,13 @@ TEST_F(Sprites, MissingOrBrokenPictureGivesNoSpriteAndLogsNothing) {
   std::fclose(broken);
   engine::LogCapture log;
   EXPECT_EQ(Sprite::create("trainGame/missing.png"), nullptr);
-  EXPECT_EQ(Sprite::create("trainGame/broken.png"), nullptr);
   EXPECT_EQ(Sprite::create(""), nullptr);
-  EXPECT_EQ(director().textureCache().size(), 0u) << "nothing cached for a failure";
   EXPECT_TRUE(log.lines().empty()) << "the callers log what they could not find";
+  // A file that is there but broken: the callers' line, and this one to say why.
+  EXPECT_EQ(Sprite::create("trainGame/broken.png"), nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.count("cannot decode " + (root_ / "trainGame/broken.png").string() + ": "), 1u);
+  EXPECT_EQ(director().textureCache().size(), 0u) << "nothing cached for a failure";
 }
 
 TEST_F(Sprites, EmptySpriteShowsNothingButHasTheSizeItIsGiven) {

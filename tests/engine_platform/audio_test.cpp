@@ -181,4 +181,18 @@ TEST_F(AudioTest, MixerPlaysOnTheDummyDriver) {
   EXPECT_EQ(log.count("no audio device"), 0u);
 }
 
+// A long afternoon of play keeps only the recent requests, the newest always last.
+TEST_F(AudioTest, TheHistoryKeepsTheRecentRequestsOnly) {
+  auto& audio = AudioEngine::instance();
+  audio.clearHistory();
+  const size_t played = 5 * AudioEngine::kHistoryKept + 3;
+  for (size_t i = 0; i < played; ++i) audio.playEffect("trainGame/music/" + std::to_string(i));
+  const auto& history = audio.history();
+  EXPECT_GE(history.size(), AudioEngine::kHistoryKept);
+  EXPECT_LT(history.size(), 2 * AudioEngine::kHistoryKept);
+  for (size_t back = 0; back < history.size(); ++back)
+    ASSERT_EQ(history[history.size() - 1 - back].path,
+              "trainGame/music/" + std::to_string(played - 1 - back));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // stored money, the not-enough notice, choosing an owned skin, the sliding
 // list, and closing.
 
+#include <cstdint>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -450,6 +451,26 @@ INSTANTIATE_TEST_SUITE_P(
                               {839, 714},
                               {792, 714}}),
     hub_test::ByName());
+
+// Saved money can only go below nothing by editing the store: the child sees 0 coins, and no
+// picture of a minus sign is asked for.
+TEST(MoneyDisplay, SavedMoneyBelowNothingShowsAsNothing) {
+  for (const int debt : {-1, -250, INT32_MIN}) {
+    SCOPED_TRACE(debt);
+    harness::Game game(withoutLaunch());
+    dm_write("money", debt);
+    auto hub = visit(game, 0);
+    EXPECT_EQ(hub->shownMoney, 0);
+    auto digit = hub->getChildByTag<engine::Sprite>(500);
+    ASSERT_TRUE(digit);
+    EXPECT_TRUE(endsWith(shownFile(*digit), "map_num0.png"));
+    EXPECT_EQ(digit->position(), Vec2(974, 710));
+    EXPECT_FALSE(hub->getChildByTag(501));
+    EXPECT_FALSE(game.log().contains("map_num-"));
+    EXPECT_FALSE(game.log().contains("image not found"));
+    EXPECT_EQ(dm_readint("money"), debt) << "what is saved is left alone";
+  }
+}
 
 TEST(MoneyDisplay, ReopeningTheMapReusesTheDigitsItHas) {
   harness::Game game(withoutLaunch());

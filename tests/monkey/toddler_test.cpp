@@ -43,9 +43,10 @@ struct Session {
   uint32_t seed;
   // A short scene name to start in, or empty for the real start-up (the hub).
   const char* startIn;
-  int resultFor;  // sceneNum for a results scene to start in
-  int platformAt; // how far the journey has come at the start
-  double seconds; // virtual time played
+  int resultFor;       // sceneNum for a results scene to start in
+  int platformAt;      // how far the journey has come at the start
+  double seconds;      // virtual time played
+  uint64_t events = 0; // touch and key events played instead, when not 0
 };
 
 const Session kSessions[] = {
@@ -80,7 +81,9 @@ public:
   explicit Toddler(const Session& session) : session_(session), random_(session.seed) { boot(); }
 
   testing::AssertionResult play() {
-    while (elapsedBefore_ + game_->now() < session_.seconds && failure_.empty()) {
+    while (failure_.empty() &&
+           (session_.events > 0 ? eventsPlayed() < session_.events
+                                : elapsedBefore_ + game_->now() < session_.seconds)) {
       step();
       if (engine::Director::instance().hasEnded()) {
         // Only the hub's back key ends the game; the child starts it again.
@@ -98,6 +101,8 @@ public:
   }
 
   std::vector<std::string> scenesSeen() const { return seen_; }
+  uint64_t eventsPlayed() const { return eventsBefore_ + game_->runner().inputEvents(); }
+  double secondsPlayed() const { return elapsedBefore_ + game_->now(); }
 
 private:
   // --- the random child ---------------------------------------------------
@@ -118,6 +123,7 @@ private:
     releaseLost_ = false;
     heldSince_ = -1;
     logChecked_ = 0;
+    if (game_) eventsBefore_ += game_->runner().inputEvents();
     game_.reset();
     const NamedScene* named =
         *session_.startIn && boots_ == 0 ? findNamedScene(session_.startIn) : nullptr;
@@ -529,6 +535,7 @@ private:
   std::unique_ptr<harness::Game> game_;
   int boots_ = 0;
   double elapsedBefore_ = 0;
+  uint64_t eventsBefore_ = 0;
   std::deque<std::string> recent_;
   std::string failure_;
   size_t logChecked_ = 0;
@@ -560,6 +567,50 @@ TEST_P(ToddlerPlays, TheGameKeepsGoing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ToddlerPlays, testing::ValuesIn(kSessions),
+                         [](const testing::TestParamInfo<Session>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// The soak: many more seeds and longer sessions, asked for with SOAK=1 (or any SOAK_ setting)
+// and run by "ctest -L soak", never in the normal run. SOAK_SESSIONS sessions (250) of
+// SOAK_EVENTS touch and key events each (4000), seeds from SOAK_FIRST_SEED (1000000) on; the
+// sessions start in turn from each of the normal sessions' starting points.
+uint64_t soakSetting(const char* name, uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+std::vector<Session> soakSessions() {
+  if (!std::getenv("SOAK") && !std::getenv("SOAK_SESSIONS") && !std::getenv("SOAK_EVENTS") &&
+      !std::getenv("SOAK_FIRST_SEED"))
+    return {};
+  static std::deque<std::string> names; // the sessions point at their names
+  const uint64_t count = soakSetting("SOAK_SESSIONS", 250);
+  const uint64_t events = soakSetting("SOAK_EVENTS", 4000);
+  const uint64_t firstSeed = soakSetting("SOAK_FIRST_SEED", 1000000);
+  std::vector<Session> sessions;
+  for (uint64_t i = 0; i < count; ++i) {
+    Session session = kSessions[i % std::size(kSessions)];
+    session.seed = static_cast<uint32_t>(firstSeed + i);
+    names.push_back(std::string(session.name) + "Seed" + std::to_string(session.seed));
+    session.name = names.back().c_str();
+    session.events = events;
+    sessions.push_back(session);
+  }
+  return sessions;
+}
+
+class ToddlerSoaks : public testing::TestWithParam<Session> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ToddlerSoaks);
+
+TEST_P(ToddlerSoaks, TheGameKeepsGoing) {
+  Toddler toddler(GetParam());
+  EXPECT_TRUE(toddler.play());
+  std::printf("soak seed %u: %llu events in %.0f s of play\n", GetParam().seed,
+              static_cast<unsigned long long>(toddler.eventsPlayed()), toddler.secondsPlayed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Soak, ToddlerSoaks, testing::ValuesIn(soakSessions()),
                          [](const testing::TestParamInfo<Session>& param) {
                            return std::string(param.param.name);
                          });

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -199,6 +201,55 @@ INSTANTIATE_TEST_SUITE_P(
         // all three digits
         CountCase{"total_123", 122, 123, {300, 301, 302}, {}, 0.5 + 0.3 + 0.2 + 0.1}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Totals no journey reaches (an edited game state): summed without wrapping round, never
+// taking saved coins away, and counted up in a few seconds, as 999 at most.
+TEST(CountUp, ATotalOutOfReachIsCappedAndCountedInAFewSeconds) {
+  struct Case {
+    const char* name;
+    int finishedGames;
+    int earned;
+    int savedBefore;
+    int savedAfter;
+    int shown;
+  };
+  const Case cases[] = {
+      {"two_thousand_million", 5, 2'000'000'000, 1000, 2'020'001'000, 999},
+      {"the_largest_int", 0, INT32_MAX, 0, INT32_MAX, 999},
+      {"a_few_thousand", 5, 4321, 10, 4321 + 4321 / 100 + 10, 999},
+      {"finished_games_far_below_zero", INT32_MIN, 0, 7, INT32_MAX, 999},
+      {"a_negative_total", 5, -5000, 300, 300, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::Game game(startingInScene(calendarBaseDrawing(0)));
+    dm_write("money", c.savedBefore);
+    sceneNum = 20;
+    gameSucCount = c.finishedGames;
+    moneySum = c.earned;
+    game.start(KemoWonderfulScene::createScene());
+    EXPECT_EQ(dm_readint("money"), c.savedAfter);
+    EXPECT_GE(moneySum, 0);
+    auto results = game.layer<KemoWonderfulScene>();
+    EXPECT_EQ(results->hundredsDigit() * 100 + results->tensDigit() * 10 + results->unitsDigit(),
+              c.shown);
+    game.advance(6);
+    EXPECT_TRUE(game.child(202)) << "the buttons come within seconds";
+    EXPECT_TRUE(game.child(203));
+  }
+}
+
+// A game result on top of a count that cannot grow further stays at its top.
+TEST(Award, CountersAtTheirTopDoNotWrapRound) {
+  harness::Game game(startingInScene());
+  sceneNum = 5;
+  energyFallNum = 0;
+  gameSucCount = INT32_MAX;
+  moneySum = INT32_MAX - 10;
+  game.start(KemoWonderfulScene::createScene());
+  EXPECT_EQ(gameSucCount, INT32_MAX);
+  EXPECT_EQ(moneySum, INT32_MAX);
+}
 
 TEST(CountUp, ButtonsStillComeForANothingTotal) {
   // Out of reach in play (a journey always earns at least 10), but the child

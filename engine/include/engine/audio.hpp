@@ -1,7 +1,7 @@
 #pragma once
-// The audio engine: one background-music channel and sound effects. Every
-// request is also kept in a history with the game time, so tests (and the
-// trace) can see what the game asked to hear. The sound itself goes to an
+// The audio engine: one background-music channel and sound effects. The
+// recent requests are also kept in a history with the game time, so tests (and
+// the trace) can see what the game asked to hear. The sound itself goes to an
 // audio device: SDL_mixer on the desktop, silence when there is none.
 
 #include <memory>
@@ -69,6 +69,9 @@ public:
   void resumeAllEffects();
   void stopAllEffects();
 
+  // At least the last kHistoryKept requests, oldest first; older ones are dropped, so a long
+  // afternoon of play does not fill the memory with sounds long played.
+  static constexpr size_t kHistoryKept = 1024;
   const std::vector<AudioRequest>& history() const { return history_; }
   void clearHistory() { history_.clear(); }
   // The paths of the played effects in the history, in order.

@@ -40,12 +40,16 @@ public:
   // Began at the first point, moved through the rest, ended at the last, one frame between each.
   void drag(const std::vector<Vec2>& points, int id = 0);
   void keyReleased(int key = 27);
+  // Touch and key events given so far (a tap is two).
+  uint64_t inputEvents() const { return inputEvents_; }
 
   void enterBackground(Application& app);
   void enterForeground(Application& app);
 
-  // Draws the current frame in software and writes it as a PNG; false on failure.
-  bool screenshot(const std::string& pngPath);
+  // Draws the current frame in software and writes it as a PNG. On failure (a full disk, a
+  // folder that cannot be written) nothing is left at the path, the reason is logged and given
+  // in whyNot, and the result is false.
+  bool screenshot(const std::string& pngPath, std::string* whyNot = nullptr);
   // Draws the current frame in software onto a 1024 by 768 canvas.
   void renderFrame();
   // 0xRRGGBBAA of one design point of the last frame drawn by screenshot() or renderFrame();
@@ -58,6 +62,7 @@ private:
   double virtualTime_ = 0;
   double overshoot_ = 0; // how far the last advance ran past the time it was asked for
   bool calendarFixed_ = false;
+  uint64_t inputEvents_ = 0;
   void* surface_ = nullptr;  // SDL_Surface
   void* renderer_ = nullptr; // SDL_Renderer
   Vec2 lastTouch_[8];
