@@ -39,7 +39,8 @@ bool writeSurface(cairo_surface_t* surface, const std::string& file, std::string
 
 } // namespace
 
-bool drawPicture(const assets::ManifestEntry& entry, const std::string& file, std::string& error) {
+bool drawPicture(const assets::ManifestEntry& entry, const std::string& file,
+                 std::vector<LabelBox>& labels, std::string& error) {
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, entry.width, entry.height);
   cairo_t* cr = cairo_create(surface);
@@ -67,7 +68,9 @@ bool drawPicture(const assets::ManifestEntry& entry, const std::string& file, st
     cairo_surface_destroy(surface);
     return false;
   }
+  beginLabels();
   drawer->second(canvas);
+  labels = takeLabels();
   cairo_destroy(cr);
   bool written = writeSurface(surface, file, error);
   cairo_surface_destroy(surface);

@@ -20,9 +20,26 @@ namespace {
 // The motion decides the pose of each frame, so every animation is seen to play.
 void drawCharacter(const Canvas& c) {
   cairo_t* cr = c.cr;
-  double nameHeight = std::max(16.0, c.h * 0.15);
-  double areaH = c.h - nameHeight - 4;
-  double unit = std::min(c.w * 0.9, areaH * 0.78);
+  if (c.shape == "peek") {
+    // The results' mascot: its place is shared with the stars and the big words, so the
+    // figure stands in the top left of its picture, above them and beside the ribbon.
+    Canvas corner = c;
+    corner.shape.clear();
+    corner.w = c.w * 0.39;
+    corner.h = c.h * 0.36;
+    cairo_save(cr);
+    cairo_translate(cr, 0, c.h * 0.02);
+    drawCharacter(corner);
+    cairo_restore(cr);
+    return;
+  }
+  // The name stands a little above the picture's bottom, which some scenes put at the
+  // screen's edge.
+  double nameHeight = std::max(16.0, c.h * 0.15), margin = std::max(2.0, c.h * 0.05);
+  double areaH = c.h - nameHeight - margin - 2;
+  // An arm reaches 0.56 units from the middle, and a shake moves the figure by 6% of the
+  // width: at most 0.72 of the width keeps both hands inside the picture.
+  double unit = std::min(c.w * 0.72, areaH * 0.78);
   double dx = 0, dy = 0, tilt = 0, arm = 0.35;
   bool eyesShut = false, happy = false, upset = false;
   // Every pose mixes the sine and the cosine of the frame's phase, so no two frames of a
@@ -128,9 +145,9 @@ void drawCharacter(const Canvas& c) {
     fitText(cr, "YAY", c.w * 0.82, c.h * 0.1, c.w * 0.3, c.h * 0.1, {0.2, 0.65, 0.2});
   if (upset) fitText(cr, "X", c.w * 0.85, c.h * 0.1, c.w * 0.2, c.h * 0.12, {0.85, 0.1, 0.1});
   // The name, always in the same place, so it reads while the figure moves.
-  roundRect(cr, 2, c.h - nameHeight - 2, c.w - 4, nameHeight, nameHeight / 2);
+  roundRect(cr, 2, c.h - nameHeight - margin, c.w - 4, nameHeight, nameHeight / 2);
   fillStroke(cr, kWhite, line, 1.5);
-  fitText(cr, c.label, c.w / 2, c.h - nameHeight / 2 - 2, c.w * 0.9, nameHeight * 0.78,
+  fitText(cr, c.label, c.w / 2, c.h - nameHeight / 2 - margin, c.w * 0.9, nameHeight * 0.78,
           darker(c.color, 0.35));
 }
 

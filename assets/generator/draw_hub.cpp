@@ -255,11 +255,13 @@ void drawRouteMap(const Canvas& c) {
 
 void drawLandmark(const Canvas& c) {
   cairo_t* cr = c.cr;
+  // The name sits on top: the map train stands at the stop below the landmark and would
+  // hide a name underneath.
   double labelH = c.h * 0.2;
   double areaH = c.h - labelH;
   double hop = c.motion == "bounce" ? -std::abs(std::sin(2 * kPi * c.t)) * areaH * 0.1 : 0;
   double sway = c.frames > 0 ? std::cos(2 * kPi * c.t) * c.w * 0.04 : 0;
-  double cx = c.w / 2 + sway, base = areaH - 2 + hop, size = std::min(c.w, areaH) * 0.85;
+  double cx = c.w / 2 + sway, base = c.h - 2 + hop, size = std::min(c.w, areaH) * 0.85;
   Rgb line = darker(c.color, 0.5);
   if (c.shape == "mountain") {
     cairo_move_to(cr, cx - size * 0.6, base);
@@ -337,9 +339,9 @@ void drawLandmark(const Canvas& c) {
       cairo_fill(cr);
     }
   }
-  roundRect(cr, 2, c.h - labelH, c.w - 4, labelH - 2, labelH / 2);
+  roundRect(cr, 2, 1, c.w - 4, labelH - 2, labelH / 2);
   fillStroke(cr, kWhite, line, 1.5);
-  fitText(cr, c.label, c.w / 2, c.h - labelH / 2 - 1, c.w * 0.9, labelH * 0.72, line);
+  fitText(cr, c.label, c.w / 2, labelH / 2, c.w * 0.9, labelH * 0.72, line);
 }
 
 // ---- The shop ---------------------------------------------------------------------------
@@ -348,7 +350,8 @@ void drawShopPanel(const Canvas& c) {
   cairo_t* cr = c.cr;
   // Design y 70 to 690: the money display and the close button stay visible above.
   double top = kDesignHeight - 690.0, bottom = kDesignHeight - 70.0;
-  roundRect(cr, 16, top, c.w - 32, bottom - top, 30);
+  // Edge to edge: the cards slide in and out at the screen's sides, never past the panel.
+  roundRect(cr, -40, top, c.w + 80, bottom - top, 30);
   fillStroke(cr, c.color, {0.55, 0.35, 0.2}, 8, 0.97);
   fitText(cr, c.label, c.w / 2, top + 26, c.w * 0.5, 30, {0.55, 0.35, 0.2});
 }

@@ -224,6 +224,7 @@ void puzzleScene(cairo_t* cr, const std::string& name) {
   }
   // A big title across the middle: each piece shows part of it, which helps putting it
   // back together.
+  UnlistedLabels partOfThePicture; // the pieces cut it apart by design
   fitText(cr, title, w / 2, h / 2, w * 0.8, h * 0.3, {1, 1, 1});
 }
 

@@ -133,26 +133,18 @@ void drawTitle(const Canvas& c) {
   }
 }
 
-// The star frame: a ribbon over three empty star places, see-through between them so the
-// mascot behind it shows.
+// The star frame: a short ribbon over the places where the won stars appear. No empty
+// places are drawn: after the journey no stars come, and empty ones would read as none
+// earned. The ribbon leaves the top left free for the mascot, who peeks out there.
 void drawStarFrame(const Canvas& c) {
   cairo_t* cr = c.cr;
   Canvas ribbon = c;
+  ribbon.w = c.w * 0.58;
   ribbon.h = 60;
+  cairo_save(cr);
+  cairo_translate(cr, (c.w - ribbon.w) / 2, 0);
   drawRibbon(ribbon);
-  // The stars' centres, 564 being the frame's centre in design points.
-  const double places[][2] = {{377, 489}, {512, 496}, {647, 489}};
-  const double dash[] = {8, 6};
-  for (const auto& place : places) {
-    starPath(cr, place[0] - 512 + c.w / 2, 564 - place[1] + c.h / 2, 58);
-    setColor(cr, kWhite, 0.35);
-    cairo_fill_preserve(cr);
-    cairo_set_dash(cr, dash, 2, 0);
-    setColor(cr, darker(c.color, 0.3));
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
-  }
+  cairo_restore(cr);
 }
 
 void drawStar(const Canvas& c) {

@@ -38,11 +38,13 @@ void drawScene(const Canvas& c) {
     cairo_fill(cr);
   }
   if (c.shape == "title") { // the title screen shows its name large, above the play button
-    fitText(cr, c.label, c.w / 2, c.h * 0.2, c.w * 0.8, c.h * 0.14, darker(c.color, 0.6));
-    fitText(cr, c.sub, c.w / 2, c.h * 0.32, c.w * 0.5, c.h * 0.06, darker(c.color, 0.5));
+    // Both stay above the play button, which reaches up to a third of the height.
+    fitText(cr, c.label, c.w / 2, c.h * 0.14, c.w * 0.8, c.h * 0.14, darker(c.color, 0.6));
+    fitText(cr, c.sub, c.w / 2, c.h * 0.255, c.w * 0.5, c.h * 0.055, darker(c.color, 0.5));
     return;
   }
   // The scene's name in the bottom left corner, where no scene puts its content.
+  UnlistedLabels forWhoeverReadsThePack;
   fitText(cr, c.label, 110, c.h - 18, 200, 26, darker(c.color, 0.6));
 }
 
@@ -96,6 +98,14 @@ void drawButton(const Canvas& c) {
 
 void drawRound(const Canvas& c) {
   cairo_t* cr = c.cr;
+  if (c.shape == "top") { // a tall touch area whose button shows only in its top strip
+    Rgb face = pressed(c, c.color);
+    double strip = std::min(c.h, c.w * 0.5), drop = c.selected ? 2 : 0;
+    roundRect(cr, 3, 3 + drop, c.w - 6, strip - 6, strip / 2);
+    fillStroke(cr, face, darker(face, 0.45), 3);
+    fitText(cr, c.label, c.w / 2, strip / 2 + drop, c.w * 0.5, strip * 0.55, textOn(face));
+    return;
+  }
   double r = std::min(c.w, c.h) / 2 * 0.94 - 1; // room for the outline
   Rgb face = pressed(c, c.color);
   double drop = c.selected ? r * 0.04 : 0;
@@ -139,7 +149,10 @@ void drawCoin(const Canvas& c) {
   double cx = c.label.empty() ? c.w / 2 : r + 6;
   cairo_arc(cr, cx, c.h / 2, r, 0, 2 * kPi);
   fillStroke(cr, c.color, darker(c.color, 0.4), std::max(1.5, r * 0.12));
-  fitText(cr, "C", cx, c.h / 2, r, r * 1.1, darker(c.color, 0.5));
+  {
+    UnlistedLabels partOfTheCoin;
+    fitText(cr, "C", cx, c.h / 2, r, r * 1.1, darker(c.color, 0.5));
+  }
   if (c.label.empty()) return;
   double left = cx + r + 8, width = c.w - left - 6;
   if (c.sub.empty()) {
@@ -201,14 +214,16 @@ void drawRail(const Canvas& c) {
 // A frame of the given thickness with a see-through middle.
 void drawFrame(const Canvas& c) {
   cairo_t* cr = c.cr;
-  double band = 36;
+  // The name in the top band; the sides stay thin, so what the scene puts near the edges
+  // (the money on the right, the dress button on the left) sits inside the frame.
+  double band = 36, side = 16;
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_rectangle(cr, 0, 0, c.w, c.h);
-  roundRect(cr, band, band, c.w - 2 * band, c.h - 2 * band, 24);
+  roundRect(cr, side, band, c.w - 2 * side, c.h - band - side, 24);
   setColor(cr, c.color);
   cairo_fill(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  roundRect(cr, band, band, c.w - 2 * band, c.h - 2 * band, 24);
+  roundRect(cr, side, band, c.w - 2 * side, c.h - band - side, 24);
   setColor(cr, lighter(c.color, 0.5));
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);

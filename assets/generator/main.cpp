@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <set>
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     for (const auto& failure : generator::runJobs(soundJobs, parallel)) fail(failure);
   });
 
+  std::vector<std::vector<generator::LabelBox>> labels(pictures.size());
   std::atomic<size_t> nextPicture{0};
   std::vector<std::thread> painters;
   for (int i = 0; i < parallel; ++i)
@@ -109,7 +111,8 @@ int main(int argc, char** argv) {
       for (size_t at = nextPicture++; at < pictures.size(); at = nextPicture++) {
         std::string error;
         const auto& entry = *pictures[at];
-        if (!generator::drawPicture(entry, (partial / entry.path).string(), error)) fail(error);
+        if (!generator::drawPicture(entry, (partial / entry.path).string(), labels[at], error))
+          fail(error);
       }
     });
   for (auto& painter : painters) painter.join();
@@ -121,9 +124,25 @@ int main(int argc, char** argv) {
     fs::remove_all(partial, fsError);
     return 1;
   }
+  {
+    std::ofstream list(partial / generator::kLabelListFile);
+    char box[64];
+    for (size_t i = 0; i < pictures.size(); ++i)
+      for (const auto& label : labels[i]) {
+        std::snprintf(box, sizeof box, "%.0f %.0f %.0f %.0f", label.x, label.y, label.w, label.h);
+        list << pictures[i]->path << '\t' << box << '\t' << label.text << '\n';
+      }
+    if (!list) {
+      std::cerr << "cannot write the list of labels in " << partial << "\n";
+      fs::remove_all(partial, fsError);
+      return 1;
+    }
+  }
   fs::path pack = root / "trainGame";
   fs::remove_all(pack, fsError);
   fs::rename(partial / "trainGame", pack, fsError);
+  if (!fsError)
+    fs::rename(partial / generator::kLabelListFile, root / generator::kLabelListFile, fsError);
   std::error_code cleanupError;
   fs::remove_all(partial, cleanupError);
   if (fsError) {

@@ -5,6 +5,21 @@
 
 namespace generator {
 
+namespace {
+thread_local std::vector<LabelBox> labelsDrawn;
+thread_local bool listingLabels = true;
+} // namespace
+
+void beginLabels() {
+  labelsDrawn.clear();
+  listingLabels = true;
+}
+
+std::vector<LabelBox> takeLabels() { return std::move(labelsDrawn); }
+
+UnlistedLabels::UnlistedLabels() : wasListing_(listingLabels) { listingLabels = false; }
+UnlistedLabels::~UnlistedLabels() { listingLabels = wasListing_; }
+
 Rgb parseColor(const std::string& text, Rgb fallback) {
   if (text.size() != 7 || text[0] != '#') return fallback;
   auto hex = [&](size_t at) { return std::stoi(text.substr(at, 2), nullptr, 16) / 255.0; };
@@ -50,6 +65,17 @@ void fitText(cairo_t* cr, const std::string& text, double cx, double cy, double 
   cairo_text_extents(cr, text.c_str(), &extents);
   cairo_move_to(cr, cx - extents.width / 2 - extents.x_bearing,
                 cy - extents.height / 2 - extents.y_bearing);
+  if (listingLabels) { // the box of the letters, in the picture's pixels
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (double dx : {-0.5, 0.5})
+      for (double dy : {-0.5, 0.5}) {
+        double x = cx + dx * extents.width, y = cy + dy * extents.height;
+        cairo_user_to_device(cr, &x, &y);
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    labelsDrawn.push_back({text, left, top, right - left, bottom - top});
+  }
   cairo_text_path(cr, text.c_str());
   setColor(cr, outlineFor(fill));
   cairo_set_line_width(cr, std::max(1.5, size / 9));

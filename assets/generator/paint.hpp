@@ -8,6 +8,7 @@
 #include <string>
 
 #include "assets/manifest.hpp"
+#include "draw.hpp"
 
 namespace generator {
 
@@ -39,9 +40,27 @@ void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void fillStroke(cairo_t* cr, Rgb fill, Rgb line, double width, double alpha = 1.0);
 void starPath(cairo_t* cr, double cx, double cy, double r);
 
-// A label as large as fits the box, with an outline so it reads on any background.
+// A label as large as fits the box, with an outline so it reads on any background. Its
+// place is noted in the list of the picture being drawn on this thread.
 void fitText(cairo_t* cr, const std::string& text, double cx, double cy, double maxWidth,
              double maxHeight, Rgb fill, bool bold = true);
+
+// Starts the label list of a new picture on this thread; takeLabels hands it over.
+void beginLabels();
+std::vector<LabelBox> takeLabels();
+
+// Labels drawn while one of these lives are left off the list: names for whoever reads
+// the pack (a scene's name in its corner), not for the child.
+class UnlistedLabels {
+public:
+  UnlistedLabels();
+  ~UnlistedLabels();
+  UnlistedLabels(const UnlistedLabels&) = delete;
+  UnlistedLabels& operator=(const UnlistedLabels&) = delete;
+
+private:
+  bool wasListing_;
+};
 
 // Everything one picture's drawing needs to know.
 struct Canvas {

@@ -129,6 +129,47 @@ TEST(Layout, ShopCardsFitTheirSpacing) {
   EXPECT_TRUE(buy.left >= cards[1].left && buy.right <= cards[1].right);
 }
 
+bool inside(const Box& inner, const Box& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+         inner.top <= outer.top;
+}
+
+Box byTopLeft(const std::string& path, double left, double top) {
+  auto entry = assets::findAsset(path);
+  EXPECT_TRUE(entry.has_value()) << path;
+  if (!entry) return {left, top, left, top};
+  return {left, top - entry->height, left + entry->width, top};
+}
+
+// Each card's parts lie inside its frame: the name card above the inner box, and the
+// train, the buy button and the marks inside the inner box.
+TEST(Layout, TheShopCardsPartsNestInsideTheirCard) {
+  const char* const names[3] = {"du_basic_buyed", "du_xingkong", "du_senlin"};
+  const char* const buttons[3] = {"", "du_money", "du_money1"};
+  const double framePoints[3][2] = {{237, 265}, {686, 265}, {1135, 265}};
+  const double trainCorners[3][2] = {{155, 345}, {555, 345}, {995, 345}};
+  const std::string folder = "trainGame/dress_up_trains/";
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("card " + std::to_string(k));
+    const double x = 450.0 * k;
+    Box card = boxAt(folder + "du_bg2.png", x + 224, 376);
+    const double border = 16; // the card's drawn edge
+    Box inner{card.left + border, card.bottom + border, card.right - border, card.top - border};
+    Box name = boxAt(folder + names[k] + ".png", x + 230, 449);
+    Box box = boxAt(folder + "du_bg1.png", framePoints[k][0], framePoints[k][1]);
+    EXPECT_TRUE(inside(name, inner));
+    EXPECT_TRUE(inside(box, inner));
+    EXPECT_FALSE(overlap(name, box));
+    EXPECT_TRUE(inside(
+        byTopLeft(folder + "du_car1_buyed.png", trainCorners[k][0], trainCorners[k][1]), box));
+    EXPECT_TRUE(inside(boxAt(folder + "du_buyed.png", x + 226, 186), box));
+    EXPECT_TRUE(inside(byTopLeft(folder + "du_free.png", x + 107, 224), box));
+    if (k > 0) {
+      EXPECT_TRUE(inside(boxAt(folder + buttons[k] + ".png", x + 233, 177), box));
+    }
+  }
+}
+
 TEST(Layout, NotEnoughNoticeHoldsItsCloseButton) {
   Box notice = boxAt("trainGame/dress_up_trains/not_en_bg.png", 512, 384);
   Box close = boxAt("trainGame/dress_up_trains/not_en_close.png", 694, 477);
