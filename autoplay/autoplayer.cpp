@@ -175,6 +175,9 @@ void Autoplayer::Child::enterScene(const std::string& name) {
   resultDone = false;
   dropsMade = 0;
   landmarkMoved = false;
+  // Some stops are boarded from the map at once, others from the station once the map has
+  // closed, as a child who has watched the map for a while.
+  boardFromMap = pick(3) != 0;
   waiting.clear();
   if (trace) *trace << timeStamp(now) << " autoplay sees " << name << "\n" << std::flush;
 
@@ -230,6 +233,10 @@ void Autoplayer::Child::playHub(const Stage& stage) {
           return;
         }
       }
+    }
+    if (!boardFromMap) {
+      waitingFor("the route map to close by itself");
+      return;
     }
     // The map is open: the stop to board is the landmark that moves.
     waitingFor("the moving landmark on the route map");

@@ -98,6 +98,7 @@ struct Autoplayer::Child {
   bool lastGameResultDone = false; // the next result is the journey's
   int dropsMade = 0;
   bool landmarkMoved = false;
+  bool boardFromMap = true;
   // The shop at the end: what was tried and what must follow.
   enum class ShopStep { Look, Bought, Refused, Closed };
   ShopStep shopStep = ShopStep::Look;
