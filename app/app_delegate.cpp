@@ -3,11 +3,15 @@
 #include <memory>
 
 #include "app/pictures_ahead.hpp"
+#include "app/sound_mixes.hpp"
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/parents/applied_settings.hpp"
+#include "scenes/parents/parents_corner.hpp"
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
+#include "store/settings.hpp"
 
 engine::SurfaceAttributes AppDelegate::surfaceAttributes() const {
   return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
@@ -17,6 +21,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   // Every scene may read the store from the moment it is created.
   dm_init();
   learning::openRecord();
+  installSoundMixes();
+  parents::applySettings(settings::load());
 
   auto& director = engine::Director::instance();
   if (!director.view()) director.setView(std::make_shared<engine::View>("My Game"));
@@ -36,7 +42,8 @@ void AppDelegate::applicationDidEnterBackground() {
 }
 
 void AppDelegate::applicationWillEnterForeground() {
-  engine::Director::instance().startAnimation();
+  // Behind the parents' corner the game's clock stays stopped until the corner closes.
+  if (!parents::ParentsCorner::current()) engine::Director::instance().startAnimation();
   engine::AudioEngine::instance().resumeBackgroundMusic();
   engine::AudioEngine::instance().resumeAllEffects();
 }

@@ -12,6 +12,13 @@ extern const unsigned long trainAssetsManifestSize;
 
 namespace assets {
 
+std::string soundMixOf(const ManifestEntry& entry) {
+  if (entry.kind != AssetKind::Sound) return {};
+  const std::string marked = entry.attribute("mix");
+  if (marked == "voice" || marked == "effect" || marked == "music") return marked;
+  return entry.keyword == "voice" ? "voice" : "effect";
+}
+
 std::string ManifestEntry::attribute(const std::string& key, const std::string& fallback) const {
   auto found = attributes.find(key);
   return found == attributes.end() ? fallback : found->second;

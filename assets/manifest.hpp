@@ -47,6 +47,10 @@ std::vector<std::string> manifestScenes(const std::vector<ManifestEntry>& entrie
 // The entry of one path, for instance to learn a picture's laid-out size.
 std::optional<ManifestEntry> findAsset(const std::string& path);
 
+// Which of the parents' volumes a sound follows when played as an effect: "voice" or
+// "effect" ("music" for a sound marked mix=music). Pictures and particles give "".
+std::string soundMixOf(const ManifestEntry& entry);
+
 // Puts a number in for the one %d of a pattern ("a%d.png", 3 gives "a3.png").
 std::string expandPattern(const std::string& pattern, int number);
 

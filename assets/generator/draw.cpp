@@ -23,6 +23,7 @@ const DrawerTable& drawers() {
     addGamesDrawers(all);
     addPuzzleDrawers(all);
     addResultsDrawers(all);
+    addParentsDrawers(all);
     return all;
   }();
   return table;

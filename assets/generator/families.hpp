@@ -17,5 +17,6 @@ void addCharactersDrawers(DrawerTable& table); // draw_characters.cpp
 void addGamesDrawers(DrawerTable& table);      // draw_games.cpp
 void addPuzzleDrawers(DrawerTable& table);     // draw_puzzle.cpp
 void addResultsDrawers(DrawerTable& table);    // draw_results.cpp
+void addParentsDrawers(DrawerTable& table);    // draw_parents.cpp
 
 } // namespace generator

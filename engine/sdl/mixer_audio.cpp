@@ -81,6 +81,9 @@ public:
   void pauseAllEffects() override { Mix_Pause(-1); }
   void resumeAllEffects() override { Mix_Resume(-1); }
   void stopAllEffects() override { Mix_HaltChannel(-1); }
+  void setMusicVolume(float volume) override {
+    Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  }
 
 private:
   Mix_Chunk* chunkFor(const std::string& fullPath) {

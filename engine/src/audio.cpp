@@ -1,5 +1,6 @@
 #include "engine/audio.hpp"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -63,6 +64,7 @@ AudioEngine::AudioEngine() : device_(makeSilentAudioDevice()) {}
 
 void AudioEngine::setDevice(std::unique_ptr<AudioDevice> device) {
   device_ = device ? std::move(device) : makeSilentAudioDevice();
+  device_->setMusicVolume(mixVolume(SoundMix::Music));
 }
 
 void AudioEngine::record(AudioRequest request) {
@@ -74,7 +76,9 @@ void AudioEngine::record(AudioRequest request) {
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-  record({AudioRequest::Kind::PlayMusic, path, loop});
+  AudioRequest request{AudioRequest::Kind::PlayMusic, path, loop};
+  request.mixVolume = mixVolume(SoundMix::Music);
+  record(std::move(request));
   // The request counts even when the file is missing: the scene asked for this music.
   currentMusic_ = path;
   const std::string fullPath = existingSound(path);
@@ -82,6 +86,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     device_->stopMusic(false);
     return;
   }
+  device_->setMusicVolume(mixVolume(SoundMix::Music));
   device_->playMusic(fullPath, loop);
 }
 
@@ -105,10 +110,13 @@ bool AudioEngine::isBackgroundMusicPlaying() const { return device_->isMusicPlay
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
-  record({AudioRequest::Kind::PlayEffect, path, loop, pitch, pan, gain});
+  const float volume = mixVolume(mixOf(path));
+  AudioRequest request{AudioRequest::Kind::PlayEffect, path, loop, pitch, pan, gain};
+  request.mixVolume = volume;
+  record(std::move(request));
   const std::string fullPath = existingSound(path);
   if (fullPath.empty()) return 0;
-  device_->playEffect(fullPath, loop, pitch, pan, gain);
+  device_->playEffect(fullPath, loop, pitch, pan, gain * volume);
   if (nextId_ == 0) nextId_ = 1; // 0 means "not played"
   return nextId_++;
 }
@@ -131,6 +139,22 @@ void AudioEngine::resumeAllEffects() {
 void AudioEngine::stopAllEffects() {
   record({AudioRequest::Kind::StopAllEffects, {}});
   device_->stopAllEffects();
+}
+
+void AudioEngine::setMixVolume(SoundMix mix, float volume) {
+  volumes_[static_cast<int>(mix)] = std::clamp(volume, 0.0f, 1.0f);
+  if (mix == SoundMix::Music) device_->setMusicVolume(volumes_[static_cast<int>(mix)]);
+}
+
+float AudioEngine::mixVolume(SoundMix mix) const { return volumes_[static_cast<int>(mix)]; }
+
+void AudioEngine::setEffectMixes(std::unordered_map<std::string, SoundMix> mixes) {
+  effectMixes_ = std::move(mixes);
+}
+
+SoundMix AudioEngine::mixOf(const std::string& path) const {
+  const auto found = effectMixes_.find(path);
+  return found == effectMixes_.end() ? SoundMix::Effect : found->second;
 }
 
 std::vector<std::string> AudioEngine::playedEffects() const {

@@ -236,7 +236,9 @@ void KemoPuzzleScene::onTouchMoved(const engine::Touch& touch) {
 void KemoPuzzleScene::onTouchEnded(const engine::Touch& touch) {
   if (dragging && touch.id != dragTouch) return;
   const engine::Vec2 p = touch.location;
-  if (started && hintPicture && hintPicture->boundingBox().containsPoint(p)) {
+  // The hint shares a corner with the top right piece: a piece let go there is
+  // dropped like anywhere else, and only a tap on the hint opens the picture.
+  if (started && !dragging && hintPicture && hintPicture->boundingBox().containsPoint(p)) {
     putHeldPieceBack();
     playEffect("trainGame/music/button.mp3");
     askedQuestion.useHint();

@@ -4,6 +4,7 @@
 
 #include "engine/director.hpp"
 #include "scenes/hub/hub_common.hpp"
+#include "scenes/parents/corner_button.hpp"
 #include "store/game_state.hpp"
 
 using engine::Vec2;
@@ -102,6 +103,11 @@ void KemoChooseScene::onEnterTransitionDidFinish() {
   addArray();
   animalOrder();
   addBackGround(0);
+  // The parents' corner; after a reset of progress the hub is drawn afresh from the store.
+  parents::addCornerButton(*this, [](bool progressReset) {
+    if (progressReset)
+      engine::Director::instance().replaceScene(KemoChooseScene::createScene(false));
+  });
 }
 
 void KemoChooseScene::onExit() {
@@ -130,6 +136,8 @@ void KemoChooseScene::onExit() {
 }
 
 void KemoChooseScene::onKeyReleased(engine::KeyCode /*keyCode*/) {
+  // A parent at the keyboard in the corner is not ending the game.
+  if (parents::ParentsCorner::current()) return;
   engine::Director::instance().end();
 }
 

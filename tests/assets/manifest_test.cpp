@@ -138,7 +138,26 @@ TEST(GameManifest, ReadsWithoutErrorsAndEveryPathIsBelowTrainGame) {
 TEST(GameManifest, GroupsTheFilesByScene) {
   EXPECT_EQ(assets::manifestScenes(assets::manifest()),
             (std::vector<std::string>{"shared", "title", "hub", "shop", "energy", "luggage", "seat",
-                                      "food", "puzzle", "results"}));
+                                      "food", "puzzle", "results", "parents"}));
+}
+
+// Which of the parents' volumes each sound follows: spoken lines the voices', tones the
+// effects', unless the line says otherwise.
+TEST(GameManifest, SoundsAreVoicesOrEffectsUnlessMarked) {
+  const auto entries = assets::parseManifest("scene s\n"
+                                             "voice trainGame/a.mp3 lang=en say=\"Hi\"\n"
+                                             "tone trainGame/b.mp3 notes=\"C5/0.1\"\n"
+                                             "tone trainGame/c.mp3 notes=\"C5/0.1\" mix=voice\n"
+                                             "voice trainGame/d.mp3 lang=en say=\"Hi\" mix=music\n"
+                                             "tone trainGame/e.mp3 notes=\"C5/0.1\" mix=loud\n"
+                                             "picture trainGame/f.png size=1x1\n");
+  ASSERT_EQ(entries.size(), 6u);
+  const char* const expected[] = {"voice", "effect", "voice", "music", "effect", ""};
+  for (size_t i = 0; i < entries.size(); ++i)
+    EXPECT_EQ(assets::soundMixOf(entries[i]), expected[i]) << entries[i].path;
+  // In the game's own manifest, a request is a voice and a click an effect.
+  EXPECT_EQ(assets::soundMixOf(*assets::findAsset("trainGame/music/014.mp3")), "voice");
+  EXPECT_EQ(assets::soundMixOf(*assets::findAsset("trainGame/music/button.mp3")), "effect");
 }
 
 struct NamedFile {

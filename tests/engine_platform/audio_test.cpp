@@ -196,3 +196,64 @@ TEST_F(AudioTest, TheHistoryKeepsTheRecentRequestsOnly) {
 }
 
 } // namespace
+
+// The device as the mixes leave it: the gain each effect is played at, the music's volume.
+class RecordingDevice final : public engine::AudioDevice {
+public:
+  explicit RecordingDevice(std::vector<float>& gains, std::vector<float>& musicVolumes)
+      : gains_(gains), musicVolumes_(musicVolumes) {}
+  void playMusic(const std::string&, bool) override {}
+  void stopMusic(bool) override {}
+  void pauseMusic() override {}
+  void resumeMusic() override {}
+  bool isMusicPlaying() const override { return false; }
+  void playEffect(const std::string&, bool, float, float, float gain) override {
+    gains_.push_back(gain);
+  }
+  void unloadEffect(const std::string&) override {}
+  void pauseAllEffects() override {}
+  void resumeAllEffects() override {}
+  void stopAllEffects() override {}
+  void setMusicVolume(float volume) override { musicVolumes_.push_back(volume); }
+
+private:
+  std::vector<float>& gains_;
+  std::vector<float>& musicVolumes_;
+};
+
+TEST_F(AudioTest, EachEffectPlaysAtItsMixVolumeAndTheMusicFollowsAtOnce) {
+  std::vector<float> gains, musicVolumes;
+  auto& audio = AudioEngine::instance();
+  audio.setDevice(std::make_unique<RecordingDevice>(gains, musicVolumes));
+  const std::string voice = dir_.write("voice.wav", wavFile());
+  audio.setEffectMixes({{voice, engine::SoundMix::Voice}});
+  audio.setMixVolume(engine::SoundMix::Voice, 0.5f);
+  audio.setMixVolume(engine::SoundMix::Effect, 1.5f); // clamped
+  audio.setMixVolume(engine::SoundMix::Music, 0.25f);
+  EXPECT_FLOAT_EQ(audio.mixVolume(engine::SoundMix::Effect), 1);
+  EXPECT_EQ(audio.mixOf(voice), engine::SoundMix::Voice);
+  EXPECT_EQ(audio.mixOf(click_), engine::SoundMix::Effect);
+
+  audio.playEffect(voice, false, 1, 0, 0.8f);
+  audio.playEffect(click_, false, 1, 0, 0.8f);
+  audio.setMixVolume(engine::SoundMix::Effect, -2); // clamped
+  audio.playEffect(click_);
+  ASSERT_EQ(gains.size(), 3u);
+  EXPECT_FLOAT_EQ(gains[0], 0.4f);
+  EXPECT_FLOAT_EQ(gains[1], 0.8f);
+  EXPECT_FLOAT_EQ(gains[2], 0);
+  // The history keeps what the game asked for and the mix's volume beside it.
+  const auto& last = audio.history().back();
+  EXPECT_FLOAT_EQ(last.gain, 1);
+  EXPECT_FLOAT_EQ(last.mixVolume, 0);
+
+  ASSERT_FALSE(musicVolumes.empty());
+  EXPECT_FLOAT_EQ(musicVolumes.back(), 0.25f);
+  audio.playBackgroundMusic(click_, true);
+  EXPECT_FLOAT_EQ(musicVolumes.back(), 0.25f);
+  EXPECT_FLOAT_EQ(audio.history().back().mixVolume, 0.25f);
+
+  for (auto mix : {engine::SoundMix::Music, engine::SoundMix::Voice, engine::SoundMix::Effect})
+    audio.setMixVolume(mix, 1);
+  audio.setEffectMixes({});
+}

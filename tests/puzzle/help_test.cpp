@@ -166,13 +166,14 @@ TEST(Hint, ShowsTheFinishedPictureAndClosesBackToTheSameBoard) {
   EXPECT_EQ(round.where(held), kCells[2]);
 }
 
-TEST(Hint, ADragLetGoOnTheHintPutsThePieceBackAndShowsThePicture) {
+TEST(Hint, ADragLetGoOnTheHintSwapsWithTheTopRightPieceAndOpensNoPicture) {
   Round round;
   auto& game = round.game;
   round.pressStart();
-  const auto before = round.board();
 
-  // Let go where the hint's box overlaps the top right cell: that piece is still marked.
+  // Let go where the hint's box overlaps the top right cell: that piece is marked,
+  // and the drop swaps with it as anywhere else on the board.
+  const int held = round.pieceOn(kCells[0]);
   const int marked = round.pieceOn(kCells[2]);
   game.touchBegan(kCells[0].x, kCells[0].y);
   game.touchMoved(kCells[1].x, kCells[1].y);
@@ -180,18 +181,17 @@ TEST(Hint, ADragLetGoOnTheHintPutsThePieceBackAndShowsThePicture) {
   EXPECT_EQ(round.piece(marked)->opacity(), 128);
   game.touchEnded(960, 700);
   EXPECT_FALSE(game.child(120));
-  EXPECT_EQ(round.board(), before);
+  EXPECT_EQ(round.where(held), kCells[2]);
+  EXPECT_EQ(round.where(marked), kCells[0]);
   for (int k = 1; k <= 9; ++k) EXPECT_TRUE(round.piece(k)->isVisible()) << "piece " << k;
   EXPECT_FALSE(anyHalfTransparent(round));
+  EXPECT_TRUE(round.scene->boardStarted());
+  EXPECT_EQ(round.effectCount("trainGame/music/move.mp3"), 1u);
+
+  // A plain tap on the same corner still shows the picture.
+  game.tap(960, 700);
   EXPECT_FALSE(round.scene->boardStarted());
   EXPECT_TRUE(buttonPicture(round).ends_with("trainGame/puzzle/puzzle_close.png"));
-  EXPECT_EQ(round.effectCount("trainGame/music/move.mp3"), 0u);
-
-  // Closing and tapping a piece leaves no stale match behind.
-  round.pressStart();
-  game.tap(kCells[4].x, kCells[4].y);
-  EXPECT_EQ(round.board(), before);
-  EXPECT_EQ(round.effectCount("trainGame/music/move.mp3"), 0u);
 }
 
 TEST(Hint, TheCornerItSharesWithTheTopRightPieceBelongsToTheHint) {

@@ -6,9 +6,14 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
+
+// The three volumes a parent sets: the background music, the spoken voices (requests,
+// narration, characters' lines) and the effects (taps, stars, right and wrong).
+enum class SoundMix { Music, Voice, Effect };
 
 struct AudioRequest {
   enum class Kind {
@@ -27,6 +32,8 @@ struct AudioRequest {
   bool loop = false;
   float pitch = 1, pan = 0, gain = 1;
   double gameTime = 0;
+  // The volume of the sound's mix when it was asked for (music plays and effects).
+  float mixVolume = 1;
 };
 
 // Where the sound goes. Paths are full paths. Must never fail the game.
@@ -44,6 +51,8 @@ public:
   virtual void pauseAllEffects() = 0;
   virtual void resumeAllEffects() = 0;
   virtual void stopAllEffects() = 0;
+  // 0 to 1; music that is playing follows at once.
+  virtual void setMusicVolume(float /*volume*/) {}
 };
 
 // Plays nothing; remembers only whether music would be playing.
@@ -69,6 +78,15 @@ public:
   void resumeAllEffects();
   void stopAllEffects();
 
+  // 0 to 1 (clamped). Music that plays follows at once; every effect started from now on
+  // plays at its gain times its mix's volume.
+  void setMixVolume(SoundMix mix, float volume);
+  float mixVolume(SoundMix mix) const;
+  // Which mix each effect belongs to, by the path the game plays it with; an effect not
+  // listed is an effect. Music is always music.
+  void setEffectMixes(std::unordered_map<std::string, SoundMix> mixes);
+  SoundMix mixOf(const std::string& path) const;
+
   // At least the last kHistoryKept requests, oldest first; older ones are dropped, so a long
   // afternoon of play does not fill the memory with sounds long played.
   static constexpr size_t kHistoryKept = 1024;
@@ -86,6 +104,8 @@ private:
   std::vector<AudioRequest> history_;
   std::string currentMusic_;
   unsigned nextId_ = 1;
+  float volumes_[3] = {1, 1, 1};
+  std::unordered_map<std::string, SoundMix> effectMixes_;
 };
 
 } // namespace engine

@@ -1,0 +1,14 @@
+#include "scenes/parents/applied_settings.hpp"
+
+#include "engine/audio.hpp"
+
+namespace parents {
+
+void applySettings(const settings::ParentSettings& values) {
+  auto& audio = engine::AudioEngine::instance();
+  audio.setMixVolume(engine::SoundMix::Music, static_cast<float>(values.musicVolume) / 100);
+  audio.setMixVolume(engine::SoundMix::Voice, static_cast<float>(values.voiceVolume) / 100);
+  audio.setMixVolume(engine::SoundMix::Effect, static_cast<float>(values.effectVolume) / 100);
+}
+
+} // namespace parents

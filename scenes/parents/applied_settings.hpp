@@ -1,0 +1,12 @@
+#pragma once
+// The parents' settings put to work: the three volumes go to the audio engine
+// at once. (The food game reads its language, and the play clock its limit,
+// from the store when they need them.)
+
+#include "store/settings.hpp"
+
+namespace parents {
+
+void applySettings(const settings::ParentSettings& values);
+
+} // namespace parents

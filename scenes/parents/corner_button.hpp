@@ -1,0 +1,21 @@
+#pragma once
+// The quiet button in the hub's bottom right corner, away from everything a
+// child taps in play. A tap does nothing; only a finger (or the mouse) held
+// on it for 3 s opens the parents' corner over the host.
+
+#include <memory>
+
+#include "engine/sprite.hpp"
+#include "scenes/parents/parents_corner.hpp"
+
+namespace parents {
+
+inline constexpr int kCornerButtonTag = 9100;
+inline constexpr float kHoldSeconds = 3;
+inline constexpr engine::Vec2 kCornerButtonPoint{996, 28};
+
+// Adds the button to the host layer; a missing picture leaves an invisible button that
+// still opens the corner, so parents are never locked out.
+engine::SpritePtr addCornerButton(engine::Node& host, ParentsCorner::Closed onClosed);
+
+} // namespace parents

@@ -1,0 +1,453 @@
+#include "scenes/parents/parents_corner.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "engine/audio.hpp"
+#include "engine/clock.hpp"
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "scenes/parents/applied_settings.hpp"
+#include "scenes/parents/parents_report.hpp"
+#include "scenes/parents/parents_text.hpp"
+#include "store/kv_store.hpp"
+#include "store/learning_record.hpp"
+
+namespace parents {
+
+namespace {
+
+// Above everything the hub, its map and its shop show.
+constexpr int kCornerZ = 10000;
+
+constexpr engine::Color3B kPageColour{38, 50, 56};
+constexpr engine::Color3B kButtonColour{84, 110, 122};
+constexpr engine::Color3B kChosenColour{0, 137, 123};
+constexpr engine::Color3B kWarningColour{198, 40, 40};
+constexpr engine::Color3B kWhite{255, 255, 255};
+constexpr engine::Color3B kSoft{176, 190, 197};
+constexpr engine::Color3B kBarColour{255, 202, 40};
+
+constexpr int kVolumeStep = 10;
+
+std::weak_ptr<ParentsCorner>& openCorner() {
+  static std::weak_ptr<ParentsCorner> corner;
+  return corner;
+}
+
+// Each opening asks something new, even twice within a second.
+std::mt19937 gateRandom() {
+  static unsigned openings = 0;
+  return std::mt19937(static_cast<unsigned>(engine::calendarSeconds()) * 2654435761u + ++openings);
+}
+
+std::string numberInWords(int number) {
+  static const char* const kOnes[] = {"zero",    "one",     "two",       "three",    "four",
+                                      "five",    "six",     "seven",     "eight",    "nine",
+                                      "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                      "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+  static const char* const kTens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                      "fifty", "sixty", "seventy", "eighty", "ninety"};
+  if (number < 20) return kOnes[number];
+  std::string words = kTens[number / 10];
+  if (number % 10 != 0) words += std::string("-") + kOnes[number % 10];
+  return words;
+}
+
+// The day's play so far, for the settings page.
+std::string playedToday() {
+  const double minutes = learning::playSeconds(learning::localDay(engine::calendarSeconds())) / 60;
+  char text[64];
+  std::snprintf(text, sizeof text, "Played today: %.0f min", minutes);
+  return text;
+}
+
+std::string percent(int value) { return std::to_string(value) + " %"; }
+
+// A week in few words for the drawn report: "2/3, 5.0 s".
+std::string shortWeek(const WeekFigures& week) {
+  if (week.questions == 0) return "no answers";
+  char text[64];
+  std::snprintf(text, sizeof text, "%d/%d", week.firstTryRight, week.questions);
+  std::string line = text;
+  if (week.medianSeconds) {
+    std::snprintf(text, sizeof text, ", %.1f s", *week.medianSeconds);
+    line += text;
+  }
+  return line;
+}
+
+// Keys the game keeps for progress; a reset puts each back to a first run's value.
+constexpr const char* kProgressKeys[] = {
+    "money",      "trainKind",        "trainBuyed2", "trainBuyed3", "bagFirst",
+    "chairFirst", "chooseShou1First", "energyFirst", "foodFirst",   "puzzleFirst"};
+
+} // namespace
+
+std::shared_ptr<ParentsCorner> ParentsCorner::open(engine::Node& host, Closed onClosed) {
+  if (current()) return nullptr;
+  auto corner = std::make_shared<ParentsCorner>();
+  corner->onClosed_ = std::move(onClosed);
+  corner->setContentSize({1024, 768});
+  host.addChild(corner, kCornerZ);
+  openCorner() = corner;
+
+  auto& director = engine::Director::instance();
+  // The game's clock stands still behind the corner, as it does in the background.
+  if (director.isAnimating()) {
+    director.stopAnimation();
+    corner->stoppedClock_ = true;
+  }
+  std::weak_ptr<ParentsCorner> weak = corner;
+  // Coming back from the background starts the clock again; the corner stops it once more.
+  corner->frameObserver_ = director.addFrameObserver([weak] {
+    auto open = weak.lock();
+    if (!open || open->closed_) return;
+    auto& clock = engine::Director::instance();
+    if (clock.isAnimating()) {
+      clock.stopAnimation();
+      open->stoppedClock_ = true;
+    }
+  });
+
+  corner->listener_ = engine::EventListenerTouchOneByOne::create();
+  corner->listener_->setSwallowTouches(true);
+  corner->listener_->onTouchBegan = [weak](const engine::Touch& touch) {
+    auto open = weak.lock();
+    return open && open->onTouchBegan(touch);
+  };
+  corner->listener_->onTouchEnded = [weak](const engine::Touch& touch) {
+    if (auto open = weak.lock()) open->onTouchEnded(touch);
+  };
+  corner->listener_->onTouchCancelled = [weak](const engine::Touch&) {
+    if (auto open = weak.lock()) open->touchId_ = -1;
+  };
+  director.eventDispatcher().addEventListenerWithSceneGraphPriority(corner->listener_,
+                                                                    corner.get());
+  corner->showPage(Page::Gate);
+  return corner;
+}
+
+ParentsCorner* ParentsCorner::current() {
+  auto corner = openCorner().lock();
+  return corner && !corner->closed_ ? corner.get() : nullptr;
+}
+
+ParentsCorner::~ParentsCorner() {
+  if (closed_) return;
+  // Taken off the stage without closing (the whole scene went): the clock must not stay stopped.
+  auto& director = engine::Director::instance();
+  director.removeObserver(frameObserver_);
+  if (stoppedClock_) director.startAnimation();
+}
+
+void ParentsCorner::close() {
+  if (closed_) return;
+  closed_ = true;
+  auto keep = std::static_pointer_cast<ParentsCorner>(shared_from_this());
+  auto& director = engine::Director::instance();
+  director.removeObserver(frameObserver_);
+  if (listener_) director.eventDispatcher().removeEventListener(listener_);
+  removeFromParent(true);
+  if (stoppedClock_) director.startAnimation();
+  if (onClosed_) onClosed_(progressReset_);
+}
+
+engine::NodePtr ParentsCorner::button(int tag) const { return getChildByTag(tag); }
+
+std::vector<std::string> ParentsCorner::texts() const {
+  std::vector<std::string> lines;
+  for (const auto& [height, text] : texts_) lines.push_back(text);
+  return lines;
+}
+
+// --- touches -----------------------------------------------------------------------
+
+bool ParentsCorner::onTouchBegan(const engine::Touch& touch) {
+  // Every touch stops here: nothing behind the corner hears it.
+  if (touchId_ < 0) {
+    touchId_ = touch.id;
+    touchStart_ = touch.location;
+  }
+  return true;
+}
+
+void ParentsCorner::onTouchEnded(const engine::Touch& touch) {
+  if (touch.id != touchId_) return;
+  touchId_ = -1;
+  // A button counts when the finger went down and came up on it.
+  for (const Button& candidate : buttons_) {
+    if (!candidate.rect.containsPoint(touchStart_) || !candidate.rect.containsPoint(touch.location))
+      continue;
+    const auto press = candidate.press; // the page may be redrawn by it
+    engine::AudioEngine::instance().playEffect("trainGame/music/button.mp3");
+    press();
+    return;
+  }
+}
+
+// --- drawing -------------------------------------------------------------------------
+
+void ParentsCorner::clearPage() {
+  removeAllChildren(true);
+  buttons_.clear();
+  texts_.clear();
+}
+
+void ParentsCorner::showPage(Page page) {
+  clearPage();
+  page_ = page;
+  addChild(makeBox({0, 0, 1024, 768}, kPageColour, 245));
+  switch (page) {
+  case Page::Gate:
+    drawGate();
+    break;
+  case Page::Settings:
+    drawSettings();
+    break;
+  case Page::ConfirmReset:
+    drawConfirmReset();
+    break;
+  case Page::Report:
+    drawReport();
+    break;
+  }
+  std::stable_sort(texts_.begin(), texts_.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+}
+
+void ParentsCorner::addText(const std::string& text, engine::Vec2 at, float height, int align) {
+  const Align how = align < 0 ? Align::Left : align == 0 ? Align::Centre : Align::Right;
+  addChild(makeText(text, at, height, kWhite, how), 2);
+  texts_.emplace_back(at.y, text);
+}
+
+void ParentsCorner::addButton(int tag, const engine::Rect& rect, const std::string& label,
+                              bool chosen, std::function<void()> press) {
+  addButton(tag, rect, label, chosen ? kChosenColour : kButtonColour, std::move(press));
+}
+
+void ParentsCorner::addButton(int tag, const engine::Rect& rect, const std::string& label,
+                              engine::Color3B colour, std::function<void()> press) {
+  addChild(makeBox(rect, colour), 1, tag);
+  const float height = std::min(rect.size.height * 0.55f, 40.0f);
+  addChild(makeText(label, {rect.midX(), rect.midY()}, height, kWhite, Align::Centre), 2);
+  buttons_.push_back({tag, rect, std::move(press)});
+}
+
+void ParentsCorner::drawGate() {
+  std::mt19937 random = gateRandom();
+  auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  choices_.clear();
+  if (pick(0, 1) == 0) {
+    while (choices_.size() < 6) {
+      const int number = pick(11, 99);
+      if (std::find(choices_.begin(), choices_.end(), number) == choices_.end())
+        choices_.push_back(number);
+    }
+    answer_ = choices_[static_cast<size_t>(pick(0, 5))];
+    question_ = "Tap the number " + numberInWords(answer_);
+  } else {
+    const int a = pick(3, 9), b = pick(3, 9);
+    answer_ = a * b;
+    choices_.push_back(answer_);
+    while (choices_.size() < 6) {
+      const int near = answer_ + pick(-12, 12);
+      if (near > 9 && std::find(choices_.begin(), choices_.end(), near) == choices_.end())
+        choices_.push_back(near);
+    }
+    std::shuffle(choices_.begin(), choices_.end(), random);
+    question_ = "Tap the answer to " + std::to_string(a) + " x " + std::to_string(b);
+  }
+
+  addText("For grown-ups", {512, 650}, 44, 0);
+  addText(question_, {512, 550}, 36, 0);
+  for (size_t i = 0; i < choices_.size(); ++i) {
+    const float x = 227 + static_cast<float>(i % 3) * 200,
+                y = 430 - static_cast<float>(i / 3) * 140;
+    const int choice = choices_[i];
+    addButton(kGateChoiceTag + static_cast<int>(i), {x, y - 100, 170, 100}, std::to_string(choice),
+              false, [this, choice] {
+                // A wrong answer closes the gate: guessing is no way in.
+                if (choice == answer_)
+                  showPage(Page::Settings);
+                else
+                  close();
+              });
+  }
+  addButton(kCloseTag, {342, 70, 340, 70}, "Back to the train", false, [this] { close(); });
+}
+
+void ParentsCorner::drawSettings() {
+  const settings::ParentSettings values = settings::load();
+  addText("Parents' corner", {512, 715}, 44, 0);
+
+  struct VolumeRow {
+    const char* label;
+    int settings::ParentSettings::*volume;
+    int downTag;
+    const char* sample;
+  };
+  const VolumeRow rows[] = {
+      {"Music volume", &settings::ParentSettings::musicVolume, kMusicDownTag, nullptr},
+      {"Voices volume", &settings::ParentSettings::voiceVolume, kVoiceDownTag, kVoiceSample},
+      {"Effects volume", &settings::ParentSettings::effectVolume, kEffectDownTag, kEffectSample},
+  };
+  float y = 620;
+  for (const VolumeRow& row : rows) {
+    addText(row.label, {70, y}, 28, -1);
+    addButton(row.downTag, {500, y - 30, 90, 60}, "-", false,
+              [this, row] { changeVolume(row.volume, -kVolumeStep, row.sample); });
+    addText(percent(values.*row.volume), {660, y}, 30, 0);
+    addButton(row.downTag + 1, {730, y - 30, 90, 60}, "+", false,
+              [this, row] { changeVolume(row.volume, kVolumeStep, row.sample); });
+    y -= 80;
+  }
+
+  addText("Food game language", {70, y}, 28, -1);
+  const settings::FoodLanguage languages[] = {settings::FoodLanguage::English,
+                                              settings::FoodLanguage::Chinese,
+                                              settings::FoodLanguage::Both};
+  const char* const languageLabels[] = {"English", "Chinese", "Both"};
+  for (int i = 0; i < 3; ++i) {
+    const settings::FoodLanguage language = languages[i];
+    addButton(kLanguageTag + static_cast<int>(language),
+              {460 + static_cast<float>(i) * 175, y - 30, 160, 60}, languageLabels[i],
+              values.foodLanguage == language, [this, language] {
+                settings::ParentSettings changed = settings::load();
+                changed.foodLanguage = language;
+                choose(changed);
+              });
+  }
+  y -= 80;
+
+  addText("Daily play (minutes)", {70, y}, 28, -1);
+  for (size_t i = 0; i < std::size(settings::kPlayLimits); ++i) {
+    const int limit = settings::kPlayLimits[i];
+    addButton(kPlayLimitTag + static_cast<int>(i),
+              {440 + static_cast<float>(i) * 110, y - 30, 100, 60},
+              limit == 0 ? "Off" : std::to_string(limit), values.playLimitMinutes == limit,
+              [this, limit] {
+                settings::ParentSettings changed = settings::load();
+                changed.playLimitMinutes = limit;
+                choose(changed);
+              });
+  }
+  y -= 70;
+  addText(playedToday(), {70, y}, 24, -1);
+
+  addButton(kReportTag, {60, 60, 280, 80}, "Report", false, [this] { showPage(Page::Report); });
+  addButton(kResetTag, {372, 60, 280, 80}, "Reset progress", false,
+            [this] { showPage(Page::ConfirmReset); });
+  addButton(kCloseTag, {684, 60, 280, 80}, "Close", false, [this] { close(); });
+}
+
+void ParentsCorner::drawConfirmReset() {
+  addText("Erase all progress?", {512, 580}, 44, 0);
+  addText("Coins, trains, first plays and the learning record", {512, 500}, 26, 0);
+  addText("are gone for good.", {512, 460}, 26, 0);
+  addButton(kEraseTag, {170, 250, 320, 100}, "Erase all", kWarningColour, [this] {
+    resetProgress();
+    showPage(Page::Settings);
+  });
+  addButton(kKeepTag, {534, 250, 320, 100}, "Keep it", true, [this] { showPage(Page::Settings); });
+}
+
+void ParentsCorner::drawReport() {
+  const Report report = buildReport();
+  addText("What the child practised", {512, 735}, 34, 0);
+
+  // Minutes a day as bars, today on the right.
+  addText("Minutes played, last 14 days", {60, 690}, 20, -1);
+  double most = 15;
+  for (const auto& [day, minutes] : report.minutesByDay) most = std::max(most, minutes);
+  constexpr float kChartBottom = 480, kChartHeight = 170;
+  for (size_t i = 0; i < report.minutesByDay.size(); ++i) {
+    const auto& [day, minutes] = report.minutesByDay[i];
+    const float x = 66 + static_cast<float>(i) * 36;
+    const float height = static_cast<float>(minutes / most) * kChartHeight;
+    if (height > 0.5f) addChild(makeBox({x, kChartBottom, 26, height}, kBarColour), 1);
+    addChild(makeBox({x, kChartBottom - 2, 26, 2}, kSoft), 1);
+    addText(day.substr(8), {x + 13, kChartBottom - 16}, 16, 0);
+    if (minutes >= 0.5)
+      addText(std::to_string(static_cast<int>(minutes + 0.5)), {x + 13, kChartBottom + height + 12},
+              14, 0);
+  }
+
+  addText("This week: right at once, median time", {590, 690}, 18, -1);
+  float y = 655;
+  for (const GameFigures& game : report.games) {
+    addText(game.title + ": " + shortWeek(game.thisWeek), {590, y}, 16, -1);
+    addText("last week: " + shortWeek(game.lastWeek), {614, y - 20}, 14, -1);
+    y -= 46;
+  }
+
+  auto list = [this](const char* title, float x, const std::vector<std::string>& lines,
+                     const char* none) {
+    addText(title, {x, 390}, 20, -1);
+    float lineY = 360;
+    if (lines.empty()) addText(none, {x, lineY}, 15, -1);
+    for (const std::string& line : lines) {
+      addText(line, {x, lineY}, 15, -1);
+      lineY -= 24;
+    }
+  };
+  std::vector<std::string> sums;
+  for (const SumFigures& sum : report.hardestSums) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s%s: %d wrong of %d, %.0f s", sum.sum.c_str(),
+                  sum.detail.empty() ? "" : " *", sum.wrong, sum.answers, sum.longestSeconds);
+    sums.push_back(line);
+  }
+  list("Hardest sums (* across ten)", 60, sums, "Too few sums yet to say.");
+
+  std::vector<std::string> mixUps;
+  for (const MixUp& mixUp : report.colourMixUps)
+    mixUps.push_back(mixUp.asked + " -> " + mixUp.given + " x" + std::to_string(mixUp.times));
+  for (const MixUp& mixUp : report.foodMixUps)
+    mixUps.push_back(mixUp.asked + " -> " + mixUp.given + " x" + std::to_string(mixUp.times));
+  list("Mixed up (asked -> given)", 400, mixUps, "No mix-ups yet.");
+
+  std::vector<std::string> puzzles;
+  for (const PuzzleFigures& puzzle : report.puzzles) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %s: %.0f s%s", puzzle.day.substr(5).c_str(),
+                  puzzle.picture.c_str(), puzzle.seconds, puzzle.hintUsed ? " (peeked)" : "");
+    puzzles.push_back(line);
+  }
+  list("Puzzles", 720, puzzles, "No puzzle finished yet.");
+
+  addButton(kBackTag, {382, 30, 260, 70}, "Back", false, [this] { showPage(Page::Settings); });
+}
+
+// --- settings ------------------------------------------------------------------------
+
+void ParentsCorner::choose(const settings::ParentSettings& values) {
+  settings::save(values);
+  applySettings(settings::load());
+  showPage(Page::Settings);
+}
+
+void ParentsCorner::changeVolume(int settings::ParentSettings::*volume, int step,
+                                 const char* sample) {
+  settings::ParentSettings values = settings::load();
+  values.*volume = std::clamp(values.*volume + step, 0, 100);
+  choose(values);
+  // The music is its own sample; the others play theirs from the start.
+  if (!sample) return;
+  auto& audio = engine::AudioEngine::instance();
+  audio.unloadEffect(sample);
+  audio.playEffect(sample);
+}
+
+void ParentsCorner::resetProgress() {
+  for (const char* key : kProgressKeys) dm_write(key, 0);
+  learning::eraseRecord();
+  progressReset_ = true;
+  engine::log("the parents reset the progress: coins, trains, first plays and the record");
+}
+
+} // namespace parents

@@ -1,0 +1,113 @@
+#pragma once
+// The parents' corner: a page laid over the hub (or the depot) that a child
+// cannot get past. It opens on the gate, a question an adult reads and a small
+// child cannot (a number written in words, or a times table), with six
+// answers; a wrong one closes it. Behind it are the settings, applied and
+// saved at once, the reset of progress behind a second question, and the
+// report. While it is open the game's clock stands still, so the hub goes on
+// exactly where it was when it closes. Keys do nothing here.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/events.hpp"
+#include "engine/node.hpp"
+#include "store/settings.hpp"
+
+namespace parents {
+
+class ParentsCorner : public engine::Node {
+public:
+  enum class Page { Gate, Settings, ConfirmReset, Report };
+
+  // Tags of the page's buttons (each button's box carries its tag).
+  enum Tag {
+    kGateChoiceTag = 100, // + 0 to 5
+    kCloseTag = 200,
+    kMusicDownTag = 210,
+    kMusicUpTag,
+    kVoiceDownTag,
+    kVoiceUpTag,
+    kEffectDownTag,
+    kEffectUpTag,
+    kLanguageTag = 220,  // + FoodLanguage
+    kPlayLimitTag = 230, // + index in settings::kPlayLimits
+    kReportTag = 240,
+    kResetTag,
+    kEraseTag,
+    kKeepTag,
+    kBackTag,
+  };
+
+  // The sounds a parent hears while setting the voices' and the effects' volume.
+  static constexpr const char* kVoiceSample = "trainGame/music/038.mp3";
+  static constexpr const char* kEffectSample = "trainGame/music/star.mp3";
+
+  // Called when the corner closes; true when the progress was reset meanwhile.
+  using Closed = std::function<void(bool progressReset)>;
+
+  // Opens the gate over the host; the game's clock stops until the corner closes.
+  // Nothing happens when a corner is open already.
+  static std::shared_ptr<ParentsCorner> open(engine::Node& host, Closed onClosed);
+  // The open corner, or none.
+  static ParentsCorner* current();
+
+  ~ParentsCorner() override;
+
+  Page page() const { return page_; }
+  // The gate's question, its six choices (left to right, top row first) and the right one.
+  const std::string& gateQuestion() const { return question_; }
+  const std::vector<int>& gateChoices() const { return choices_; }
+  int gateAnswer() const { return answer_; }
+  // The box of a button on the page now, or none.
+  engine::NodePtr button(int tag) const;
+  // Every line of text on the page now, top to bottom.
+  std::vector<std::string> texts() const;
+
+  void close();
+
+private:
+  struct Button {
+    int tag;
+    engine::Rect rect;
+    std::function<void()> press;
+  };
+
+  void drawGate();
+  void drawSettings();
+  void drawConfirmReset();
+  void drawReport();
+  void clearPage();
+  void showPage(Page page);
+
+  void addText(const std::string& text, engine::Vec2 at, float height, int align);
+  void addButton(int tag, const engine::Rect& rect, const std::string& label, bool chosen,
+                 std::function<void()> press);
+  void addButton(int tag, const engine::Rect& rect, const std::string& label,
+                 engine::Color3B colour, std::function<void()> press);
+  void changeVolume(int settings::ParentSettings::*volume, int step, const char* sample);
+  void choose(const settings::ParentSettings& values);
+  void resetProgress();
+
+  bool onTouchBegan(const engine::Touch& touch);
+  void onTouchEnded(const engine::Touch& touch);
+
+  Page page_ = Page::Gate;
+  std::string question_;
+  std::vector<int> choices_;
+  int answer_ = 0;
+  std::vector<Button> buttons_;
+  std::vector<std::pair<float, std::string>> texts_; // height on the page, text
+  engine::Vec2 touchStart_;
+  int touchId_ = -1;
+  bool progressReset_ = false;
+  bool closed_ = false;
+  bool stoppedClock_ = false;
+  Closed onClosed_;
+  std::shared_ptr<engine::EventListenerTouchOneByOne> listener_;
+  int frameObserver_ = 0;
+};
+
+} // namespace parents

@@ -1,0 +1,74 @@
+#include "scenes/parents/parents_text.hpp"
+
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/log.hpp"
+
+namespace parents {
+
+namespace {
+
+constexpr int kColumns = 16;
+// One letter's cell in the picture, in pixels.
+constexpr float kCellWidth = 32, kCellHeight = 48;
+// The letters are monospaced: each one advances 0.6 of the font size, which is 0.75 of the
+// cell, and sits in the middle of its cell.
+constexpr float kAdvance = 0.45f;
+
+engine::TexturePtr letters() {
+  auto texture = engine::Director::instance().textureCache().addImage(kLettersPicture);
+  if (!texture) {
+    static bool reported = false;
+    if (!reported) engine::log("image not found :%s", kLettersPicture);
+    reported = true;
+  }
+  return texture;
+}
+
+} // namespace
+
+float textWidth(const std::string& text, float height) {
+  return static_cast<float>(text.size()) * kAdvance * height;
+}
+
+engine::NodePtr makeText(const std::string& text, engine::Vec2 at, float height,
+                         engine::Color3B color, Align align) {
+  auto line = engine::Node::create();
+  const float width = textWidth(text, height);
+  const float left = align == Align::Left     ? at.x
+                     : align == Align::Centre ? at.x - width / 2
+                                              : at.x - width;
+  line->setPosition(left, at.y - height / 2);
+  line->setContentSize({width, height});
+  auto texture = letters();
+  if (!texture) return line;
+  const float scale = height / kCellHeight;
+  for (size_t i = 0; i < text.size(); ++i) {
+    int code = static_cast<unsigned char>(text[i]);
+    if (code == ' ') continue;
+    if (code < 33 || code > 126) code = '?';
+    const int index = code - 32;
+    const engine::Rect cell{static_cast<float>(index % kColumns) * kCellWidth,
+                            static_cast<float>(index / kColumns) * kCellHeight, kCellWidth,
+                            kCellHeight};
+    auto glyph = engine::Sprite::createWithSpriteFrame(
+        engine::SpriteFrame::createWithTexture(texture, cell));
+    glyph->setScale(scale);
+    glyph->setColor(color);
+    glyph->setPosition((static_cast<float>(i) + 0.5f) * kAdvance * height, height / 2);
+    line->addChild(glyph);
+  }
+  return line;
+}
+
+engine::SpritePtr makeBox(const engine::Rect& rect, engine::Color3B color, uint8_t opacity) {
+  auto box = engine::Sprite::createWithTexture(engine::Texture::blank(4, 4));
+  box->setScaleX(rect.size.width / 4);
+  box->setScaleY(rect.size.height / 4);
+  box->setPosition(rect.midX(), rect.midY());
+  box->setColor(color);
+  box->setOpacity(opacity);
+  return box;
+}
+
+} // namespace parents

@@ -1,0 +1,78 @@
+// The report as a parent sees it in the corner, drawn by the game itself,
+// after a child has played with some mistakes.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "energy/energy_support.hpp"
+#include "luggage/luggage_support.hpp"
+#include "parents_support.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
+#include "store/learning_record.hpp"
+
+namespace {
+
+using namespace parents_test;
+using testing::Contains;
+using testing::HasSubstr;
+
+// An energy game with one wrong sum and a luggage game with one wrong bag, back in the hub.
+void playWithMistakes(harness::Game& game) {
+  progress::setShouFirst("energyFirst");
+  progress::setShouFirst("bagFirst");
+  game.start(KemoEnergyScene::createScene());
+  game.advance(energy_test::kTouchesOn);
+  for (int question = 0; question < 3; ++question) {
+    const energy_test::Question asked = energy_test::questionOnScreen(game);
+    if (question == 1) {
+      energy_test::typeNumber(game,
+                              asked.answer() > 50 ? asked.answer() - 10 : asked.answer() + 10);
+      energy_test::press(game, energy_test::kConfirm);
+      game.advance(1);
+    }
+    energy_test::typeNumber(game, asked.answer());
+    energy_test::press(game, energy_test::kConfirm);
+    game.advance(energy_test::kBarFill + energy_test::kTouchesOn);
+  }
+  auto bag = luggage_test::startLuggage(game);
+  ASSERT_TRUE(luggage_test::waitForRequest(game, *bag));
+  luggage_test::dropOnCharacter(game, *luggage_test::wrongBag(game));
+  ASSERT_TRUE(luggage_test::waitForRequest(game, *bag));
+  luggage_test::dropOnCharacter(game, *luggage_test::rightBag(game));
+  game.start(KemoChooseScene::createScene(false));
+  game.advance(12);
+}
+
+TEST(ReportPage, ShowsTheWeeksFiguresAndTheMixUpsOfThePlay) {
+  harness::Game game;
+  playWithMistakes(game);
+  const auto kept = learning::keptAnswers();
+  ASSERT_EQ(kept.size(), 6u);
+  const std::string colourAsked = kept[4].asked, colourGiven = kept[4].given;
+
+  openSettings(game);
+  tapButton(game, ParentsCorner::kReportTag);
+  ASSERT_EQ(corner()->page(), ParentsCorner::Page::Report);
+  const auto texts = corner()->texts();
+  auto startsWith = [&texts](const std::string& start) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&start](const std::string& line) { return line.rfind(start, 0) == 0; });
+  };
+  EXPECT_TRUE(startsWith("Energy sums: 2/3, ")) << testing::PrintToString(texts);
+  EXPECT_TRUE(startsWith("Bag colours: 0/1, "));
+  EXPECT_TRUE(startsWith("Seat sums: no answers"));
+  EXPECT_THAT(texts, Contains(colourAsked + " -> " + colourGiven + " x1"));
+  EXPECT_THAT(texts, Contains("Too few sums yet to say.").Times(0));
+  EXPECT_THAT(texts, Contains("No puzzle finished yet."));
+  // Drawn headless like every other page.
+  const auto shot = game.dataDir() / "report.png";
+  ASSERT_TRUE(game.runner().screenshot(shot.string()));
+  EXPECT_GT(std::filesystem::file_size(shot), 10'000u);
+
+  tapButton(game, ParentsCorner::kBackTag);
+  EXPECT_EQ(corner()->page(), ParentsCorner::Page::Settings);
+}
+
+} // namespace
