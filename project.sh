@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for the game and plays it or runs its tests.
 #   ./project.sh play [game options]   build and start the game
-#   ./project.sh test                  build with sanitizers and run every test
+#   ./project.sh test                  build with sanitizers and run every test, the
+#                                      browser tests included
+#   ./project.sh web [PORT]            build the game as a web page into build/web/ and
+#                                      serve it on http://127.0.0.1:PORT/ (8080)
 # Both install what is missing first and can be run again at any time.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,10 +17,14 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
+# The web build and its tests: the compiler, what web/build-libs.sh needs to unpack and
+# build Debian's sources, the browser the tests drive.
+WEB_PACKAGES=(emscripten dpkg-dev tcl ninja-build python3 chromium)
 
-install_missing() {
-  local missing=()
-  for package in "${PACKAGES[@]}"; do
+install_missing() { # [PACKAGES...] (default: the desktop's)
+  local missing=() wanted=("$@")
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${PACKAGES[@]}")
+  for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
       missing+=("$package")
   done
@@ -31,11 +38,37 @@ install_missing() {
     "${missing[@]}"
 }
 
+# Node.js and npm may come from Debian or be on the machine already in another form.
+install_node() {
+  command -v node >/dev/null && command -v npm >/dev/null && return
+  install_missing nodejs npm
+}
+
 build() { # build DIR CMAKE-OPTIONS...
   local dir=$1
   shift
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$JOBS"
+}
+
+# The page in build/web/, from the libraries in the cache and the pack a native build drew.
+web_build() { # NATIVE-BUILD-DIR (that drew the placeholder pack and the page's icons)
+  install_missing "${WEB_PACKAGES[@]}"
+  local libs
+  libs=$(JOBS="$JOBS" web/build-libs.sh)
+  # Emscripten's JavaScript optimiser finds its parser (acorn) only through NODE_PATH.
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTRAIN_GAME_WEB_LIBS="$libs" -DTRAIN_GAME_WEB_NATIVE="$PWD/$1" \
+    -DTRAIN_GAME_WEB_OUT="$PWD/build/web" >/dev/null
+  cmake --build build/web-build -j"$JOBS"
+}
+
+# The browser tests: Debian's chromium through puppeteer-core, pinned by its lock file.
+web_test() {
+  install_node
+  npm ci --prefix web/tests --no-audit --no-fund --loglevel=error
+  (cd web/tests && node --test --test-concurrency=2 ./*.test.mjs)
 }
 
 case "${1:-}" in
@@ -54,9 +87,21 @@ test)
   install_missing
   build build/test -DCMAKE_BUILD_TYPE=Debug -DTRAIN_GAME_SANITIZE=ON -DTRAIN_GAME_BENCH=OFF
   ctest --test-dir build/test --output-on-failure -j"$JOBS" --timeout 600 -LE soak
+  web_build build/test
+  web_test
+  ;;
+web)
+  port=${2:-8080}
+  install_missing
+  install_node
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTRAIN_GAME_TESTS=OFF \
+    -DTRAIN_GAME_BENCH=OFF >/dev/null
+  cmake --build build/release -j"$JOBS" --target asset_pack web_icons
+  web_build build/release
+  exec node web/serve.mjs build/web "$port"
   ;;
 *)
-  echo "usage: $0 play [game options] | test" >&2
+  echo "usage: $0 play [game options] | test | web [PORT]" >&2
   exit 2
   ;;
 esac

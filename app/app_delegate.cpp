@@ -8,7 +8,9 @@
 #include "engine/director.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "scenes/parents/applied_settings.hpp"
+#include "scenes/parents/kemo_depot_scene.hpp"
 #include "scenes/parents/parents_corner.hpp"
+#include "scenes/parents/play_clock.hpp"
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
 #include "store/settings.hpp"
@@ -23,6 +25,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   learning::openRecord();
   installSoundMixes();
   parents::applySettings(settings::load());
+  parents::installPlayClock();
 
   auto& director = engine::Director::instance();
   if (!director.view()) director.setView(std::make_shared<engine::View>("My Game"));
@@ -31,7 +34,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director.view()->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
 
   decodePicturesAhead();
-  director.runWithScene(firstScene_ ? firstScene_() : KemoChooseScene::createScene(false));
+  // Once the day's play is over, the train wakes up asleep in the depot until tomorrow.
+  if (firstScene_)
+    director.runWithScene(firstScene_());
+  else if (parents::playLimitReached())
+    director.runWithScene(KemoDepotScene::createScene());
+  else
+    director.runWithScene(KemoChooseScene::createScene(false));
   return true;
 }
 

@@ -1,8 +1,9 @@
 #include "app/program.hpp"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -23,11 +24,18 @@
 
 namespace {
 
+// strtod rather than from_chars: the browser build's C++ library has no floating-point
+// from_chars. The game never changes the C locale, so the decimal point is always a dot.
 bool parseSeconds(const std::string& text, double& seconds) {
-  const char* end = text.data() + text.size();
-  auto [rest, error] = std::from_chars(text.data(), end, seconds);
+  // Plain decimals only, as from_chars reads them: no sign, spaces, hex or "inf".
+  if (text.empty() || text.find_first_not_of("0123456789.eE-") != std::string::npos ||
+      text.front() == '-')
+    return false;
+  char* rest = nullptr;
+  errno = 0;
+  seconds = std::strtod(text.c_str(), &rest);
   // Infinity and not-a-number are no length of time: a run must end.
-  return error == std::errc() && rest == end && std::isfinite(seconds) && seconds >= 0;
+  return errno == 0 && rest == text.c_str() + text.size() && std::isfinite(seconds) && seconds >= 0;
 }
 
 // One line per scene change and per change of a game-state variable, with the game time.

@@ -7,6 +7,7 @@
 #include "scenes/games/kemo_find_food_scene.hpp"
 #include "scenes/games/kemo_puzzle_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/parents/kemo_depot_scene.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 
 const std::vector<NamedScene>& namedScenes() {
@@ -29,6 +30,8 @@ const std::vector<NamedScene>& namedScenes() {
       {"KemoWonderfulScene", "results",
        "the results (set sceneNum 1 to 5 for a game, 20 for the journey)",
        [] { return KemoWonderfulScene::createScene(); }},
+      {"KemoDepotScene", "depot", "where the train sleeps once the day's play is over",
+       [] { return KemoDepotScene::createScene(); }},
   };
   return scenes;
 }

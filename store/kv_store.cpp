@@ -283,7 +283,9 @@ void dm_write(const std::string& key, const std::string& value) {
   if (!outcome.ok) {
     rollbackIfOpen(_db_main);
     logWriteError(outcome.error, key, value);
+    return;
   }
+  engine::FileUtils::instance().savedFilesChanged();
 }
 
 void dm_write(const std::string& key, int value) { dm_write(key, std::to_string(value)); }

@@ -20,6 +20,7 @@
 #include "draw.hpp"
 #include "particles.hpp"
 #include "sound.hpp"
+#include "web_icons.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,8 @@ namespace {
 
 int usage() {
   std::cerr << "usage: asset_generator OUTPUT_ROOT [--jobs N]\n"
-               "Writes the placeholder pack to OUTPUT_ROOT/trainGame/.\n";
+               "       asset_generator --web-icons FOLDER\n"
+               "Writes the placeholder pack to OUTPUT_ROOT/trainGame/, or the web page's icons.\n";
   return 2;
 }
 
@@ -35,6 +37,13 @@ int usage() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
+  // The web page's app icons, for the browser build.
+  if (argc == 3 && std::string(argv[1]) == "--web-icons") {
+    std::string error;
+    if (generator::drawWebIcons(argv[2], error)) return 0;
+    std::cerr << "web icons: " << error << "\n";
+    return 1;
+  }
   fs::path root = argv[1];
   int parallel = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   for (int i = 2; i < argc; ++i) {

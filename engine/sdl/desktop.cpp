@@ -12,6 +12,7 @@
 #include "engine/log.hpp"
 #include "engine/renderer.hpp"
 #include "engine/renderer_choice.hpp"
+#include "frame_loop.hpp"
 
 namespace engine {
 
@@ -85,27 +86,29 @@ private:
   std::map<SDL_FingerID, int> fingerIds_;
 };
 
-class DesktopLoop {
+class DesktopLoop final : public FrameLoop {
 public:
   DesktopLoop(Application& app, SDL_Window* window, SDL_Renderer* renderer)
       : app_(app), window_(window), sdl_(renderer) {}
 
   void run() {
-    Director& director = Director::instance();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!director.hasEnded()) {
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) handle(event);
-      if (director.hasEnded()) break;
+    last_ = SDL_GetPerformanceCounter();
+    runFrameLoop(*this);
+  }
 
-      const Uint64 now = SDL_GetPerformanceCounter();
-      const double dt = std::min(kLongestFrame, static_cast<double>(now - last) / ticksPerSecond);
-      last = now;
-      director.mainLoopStep(static_cast<float>(dt));
-      draw();
-      waitForNextFrame(now, ticksPerSecond);
-    }
+  bool frame() override {
+    Director& director = Director::instance();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    if (director.hasEnded()) return false;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double dt = std::min(kLongestFrame, static_cast<double>(now - last_) / ticksPerSecond);
+    last_ = now;
+    director.mainLoopStep(static_cast<float>(dt));
+    draw();
+    return !director.hasEnded();
   }
 
 private:
@@ -119,26 +122,18 @@ private:
     renderer.present();
   }
 
-  void waitForNextFrame(Uint64 frameStart, double ticksPerSecond) {
-    const double interval = Director::instance().animationInterval();
-    const double spent =
-        static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
-    const double left = interval - spent;
-    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
-  }
-
   Vec2 designPoint(float windowX, float windowY) const {
     View* view = Director::instance().view();
     return view ? view->windowToDesign({windowX, windowY}) : Vec2{windowX, windowY};
   }
 
-  void toBackground() {
+  void toBackground() override {
     if (inBackground_) return;
     inBackground_ = true;
     app_.applicationDidEnterBackground();
   }
 
-  void toForeground() {
+  void toForeground() override {
     if (!inBackground_) return;
     inBackground_ = false;
     app_.applicationWillEnterForeground();
@@ -229,6 +224,7 @@ private:
   SDL_Window* window_;
   SDL_Renderer* sdl_;
   Fingers fingers_;
+  Uint64 last_ = 0;
   bool inBackground_ = false;
 };
 

@@ -16,6 +16,7 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // OpenGL's renderer string through a hidden window of its own; empty without OpenGL.
 std::string openGLRendererName() {
   SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
@@ -34,6 +35,7 @@ std::string openGLRendererName() {
   SDL_DestroyWindow(probe);
   return name;
 }
+#endif
 
 } // namespace
 
@@ -69,6 +71,14 @@ RendererChoice decideRenderer(const std::string& forcedDriver,
   return choice;
 }
 
+#if defined(__EMSCRIPTEN__)
+RendererChoice chooseDesktopRenderer() {
+  // In a page the browser's WebGL is the path; no second canvas is made to ask it.
+  RendererChoice browser{false, "renderer: accelerated (the browser's WebGL)"};
+  log("%s", browser.logLine.c_str());
+  return browser;
+}
+#else
 RendererChoice chooseDesktopRenderer() {
   const char* forced = SDL_getenv("SDL_RENDER_DRIVER");
   RendererChoice choice = decideRenderer(forced ? forced : "", openGLRendererName);
@@ -80,5 +90,6 @@ RendererChoice chooseDesktopRenderer() {
   log("%s", choice.logLine.c_str());
   return choice;
 }
+#endif
 
 } // namespace engine

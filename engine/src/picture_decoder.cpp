@@ -85,8 +85,10 @@ struct PictureDecoder::State {
     while (true) {
       work.wait(lock, [this] { return stopping || !queue.empty(); });
       if (stopping) {
+#if SDL_VERSION_ATLEAST(2, 0, 16)
         // SDL keeps an error text for each thread; this one's goes with it.
         SDL_TLSCleanup();
+#endif
         return;
       }
       const std::string path = queue.front();

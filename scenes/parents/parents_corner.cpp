@@ -11,6 +11,7 @@
 #include "scenes/parents/applied_settings.hpp"
 #include "scenes/parents/parents_report.hpp"
 #include "scenes/parents/parents_text.hpp"
+#include "scenes/parents/play_clock.hpp"
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
 
@@ -57,7 +58,7 @@ std::string numberInWords(int number) {
 
 // The day's play so far, for the settings page.
 std::string playedToday() {
-  const double minutes = learning::playSeconds(learning::localDay(engine::calendarSeconds())) / 60;
+  const double minutes = playedTodaySeconds() / 60;
   char text[64];
   std::snprintf(text, sizeof text, "Played today: %.0f min", minutes);
   return text;
@@ -428,6 +429,7 @@ void ParentsCorner::drawReport() {
 void ParentsCorner::choose(const settings::ParentSettings& values) {
   settings::save(values);
   applySettings(settings::load());
+  refreshPlayClock();
   showPage(Page::Settings);
 }
 
@@ -446,6 +448,7 @@ void ParentsCorner::changeVolume(int settings::ParentSettings::*volume, int step
 void ParentsCorner::resetProgress() {
   for (const char* key : kProgressKeys) dm_write(key, 0);
   learning::eraseRecord();
+  refreshPlayClock();
   progressReset_ = true;
   engine::log("the parents reset the progress: coins, trains, first plays and the record");
 }

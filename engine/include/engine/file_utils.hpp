@@ -1,6 +1,7 @@
 #pragma once
 // Where the art comes from and where the game may write.
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -22,10 +23,20 @@ public:
   void setWritablePath(const std::string& dir);
   std::string writablePath() const;
 
+  // Told after each write to the saved files has been committed, so a platform that keeps
+  // them elsewhere too (a browser's storage) copies them there at once. Empty: nothing to do.
+  void setSavedFilesChangedHook(std::function<void()> hook) {
+    savedFilesChanged_ = std::move(hook);
+  }
+  void savedFilesChanged() const {
+    if (savedFilesChanged_) savedFilesChanged_();
+  }
+
 private:
   FileUtils();
   std::string assetRoot_;
   std::string writablePath_;
+  std::function<void()> savedFilesChanged_;
 };
 
 } // namespace engine

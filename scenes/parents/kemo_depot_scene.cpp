@@ -1,0 +1,45 @@
+#include "scenes/parents/kemo_depot_scene.hpp"
+
+#include "engine/audio.hpp"
+#include "engine/director.hpp"
+#include "engine/events.hpp"
+#include "scenes/parents/corner_button.hpp"
+#include "scenes/parents/play_clock.hpp"
+
+std::shared_ptr<KemoDepotScene> KemoDepotScene::create() {
+  return BasicLayer::createLayer<KemoDepotScene>();
+}
+
+engine::ScenePtr KemoDepotScene::createScene() { return BasicLayer::wrapInScene(create()); }
+
+void KemoDepotScene::onEnterTransitionDidFinish() {
+  BasicLayer::onEnterTransitionDidFinish();
+  auto& audio = engine::AudioEngine::instance();
+  // Quiet: the journey's music stops, the train says good night once.
+  audio.stopBackgroundMusic(true);
+  audio.playEffect(kGoodnightVoice);
+  addPicAtCenter(512, 384, 0, kBackgroundTag, "trainGame/parents/depot_bg.png", this, COORD_SCENE);
+
+  // Touches anywhere else end here: the sleeping train does not wake for them.
+  auto listener = engine::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [](const engine::Touch&) { return true; };
+  engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener,
+                                                                                        this);
+  // The parent may have lifted the limit: the play clock wakes the train if so.
+  parents::addCornerButton(*this, [](bool) { parents::refreshPlayClock(); });
+}
+
+void KemoDepotScene::onBtn(engine::Node* /*sender*/) {}
+
+void KemoDepotScene::on_movie_end(engine::Node* /*sender*/) {}
+
+void KemoDepotScene::onExit() {
+  BasicLayer::onExit();
+  engine::AudioEngine::instance().unloadEffect(kGoodnightVoice);
+  engine::Director::instance().eventDispatcher().removeEventListenersForTarget(this);
+  removeAllChildren(true);
+  auto& director = engine::Director::instance();
+  director.spriteFrameCache().removeUnusedSpriteFrames();
+  director.textureCache().removeAllTextures();
+}

@@ -1,0 +1,130 @@
+#include "scenes/parents/play_clock.hpp"
+
+#include "engine/clock.hpp"
+#include "engine/director.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/parents/kemo_depot_scene.hpp"
+#include "scenes/parents/parents_corner.hpp"
+#include "store/learning_record.hpp"
+#include "store/settings.hpp"
+
+namespace parents {
+
+namespace {
+
+// Play is written to the store this often, so a kill loses at most these seconds.
+constexpr double kWriteEverySeconds = 10;
+
+struct PlayClock {
+  int observer = 0;
+  double lastGameTime = 0;
+  std::string day;
+  double stored = 0;  // today's seconds in the store
+  double pending = 0; // counted since, not written yet
+  double limit = 0;   // seconds a day; 0 without a limit
+  bool sleepAsked = false;
+  // Sent to the depot by the limit (or started there): only then does the limit's end wake it.
+  bool sleeping = false;
+};
+
+PlayClock& clock() {
+  static PlayClock state;
+  return state;
+}
+
+void write() {
+  PlayClock& state = clock();
+  if (state.pending <= 0) return;
+  learning::addPlaySeconds(state.day, state.pending);
+  state.stored += state.pending;
+  state.pending = 0;
+}
+
+void readDay(const std::string& day) {
+  PlayClock& state = clock();
+  state.day = day;
+  state.stored = learning::playSeconds(day);
+  state.pending = 0;
+}
+
+std::string runningClass() {
+  const auto& scene = engine::Director::instance().runningScene();
+  return scene ? scene->contentClassName() : std::string();
+}
+
+void onFrame() {
+  PlayClock& state = clock();
+  const double now = engine::gameTime();
+  const double played = now - state.lastGameTime;
+  state.lastGameTime = now;
+
+  // Local midnight: the new day's count starts from what the store holds for it.
+  const std::string today = learning::localDay(engine::calendarSeconds());
+  if (today != state.day) {
+    write();
+    readDay(today);
+  }
+
+  const std::string running = runningClass();
+  const bool asleep = running == "KemoDepotScene";
+  // Only play counts: the clock stands in the background and behind the corner.
+  if (played > 0 && !asleep) {
+    const bool wasReached = playLimitReached();
+    state.pending += played;
+    if (state.pending >= kWriteEverySeconds || (!wasReached && playLimitReached())) write();
+  }
+  if (ParentsCorner::current()) return;
+
+  auto& director = engine::Director::instance();
+  if (asleep) {
+    state.sleepAsked = false;
+    // A new day, or a parent who lifted the limit, wakes the train where the journey stood.
+    if (state.sleeping && !playLimitReached()) {
+      state.sleeping = false;
+      director.replaceScene(KemoChooseScene::createScene(false));
+    }
+    return;
+  }
+  // A game in progress ends as usual and shows its result; the hub (or the title) that
+  // would come next gives way to the depot.
+  const bool betweenGames = running == "KemoChooseScene" || running == "KemoStartScene";
+  if (betweenGames && playLimitReached() && !state.sleepAsked) {
+    state.sleepAsked = true;
+    state.sleeping = true;
+    engine::log("the day's play of %.0f minutes is over: the train goes to sleep",
+                state.limit / 60);
+    director.replaceScene(KemoDepotScene::createScene());
+  }
+}
+
+} // namespace
+
+void installPlayClock() {
+  PlayClock& state = clock();
+  auto& director = engine::Director::instance();
+  if (state.observer != 0) director.removeObserver(state.observer);
+  state = PlayClock{};
+  state.lastGameTime = engine::gameTime();
+  readDay(learning::localDay(engine::calendarSeconds()));
+  state.limit = settings::load().playLimitMinutes * 60.0;
+  state.sleeping = playLimitReached();
+  state.observer = director.addFrameObserver(onFrame);
+}
+
+void refreshPlayClock() {
+  PlayClock& state = clock();
+  write();
+  readDay(learning::localDay(engine::calendarSeconds()));
+  state.limit = settings::load().playLimitMinutes * 60.0;
+}
+
+double playedTodaySeconds() { return clock().stored + clock().pending; }
+
+bool playLimitReached() {
+  const PlayClock& state = clock();
+  return state.limit > 0 && playedTodaySeconds() >= state.limit;
+}
+
+} // namespace parents

@@ -1,0 +1,24 @@
+#pragma once
+// The day's play, counted in game seconds: time in the background and behind
+// the parents' corner does not count, nor time asleep in the depot. The count
+// is kept per local day in the store (written every few seconds of play), so
+// a restart on the same day goes on from it. Once the parent's daily limit is
+// reached, the game being played ends as usual, its result is shown and
+// saved, and the next time the hub (or the title) would show, the train goes
+// to sleep in the depot instead. A new day wakes it.
+
+#include <cstdint>
+#include <string>
+
+namespace parents {
+
+// Starts counting; the game's start-up calls it once the store is open.
+void installPlayClock();
+// Reads the limit and the day's count again (the parent changed a setting, or reset).
+void refreshPlayClock();
+// Today's play so far, in seconds, counted and not yet written included.
+double playedTodaySeconds();
+// The limit is set and today's play has reached it.
+bool playLimitReached();
+
+} // namespace parents

@@ -1,0 +1,171 @@
+// The daily play limit in virtual time: the train goes to sleep in the depot
+// at the right moment, a game in progress ends with its result first, a
+// restart on the same day keeps the train asleep, and a new day (or a parent
+// through the gate) wakes it. Time in the background does not count.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "energy/energy_support.hpp"
+#include "parents_support.hpp"
+#include "scenes/parents/kemo_depot_scene.hpp"
+#include "scenes/parents/play_clock.hpp"
+#include "store/game_state.hpp"
+#include "store/learning_record.hpp"
+#include "store/settings.hpp"
+
+namespace {
+
+using namespace parents_test;
+
+// The calendar second of a local time of day on the day of `near`.
+int64_t localTime(int64_t near, int hour, int minute, int second) {
+  const auto seconds = static_cast<std::time_t>(near);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&local));
+}
+
+const int64_t kMorning = localTime(1'800'000'000, 9, 0, 0);
+
+// A game launched with a limit of `limitMinutes` and `playedSeconds` already played today.
+std::unique_ptr<harness::Game> launchWith(int limitMinutes, double playedSeconds,
+                                          int64_t calendarBase = kMorning) {
+  auto game = std::make_unique<harness::Game>(harness::withoutLaunch(calendarBase));
+  learning::openRecord();
+  EXPECT_TRUE(settings::save({.playLimitMinutes = limitMinutes}));
+  learning::addPlaySeconds(learning::localDay(calendarBase), playedSeconds);
+  game->runner().launch(game->app());
+  game->frame();
+  return game;
+}
+
+double storedToday(int64_t calendarBase = kMorning) {
+  return learning::playSeconds(learning::localDay(calendarBase));
+}
+
+TEST(PlayLimit, ReachedInTheHubTheTrainGoesToSleep) {
+  auto game = launchWith(15, 15 * 60 - 30);
+  ASSERT_EQ(game->runningClass(), "KemoChooseScene");
+  game->advance(29);
+  EXPECT_EQ(game->runningClass(), "KemoChooseScene");
+  game->advance(1.5);
+  EXPECT_EQ(game->runningClass(), "KemoDepotScene");
+  EXPECT_GE(storedToday(), 15 * 60);
+  EXPECT_LT(storedToday(), 15 * 60 + 2);
+  EXPECT_TRUE(game->log().contains("the day's play of 15 minutes is over"));
+  // The sleeping train says good night and nothing a child does wakes it.
+  EXPECT_EQ(game->effectsPlayed().back(), KemoDepotScene::kGoodnightVoice);
+  for (const engine::Vec2 at : {engine::Vec2{512, 384}, engine::Vec2{100, 700},
+                                engine::Vec2{912, 684}, engine::Vec2{20, 20}}) {
+    game->tap(at.x, at.y);
+    game->advance(1);
+  }
+  game->advance(600);
+  EXPECT_EQ(game->runningClass(), "KemoDepotScene");
+  // Asleep is not play.
+  EXPECT_LT(storedToday(), 15 * 60 + 2);
+}
+
+TEST(PlayLimit, AGameInProgressEndsAndShowsItsResultFirst) {
+  auto game = launchWith(15, 15 * 60 - 5);
+  progress::setShouFirst("energyFirst");
+  sceneNum = 5; // as the hub launches the energy game
+  game->start(KemoEnergyScene::createScene());
+  game->advance(20); // the limit passes while the child thinks
+  EXPECT_EQ(game->runningClass(), "KemoEnergyScene");
+  for (int question = 0; question < 3; ++question) {
+    game->advance(energy_test::kTouchesOn);
+    energy_test::typeNumber(*game, energy_test::questionOnScreen(*game).answer());
+    energy_test::press(*game, energy_test::kConfirm);
+    game->advance(energy_test::kBarFill);
+  }
+  game->advance(1);
+  ASSERT_EQ(game->runningClass(), "KemoWonderfulScene");
+  game->advance(20);
+  EXPECT_EQ(game->runningClass(), "KemoWonderfulScene");
+  EXPECT_EQ(gameSucCount, 1);
+  EXPECT_GT(moneySum, 0);
+  EXPECT_EQ(learning::keptAnswers().size(), 3u);
+  // The result's exit leads to the hub, which gives way to the depot.
+  game->key();
+  game->frame();
+  game->frame();
+  EXPECT_EQ(game->runningClass(), "KemoDepotScene");
+}
+
+TEST(PlayLimit, ARestartOnTheSameDayKeepsTheTrainAsleepAndTheNextDayWakesIt) {
+  std::string store;
+  {
+    auto game = launchWith(30, 30 * 60 + 1);
+    EXPECT_EQ(game->runningClass(), "KemoDepotScene");
+    store = savedStore(*game);
+  }
+  {
+    auto later = restartOn(store, kMorning + 8 * 3600);
+    EXPECT_EQ(later->runningClass(), "KemoDepotScene");
+    later->advance(60);
+    EXPECT_EQ(later->runningClass(), "KemoDepotScene");
+  }
+  auto tomorrow = restartOn(store, kMorning + 24 * 3600);
+  EXPECT_EQ(tomorrow->runningClass(), "KemoChooseScene");
+}
+
+TEST(PlayLimit, LocalMidnightWakesTheSleepingTrain) {
+  const int64_t beforeMidnight = localTime(1'800'000'000, 23, 59, 20);
+  auto game = launchWith(45, 45 * 60, beforeMidnight);
+  ASSERT_EQ(game->runningClass(), "KemoDepotScene");
+  game->advance(35);
+  EXPECT_EQ(game->runningClass(), "KemoDepotScene");
+  game->advance(10);
+  game->frame();
+  EXPECT_EQ(game->runningClass(), "KemoChooseScene");
+  EXPECT_LT(parents::playedTodaySeconds(), 10);
+}
+
+TEST(PlayLimit, TimeInTheBackgroundDoesNotCount) {
+  auto game = launchWith(15, 0);
+  game->advance(5);
+  game->enterBackground();
+  game->advance(3600);
+  game->enterForeground();
+  game->advance(5);
+  EXPECT_NEAR(parents::playedTodaySeconds(), 10, 0.5);
+  EXPECT_EQ(game->runningClass(), "KemoChooseScene");
+}
+
+TEST(PlayLimit, OnlyTheGateLeadsBackFromTheDepot) {
+  auto game = launchWith(15, 15 * 60);
+  ASSERT_EQ(game->runningClass(), "KemoDepotScene");
+  // Through the gate, leaving the limit as it is: the train sleeps on.
+  openSettings(*game);
+  tapButton(*game, ParentsCorner::kCloseTag);
+  game->advance(1);
+  EXPECT_EQ(game->runningClass(), "KemoDepotScene");
+  // A wrong answer at the gate does nothing either.
+  holdCornerButton(*game);
+  tapButton(*game, ParentsCorner::kGateChoiceTag + gateChoice(false));
+  game->advance(1);
+  EXPECT_EQ(game->runningClass(), "KemoDepotScene");
+  // A longer limit wakes it.
+  openSettings(*game);
+  tapButton(*game, ParentsCorner::kPlayLimitTag + 2);
+  tapButton(*game, ParentsCorner::kCloseTag);
+  game->frame();
+  game->frame();
+  EXPECT_EQ(game->runningClass(), "KemoChooseScene");
+}
+
+TEST(PlayLimit, WithoutALimitPlayIsCountedButNeverStopped) {
+  auto game = launchWith(0, 3 * 3600);
+  game->advance(30);
+  EXPECT_EQ(game->runningClass(), "KemoChooseScene");
+  EXPECT_NEAR(parents::playedTodaySeconds(), 3 * 3600 + 30, 0.5);
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+// What the page and its tests may ask the running game, by name from JavaScript
+// (Module._train_game_...). Each answers from the game's own state, never from the page's.
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include "engine/audio.hpp"
+#include "engine/clock.hpp"
+#include "store/kv_store.hpp"
+
+extern "C" {
+
+// 1 while the background music plays (not paused, not stopped).
+EMSCRIPTEN_KEEPALIVE int train_game_music_playing() {
+  return engine::AudioEngine::instance().isBackgroundMusicPlaying() ? 1 : 0;
+}
+
+// The game's clock in seconds; it stands still while the game is in the background.
+EMSCRIPTEN_KEEPALIVE double train_game_time() { return engine::gameTime(); }
+
+// The coins in the saved progress.
+EMSCRIPTEN_KEEPALIVE int train_game_money() { return dm_readint("money"); }
+
+// The platform's back (Android's back button or gesture reaches the page as a step back in
+// its history): the same key as SDL's AC Back on a tablet, through the same event queue.
+EMSCRIPTEN_KEEPALIVE void train_game_back_key() {
+  SDL_Event event{};
+  event.key.keysym.sym = SDLK_AC_BACK;
+  event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  SDL_PushEvent(&event);
+  event.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+}

@@ -1,0 +1,61 @@
+// Serves a built page folder on 127.0.0.1 only, for a person's browser or the browser tests.
+//   node web/serve.mjs FOLDER [PORT]      (PORT 0 picks a free one; the address is printed)
+import { createServer } from "node:http";
+import { readFile, stat } from "node:fs/promises";
+import { extname, join, normalize, resolve, sep } from "node:path";
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".png": "image/png",
+};
+
+// Returns the server and the address it listens on. log(line) hears each request.
+export async function serve(folder, port = 0, log = () => {}) {
+  const root = resolve(folder);
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
+    // Nothing outside the folder, whatever the address says.
+    if (file !== root && !file.startsWith(root + sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const info = await stat(file);
+      if (!info.isFile()) throw new Error("not a file");
+      const body = await readFile(file);
+      response.writeHead(200, {
+        "Content-Type": types[extname(file)] || "application/octet-stream",
+        "Content-Length": body.length,
+        "Cache-Control": "no-cache",
+      });
+      response.end(request.method === "HEAD" ? undefined : body);
+      log(`${request.method} ${path} ${body.length}`);
+    } catch {
+      response.writeHead(404).end();
+      log(`${request.method} ${path} 404`);
+    }
+  });
+  await new Promise((done, failed) => {
+    server.once("error", failed);
+    server.listen(port, "127.0.0.1", done);
+  });
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [folder, port = "8080"] = process.argv.slice(2);
+  if (!folder) {
+    console.error("usage: node web/serve.mjs FOLDER [PORT]");
+    process.exit(2);
+  }
+  const { url } = await serve(folder, Number(port));
+  console.log(`The game is served on ${url} (Ctrl+C stops it)`);
+}

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Packs the art for the page in two parts: what the hub needs before a finger touches it
+(with what every scene shares) and the rest, which the page fetches after the first frame. Which scene a file belongs to comes from the asset manifest; a file the manifest does
+not name goes with the rest.
+
+    split_art.py MANIFEST PACK FILE_PACKAGER OUT_DIR
+
+writes OUT_DIR/art-first.{data,js} and OUT_DIR/art-rest.{data,js}; inside the page the
+files sit under /assets/trainGame/ as in the pack.
+"""
+import os
+import re
+import subprocess
+import sys
+
+# Before the rest has arrived the page keeps fingers from the game, so what only a finger
+# brings up waits for the rest: the shop, the title (reached from the results), and a
+# passenger's wave and line when tapped.
+FIRST_SCENES = {"shared", "hub"}
+ON_A_TAP = [
+    re.compile(r"^trainGame/game_choose/[a-z]+\d+/[a-z]+_dynamic/"),
+    re.compile(r"^trainGame/music/check_[a-z]+\.mp3$"),
+]
+
+
+def comes_first(relative, scenes):
+    if scenes.get(relative) not in FIRST_SCENES:
+        return False
+    return not any(pattern.search(relative) for pattern in ON_A_TAP)
+
+
+def scene_files(manifest):
+    """Maps each path the manifest names (relative to the pack) to its scene."""
+    scenes = {}
+    scene = None
+    for line in open(manifest, encoding="utf-8"):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        words = line.split()
+        if words[0] == "scene":
+            scene = words[1]
+            continue
+        kind, path = words[0], words[1]
+        paths = [path]
+        if len(words) > 2 and re.fullmatch(r"\d+\.\.\d+", words[2]):
+            first, last = (int(n) for n in words[2].split(".."))
+            paths = [path.replace("%d", str(n), 1) for n in range(first, last + 1)]
+        if kind == "particle":
+            texture = re.search(r"\btexture=(\S+)", line)
+            if texture:
+                paths.append(os.path.join(os.path.dirname(path), texture.group(1)))
+        for named in paths:
+            scenes.setdefault(named, scene)
+    return scenes
+
+
+def main():
+    manifest, pack, packager, out = sys.argv[1:5]
+    scenes = scene_files(manifest)
+    parts = {"first": [], "rest": []}
+    for folder, _, names in os.walk(os.path.join(pack, "trainGame")):
+        for name in sorted(names):
+            full = os.path.join(folder, name)
+            relative = os.path.relpath(full, pack)
+            part = "first" if comes_first(relative, scenes) else "rest"
+            parts[part].append(f"{full}@/assets/{relative}")
+    os.makedirs(out, exist_ok=True)
+    for part, files in parts.items():
+        command = [sys.executable, packager, os.path.join(out, f"art-{part}.data"),
+                   f"--js-output={os.path.join(out, f'art-{part}.js')}", "--no-node", "--preload"]
+        subprocess.run(command + sorted(files), check=True, stdout=subprocess.DEVNULL)
+        size = os.path.getsize(os.path.join(out, f"art-{part}.data"))
+        print(f"art-{part}: {len(files)} files, {size} bytes")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,40 @@
+// A simulated child plays one whole journey in the page through real touches, and the coins
+// it earned are still there after a reload.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import * as browser from "./browser.mjs";
+
+describe("a whole journey in the browser", () => {
+  let server, url, profile, chromium;
+  before(async () => {
+    ({ server, url } = await browser.startServer());
+    profile = browser.newProfile();
+    chromium = await browser.launch(profile);
+  });
+  after(async () => {
+    await chromium?.close();
+    server?.close();
+    browser.removeProfile(profile);
+  });
+
+  test("played perfectly, keeps its coins across a reload", { timeout: 600000 }, async () => {
+    const page = await browser.openGame(chromium, url, { query: "autoplay=perfect&trace=1" });
+    // About two minutes of play: five stops, their results and the journey's.
+    const done = await browser.waitForLine(page, /autoplay .*(done: |failed: )/, { timeout: 480000 });
+    const verdict = page.lines[done];
+    assert.match(verdict, /done: /, verdict);
+    const saved = /saved money 0 -> (\d+)/.exec(verdict);
+    assert.ok(saved, verdict);
+    const coins = Number(saved[1]);
+    assert.ok(coins > 0, verdict);
+    for (const stop of ["KemoEnergyScene", "KemoFindBagScene", "KemoFindChairScene", "KemoFindFoodScene", "KemoPuzzleScene"])
+      assert.ok(page.lines.some((line) => line.endsWith(`scene ${stop}`)), `the journey went through ${stop}`);
+    assert.equal(await page.evaluate(() => Module._train_game_money()), coins);
+    await page.waitForFunction(() => !Module.savesPending());
+
+    await page.goto(`${url}?trace=1`);
+    await browser.waitForFirstFrame(page);
+    assert.equal(await page.evaluate(() => Module._train_game_money()), coins, "after the reload");
+    await page.close();
+  });
+});
