@@ -3,6 +3,7 @@
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
+import { gzipSync } from "node:zlib";
 
 const types = {
   ".html": "text/html; charset=utf-8",
@@ -16,7 +17,20 @@ const types = {
   ".png": "image/png",
 };
 
-// Returns the server and the address it listens on. log(line) hears each request.
+// Text and the wasm shrink to a third or less; the packed art (PNG and MP3) hardly at all.
+const compressed = new Set([".html", ".js", ".mjs", ".css", ".json", ".webmanifest", ".wasm"]);
+const gzipped = new Map(); // file -> { mtimeMs, body }, so each file is compressed once
+
+function gzipOnce(file, info, body) {
+  const known = gzipped.get(file);
+  if (known && known.mtimeMs === info.mtimeMs && known.size === info.size) return known.body;
+  const fresh = { mtimeMs: info.mtimeMs, size: info.size, body: gzipSync(body) };
+  gzipped.set(file, fresh);
+  return fresh.body;
+}
+
+// Returns the server and the address it listens on. log(line) hears each request. Like any
+// web server a page is put on, it compresses what compresses for browsers that accept it.
 export async function serve(folder, port = 0, log = () => {}) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
@@ -30,12 +44,18 @@ export async function serve(folder, port = 0, log = () => {}) {
     try {
       const info = await stat(file);
       if (!info.isFile()) throw new Error("not a file");
-      const body = await readFile(file);
-      response.writeHead(200, {
+      let body = await readFile(file);
+      const headers = {
         "Content-Type": types[extname(file)] || "application/octet-stream",
-        "Content-Length": body.length,
         "Cache-Control": "no-cache",
-      });
+        Vary: "Accept-Encoding",
+      };
+      if (compressed.has(extname(file)) && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+        body = gzipOnce(file, info, body);
+        headers["Content-Encoding"] = "gzip";
+      }
+      headers["Content-Length"] = body.length;
+      response.writeHead(200, headers);
       response.end(request.method === "HEAD" ? undefined : body);
       log(`${request.method} ${path} ${body.length}`);
     } catch {

@@ -199,7 +199,7 @@ void ParentsCorner::clearPage() {
 void ParentsCorner::showPage(Page page) {
   clearPage();
   page_ = page;
-  addChild(makeBox({0, 0, 1024, 768}, kPageColour, 245));
+  addChild(makeBox({0, 0, 1024, 768}, kPageColour, 250));
   switch (page) {
   case Page::Gate:
     drawGate();
