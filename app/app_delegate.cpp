@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/pictures_ahead.hpp"
 #include "app/sound_mixes.hpp"
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
@@ -32,6 +33,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director.setAnimationInterval(1.0 / 60);
   director.view()->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
 
+  decodePicturesAhead();
   // Once the day's play is over, the train wakes up asleep in the depot until tomorrow.
   if (firstScene_)
     director.runWithScene(firstScene_());

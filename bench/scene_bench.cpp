@@ -9,14 +9,17 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/pictures_ahead.hpp"
 #include "app/scene_names.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/picture_decoder.hpp"
 #include "harness/harness.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
@@ -74,6 +77,7 @@ void BM_SceneFrames(benchmark::State& state, const char* shortName) {
   std::vector<double> frames;
   for (auto _ : state) {
     harness::Game game(harness::withoutLaunch());
+    decodePicturesAhead();
     prepareJourneyState();
     game.start(scene(shortName).create());
     frames.clear();
@@ -93,18 +97,26 @@ constexpr int kEntries = 5;
 void BM_SceneEntry(benchmark::State& state, const char* shortName) {
   std::vector<double> entries, decodes;
   size_t pictures = 0;
+  double onDemand = 0;
   for (auto _ : state) {
     harness::Game game(harness::withoutLaunch());
+    decodePicturesAhead();
     prepareJourneyState();
     for (int i = 0; i < kEntries; ++i) {
       game.start(scene("title").create());
       game.advance(0.5);
+      // Nothing decoded before: the pictures come from the files, as on a first visit.
+      engine::PictureDecoder::instance().dropPixels();
       auto& director = engine::Director::instance();
+      const size_t before = engine::PictureDecoder::instance().decodedOnDemand();
       const auto start = Clock::now();
       director.replaceScene(scene(shortName).create());
       game.frame();
       game.runner().renderFrame();
       entries.push_back(millisecondsSince(start));
+      onDemand = static_cast<double>(engine::PictureDecoder::instance().decodedOnDemand() - before);
+      // The bare decode runs alone, after what was decoded ahead for the scene's later frames.
+      engine::PictureDecoder::instance().waitUntilIdle();
 
       const auto paths = director.textureCache().cachedPaths();
       pictures = paths.size();
@@ -123,6 +135,7 @@ void BM_SceneEntry(benchmark::State& state, const char* shortName) {
   state.counters["img_load_ms"] = median(decodes);
   state.counters["ratio"] = median(decodes) > 0 ? median(entries) / median(decodes) : 0;
   state.counters["pictures"] = static_cast<double>(pictures);
+  state.counters["decoded_on_main"] = onDemand; // in the last entry
 }
 
 // --- a whole journey -------------------------------------------------------------
@@ -291,6 +304,9 @@ void registerAll() {
 } // namespace
 
 int main(int argc, char** argv) {
+  // SCENE_BENCH_BUDGET_MB tries another budget for decoded pictures kept between scenes.
+  if (const char* budget = std::getenv("SCENE_BENCH_BUDGET_MB"))
+    engine::PictureDecoder::instance().setBudgetBytes(std::stoul(budget) << 20);
   registerAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -21,6 +21,11 @@ EMSCRIPTEN_KEEPALIVE double train_game_time() { return engine::gameTime(); }
 // The coins in the saved progress.
 EMSCRIPTEN_KEEPALIVE int train_game_money() { return dm_readint("money"); }
 
+// Any number in the saved progress by its key ("trainKind", a first-play flag, ...).
+EMSCRIPTEN_KEEPALIVE int train_game_saved_number(const char* key) {
+  return key ? dm_readint(key) : 0;
+}
+
 // The platform's back (Android's back button or gesture reaches the page as a step back in
 // its history): the same key as SDL's AC Back on a tablet, through the same event queue.
 EMSCRIPTEN_KEEPALIVE void train_game_back_key() {

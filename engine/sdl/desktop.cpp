@@ -11,6 +11,7 @@
 #include "engine/events.hpp"
 #include "engine/log.hpp"
 #include "engine/renderer.hpp"
+#include "engine/renderer_choice.hpp"
 #include "frame_loop.hpp"
 
 namespace engine {
@@ -262,6 +263,8 @@ int runDesktop(Application& app) {
   if (director.view() == nullptr) director.setView(std::make_shared<View>("My Game"));
   View& view = *director.view();
 
+  // Decided before the window exists: the software path also wants a plain framebuffer.
+  chooseDesktopRenderer();
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // The design area is stretched to the window; smooth scaling keeps the art soft, not blocky.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

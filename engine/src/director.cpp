@@ -3,6 +3,7 @@
 #include "clock_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
+#include "engine/picture_decoder.hpp"
 #include "engine/renderer.hpp"
 
 namespace engine {
@@ -22,6 +23,7 @@ void Director::runWithScene(ScenePtr scene) {
     return;
   }
   next_ = std::move(scene);
+  if (sceneRequested_) sceneRequested_(*next_);
 }
 
 void Director::replaceScene(ScenePtr scene) {
@@ -31,6 +33,7 @@ void Director::replaceScene(ScenePtr scene) {
   }
   // The last request of a frame wins; the running scene itself is not entered twice.
   next_ = scene == running_ ? nullptr : std::move(scene);
+  if (next_ && sceneRequested_) sceneRequested_(*next_);
 }
 
 Size Director::winSize() const { return view_ ? view_->designResolutionSize() : Size{1024, 768}; }
@@ -121,6 +124,8 @@ void Director::reset() {
   textures_.removeAllTextures();
   frames_.removeAllSpriteFrames();
   observers_.clear();
+  sceneRequested_ = nullptr;
+  PictureDecoder::instance().clear();
   for (const auto& target : tickTargets_) {
     if (auto node = target.lock()) node->registeredForTicks_ = false;
   }

@@ -235,21 +235,31 @@ void Renderer::drawNow(const Quad& quad) {
   const int width = static_cast<int>(target.w);
   const int height = static_cast<int>(target.h);
   const bool scaled = width != source.w || height != source.h;
+  const bool bySpans = shortcuts().clearSkipped && quad.blend == BlendMode::Alpha;
   if (software_ && quad.steadySize && shortcuts().scaledCopies &&
       (scaled || placed.flipX || placed.flipY)) {
     // A copy at the size and the way round it is drawn, made once: the plain copy per frame.
-    if (SDL_Texture* copy =
+    if (const Texture::Copy* copy =
             quad.texture->copyFor(sdl_, source, width, height, placed.flipX, placed.flipY)) {
-      SDL_SetTextureColorMod(copy, quad.color.r, quad.color.g, quad.color.b);
-      SDL_SetTextureAlphaMod(copy, alpha);
-      SDL_SetTextureBlendMode(copy, blend);
-      SDL_RenderCopyF(sdl_, copy, nullptr, &target);
+      SDL_SetTextureColorMod(copy->texture, quad.color.r, quad.color.g, quad.color.b);
+      SDL_SetTextureAlphaMod(copy->texture, alpha);
+      if (bySpans && copy->spans.worthwhile) {
+        drawSpans(copy->texture, copy->spans, {0, 0, width, height}, target, alpha);
+      } else {
+        SDL_SetTextureBlendMode(copy->texture, blend);
+        SDL_RenderCopyF(sdl_, copy->texture, nullptr, &target);
+      }
       ++quadsDrawn_;
       return;
     }
   }
   SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
   SDL_SetTextureAlphaMod(texture, alpha);
+  if (bySpans && !scaled && !placed.flipX && !placed.flipY && quad.texture->spans().worthwhile) {
+    drawSpans(texture, quad.texture->spans(), source, target, alpha);
+    ++quadsDrawn_;
+    return;
+  }
   SDL_SetTextureBlendMode(texture, blend);
   const SDL_Rect* sourceRect = wholeTexture ? nullptr : &source;
   if (!placed.flipX && !placed.flipY) {
@@ -262,6 +272,33 @@ void Renderer::drawNow(const Quad& quad) {
                       static_cast<SDL_RendererFlip>(flip));
   }
   ++quadsDrawn_;
+}
+
+// A picture drawn at its own size, span by span: see-through runs are left out, opaque ones
+// copied (at full opacity), the rest blended. Each pixel gets what one whole copy gives it.
+void Renderer::drawSpans(SDL_Texture* texture, const Texture::Spans& spans, const SDL_Rect& source,
+                         const SDL_FRect& target, uint8_t alpha) {
+  // Where the software renderer would put the whole picture, cutting the fractions off.
+  const int left = static_cast<int>(target.x);
+  const int top = static_cast<int>(target.y);
+  SDL_BlendMode current = SDL_BLENDMODE_INVALID;
+  for (const Texture::Span& span : spans.spans) {
+    const int x0 = std::max(span.x, source.x);
+    const int y0 = std::max(span.y, source.y);
+    const int x1 = std::min(span.x + span.width, source.x + source.w);
+    const int y1 = std::min(span.y + span.height, source.y + source.h);
+    if (x1 <= x0 || y1 <= y0) continue;
+    const SDL_BlendMode mode = span.opaque && alpha == 255 && shortcuts().opaqueUnblended
+                                   ? SDL_BLENDMODE_NONE
+                                   : SDL_BLENDMODE_BLEND;
+    if (mode != current) {
+      SDL_SetTextureBlendMode(texture, mode);
+      current = mode;
+    }
+    const SDL_Rect from{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect to{left + x0 - source.x, top + y0 - source.y, x1 - x0, y1 - y0};
+    SDL_RenderCopy(sdl_, texture, &from, &to);
+  }
 }
 
 void Renderer::pushClip(Rect designRect) {

@@ -9,6 +9,7 @@
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
+#include "engine/picture_decoder.hpp"
 #include "engine/renderer.hpp"
 
 namespace engine {
@@ -21,16 +22,7 @@ std::unordered_set<Texture*>& liveTextures() {
   return textures;
 }
 
-// Whether every pixel of an RGBA32 surface has full alpha.
-bool everyPixelOpaque(const SDL_Surface* surface) {
-  const auto* row = static_cast<const uint8_t*>(surface->pixels);
-  for (int y = 0; y < surface->h; ++y, row += surface->pitch) {
-    for (int x = 0; x < surface->w; ++x) {
-      if (row[x * 4 + 3] != 255) return false;
-    }
-  }
-  return true;
-}
+constexpr int kSpanTile = 32; // pixels; small enough to find the see-through parts of a frame
 
 // Mirrors a 32-bit surface in place.
 void mirror(SDL_Surface* surface, bool flipX, bool flipY) {
@@ -56,22 +48,22 @@ constexpr size_t kCopiesPerTexture = 4;
 // --- Texture ----------------------------------------------------------------
 
 std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
-  SDL_Surface* decoded = IMG_Load(fullPath.c_str());
-  if (!decoded) {
+  // Often decoded ahead on a worker thread; RGBA32 whatever the file held.
+  SDL_Surface* converted = PictureDecoder::instance().acquire(fullPath);
+  if (!converted) {
     // A file that is there but broken: the caller says "image not found", this says why.
     if (access(fullPath.c_str(), F_OK) == 0)
-      log("cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
+      log("cannot decode %s: %s", fullPath.c_str(), SDL_GetError());
     return nullptr;
   }
-  // One pixel format for every picture, whatever the file held.
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!converted) return nullptr;
   std::shared_ptr<Texture> texture(new Texture());
   texture->surface_ = converted;
   texture->size_ = {static_cast<float>(converted->w), static_cast<float>(converted->h)};
   texture->path_ = fullPath;
-  texture->opaque_ = everyPixelOpaque(converted);
+  texture->spans_ = spansOf(converted);
+  texture->opaque_ = texture->spans_.spans.size() > 0 &&
+                     std::all_of(texture->spans_.spans.begin(), texture->spans_.spans.end(),
+                                 [](const Span& span) { return span.opaque; });
   liveTextures().insert(texture.get());
   return texture;
 }
@@ -85,8 +77,60 @@ std::shared_ptr<Texture> Texture::blank(int width, int height) {
   texture->surface_ = surface;
   texture->size_ = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
   texture->opaque_ = true;
+  texture->spans_ = spansOf(surface);
   liveTextures().insert(texture.get());
   return texture;
+}
+
+Texture::Spans Texture::spansOf(const SDL_Surface* surface) {
+  Spans result;
+  if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) {
+    // No alpha at all: one opaque span.
+    if (surface) result.spans.push_back({0, 0, surface->w, surface->h, true});
+    result.worthwhile = surface != nullptr;
+    return result;
+  }
+  const Uint32 mask = surface->format->Amask;
+  const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+  enum Kind { Clear, Opaque, Mixed };
+  for (int top = 0; top < surface->h; top += kSpanTile) {
+    const int height = std::min(kSpanTile, surface->h - top);
+    int runStart = 0;
+    Kind runKind = Clear;
+    auto endRun = [&](int end) {
+      if (runKind != Clear && end > runStart)
+        result.spans.push_back({runStart, top, end - runStart, height, runKind == Opaque});
+    };
+    for (int left = 0; left < surface->w; left += kSpanTile) {
+      const int width = std::min(kSpanTile, surface->w - left);
+      bool anyClear = false, anyOpaque = false, anyBetween = false;
+      for (int y = top; y < top + height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(pixels + y * surface->pitch);
+        for (int x = left; x < left + width; ++x) {
+          const Uint32 alpha = row[x] & mask;
+          if (alpha == 0)
+            anyClear = true;
+          else if (alpha == mask)
+            anyOpaque = true;
+          else
+            anyBetween = true;
+        }
+      }
+      const Kind kind = (!anyOpaque && !anyBetween)  ? Clear
+                        : (!anyClear && !anyBetween) ? Opaque
+                                                     : Mixed;
+      if (kind != Mixed) result.worthwhile = true;
+      if (left == 0) {
+        runKind = kind;
+      } else if (kind != runKind) {
+        endRun(left);
+        runStart = left;
+        runKind = kind;
+      }
+    }
+    endRun(surface->w);
+  }
+  return result;
 }
 
 Texture::~Texture() {
@@ -112,8 +156,8 @@ void Texture::releaseCopies() {
   copiesOwner_ = nullptr;
 }
 
-SDL_Texture* Texture::copyFor(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height,
-                              bool flipX, bool flipY) {
+const Texture::Copy* Texture::copyFor(SDL_Renderer* renderer, const SDL_Rect& source, int width,
+                                      int height, bool flipX, bool flipY) {
   SDL_Texture* original = textureFor(renderer);
   if (!original || width <= 0 || height <= 0) return nullptr;
   if (copiesOwner_ != renderer) releaseCopies();
@@ -121,7 +165,7 @@ SDL_Texture* Texture::copyFor(SDL_Renderer* renderer, const SDL_Rect& source, in
     if (copy.x == source.x && copy.y == source.y && copy.sourceWidth == source.w &&
         copy.sourceHeight == source.h && copy.width == width && copy.height == height &&
         copy.flipX == flipX && copy.flipY == flipY)
-      return copy.texture;
+      return &copy;
   }
   // The same steps as the software renderer's own scaling and mirroring: the scaled pixels
   // first, filtered the way the texture is, then turned round.
@@ -150,16 +194,19 @@ SDL_Texture* Texture::copyFor(SDL_Renderer* renderer, const SDL_Rect& source, in
   }
   mirror(scaled, flipX, flipY);
   SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, scaled);
+  Spans spans = spansOf(scaled);
   SDL_FreeSurface(scaled);
   if (!made) return nullptr;
   SDL_SetTextureScaleMode(made, mode);
+  copies_.reserve(kCopiesPerTexture);
   if (copies_.size() >= kCopiesPerTexture) {
     SDL_DestroyTexture(copies_.front().texture);
     copies_.erase(copies_.begin());
   }
   copiesOwner_ = renderer;
-  copies_.push_back({source.x, source.y, source.w, source.h, width, height, flipX, flipY, made});
-  return made;
+  copies_.push_back({source.x, source.y, source.w, source.h, width, height, flipX, flipY, made,
+                     std::move(spans)});
+  return &copies_.back();
 }
 
 void Texture::releaseRendererTextures(SDL_Renderer* renderer) {

@@ -1,6 +1,6 @@
 // The renderer's shortcuts (opaque pictures copied, unseen quads left out, scaled and mirrored
-// sprites drawn from a copy) never change a pixel: every scene at several moments, drawn with
-// and without each of them.
+// sprites drawn from a copy, see-through parts of pictures left out) never change a pixel: every
+// scene at several moments, drawn with and without each of them.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,7 @@ const NamedShortcut kShortcuts[] = {
     {"opaque pictures copied", &engine::DrawingShortcuts::opaqueUnblended, 0},
     {"unseen quads left out", &engine::DrawingShortcuts::skipUnseen, 0},
     {"scaled copies", &engine::DrawingShortcuts::scaledCopies, kBlendRounding},
+    {"see-through parts left out", &engine::DrawingShortcuts::clearSkipped, 0},
 };
 
 // The whole canvas, row by row, as 0xRRGGBBAA.
@@ -94,7 +95,7 @@ void expectSameWithAndWithoutEachShortcut(harness::Game& game, const std::string
         << " pixels differ, the first " << difference.first;
     engine::Renderer::shortcuts().*shortcut.flag = true;
   }
-  engine::Renderer::shortcuts() = engine::DrawingShortcuts{false, false, false};
+  engine::Renderer::shortcuts() = engine::DrawingShortcuts{false, false, false, false};
   const Difference difference = compare(withAll, drawCanvas(game));
   EXPECT_LE(difference.largestStep, kBlendRounding)
       << where << ", without any: " << difference.pixels << " pixels differ, the first "

@@ -214,3 +214,78 @@ TEST_F(Unseen, ScaledAndMirroredSpritesLookTheSameFromTheirCopy) {
 }
 
 } // namespace
+
+namespace {
+
+// A 100 by 70 picture: see-through on the left, opaque in the middle, half-transparent on the
+// right, so its tiles of 32 fall into runs of each kind.
+SDL_Surface* threeBands() {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 100, 70, 32, SDL_PIXELFORMAT_RGBA32);
+  const SDL_Rect clear{0, 0, 32, 70}, opaque{32, 0, 32, 70}, glass{64, 0, 36, 70};
+  SDL_FillRect(picture, &clear, SDL_MapRGBA(picture->format, 0, 0, 0, 0));
+  SDL_FillRect(picture, &opaque, SDL_MapRGBA(picture->format, 255, 0, 0, 255));
+  SDL_FillRect(picture, &glass, SDL_MapRGBA(picture->format, 0, 0, 255, 100));
+  return picture;
+}
+
+TEST(Spans, LeaveOutSeeThroughTilesAndMarkOpaqueOnes) {
+  SDL_Surface* picture = threeBands();
+  const auto spans = engine::Texture::spansOf(picture);
+  SDL_FreeSurface(picture);
+  EXPECT_TRUE(spans.worthwhile);
+  // Three rows of tiles (32, 32 and 6 high), each an opaque run and a half-transparent one.
+  ASSERT_EQ(spans.spans.size(), 6u);
+  for (size_t row = 0; row < 3; ++row) {
+    const auto& opaque = spans.spans[row * 2];
+    const auto& glass = spans.spans[row * 2 + 1];
+    EXPECT_EQ(opaque.x, 32);
+    EXPECT_EQ(opaque.width, 32);
+    EXPECT_TRUE(opaque.opaque);
+    EXPECT_EQ(glass.x, 64);
+    EXPECT_EQ(glass.width, 36);
+    EXPECT_FALSE(glass.opaque);
+    EXPECT_EQ(opaque.y, static_cast<int>(row) * 32);
+    EXPECT_EQ(opaque.height, row < 2 ? 32 : 6);
+  }
+}
+
+TEST_F(Unseen, APictureDrawnSpanBySpanLooksTheSameAsDrawnWhole) {
+  SDL_Surface* picture = threeBands();
+  const std::string name = "trainGame/bands.png";
+  std::filesystem::create_directories(root_ / "trainGame");
+  IMG_SavePNG(picture, (root_ / name).string().c_str());
+  SDL_FreeSurface(picture);
+  auto root = engine::Node::create();
+  addPicture(*root, "trainGame/under.png", 0, 0, 1024, 768, {40, 200, 90, 255});
+  // At fractional places, faded, tinted, scaled (from a copy) and cut to a frame.
+  const struct {
+    float x, y, scale;
+    uint8_t opacity;
+    engine::Color3B tint;
+  } places[] = {{10.5f, 20.25f, 1, 255, {255, 255, 255}},
+                {200.7f, 300.5f, 1, 128, {255, 255, 255}},
+                {400, 100, 1, 255, {200, 100, 50}},
+                {600.3f, 500.6f, 0.65f, 255, {255, 255, 255}},
+                {-20.5f, 700.5f, 1, 255, {255, 255, 255}}};
+  for (const auto& place : places) {
+    auto sprite = Sprite::create(name);
+    ASSERT_TRUE(sprite);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(place.x, place.y);
+    sprite->setScale(place.scale);
+    sprite->setOpacity(place.opacity);
+    sprite->setColor(place.tint);
+    root->addChild(sprite);
+  }
+  auto frame = Sprite::createWithSpriteFrame(engine::SpriteFrame::create(name, {20, 10, 60, 40}));
+  ASSERT_TRUE(frame);
+  frame->setPosition(800.5f, 200.5f);
+  root->addChild(frame);
+  draw(*root);
+  const auto bySpans = pixels();
+  engine::Renderer::shortcuts().clearSkipped = false;
+  draw(*root);
+  EXPECT_EQ(pixels(), bySpans);
+}
+
+} // namespace

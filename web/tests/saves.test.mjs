@@ -50,6 +50,30 @@ describe("saved progress", () => {
     }
   });
 
+  test("a first-play flag is kept across a reload: the puzzle's finger shows the move only once", async () => {
+    const profile = browser.newProfile();
+    const flag = (page) => page.evaluate(() => Module.ccall("train_game_saved_number", "number", ["string"], ["puzzleFirst"]));
+    try {
+      const chromium = await browser.launch(profile);
+      const page = await browser.openGame(chromium, url, { query: "trace=1&start=puzzle" });
+      assert.equal(await flag(page), 0);
+      await browser.frames(page, 10);
+      await new browser.Fingers(page).tap(510, 768 - 98); // the start button
+      // The finger shows the move twice, then the flag is saved.
+      await page.waitForFunction(
+        () => Module.ccall("train_game_saved_number", "number", ["string"], ["puzzleFirst"]) === 1,
+        { timeout: 30000 },
+      );
+      await page.waitForFunction(() => !Module.savesPending());
+      await page.goto(`${url}?trace=1`);
+      await browser.waitForFirstFrame(page);
+      assert.equal(await flag(page), 1, "after a reload");
+      await chromium.close();
+    } finally {
+      browser.removeProfile(profile);
+    }
+  });
+
   test("a fresh profile starts with no coins and no notice", async () => {
     const profile = browser.newProfile();
     try {

@@ -83,6 +83,14 @@ describe("fingers", () => {
     });
   }
 
+  test("a mouse click works as a finger, for a parent at a laptop", async () => {
+    const page = await browser.openGame(chromium, url);
+    const point = await browser.pagePoint(page, MOUNTAIN.x, MOUNTAIN.y);
+    await page.mouse.click(point.x, point.y);
+    await browser.waitForLine(page, A_GAME);
+    await page.close();
+  });
+
   test("a tap beside the landmark starts nothing", async () => {
     const page = await browser.openGame(chromium, url);
     await new browser.Fingers(page).tap(MOUNTAIN.x + 200, MOUNTAIN.y + 120);

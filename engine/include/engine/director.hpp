@@ -57,11 +57,16 @@ public:
 
   // Called with the new scene after each switch (the program's --trace).
   int addSceneChangeObserver(std::function<void(Scene&)> observer);
+  // Called with each scene a switch is asked for, when it is asked (its pictures can be decoded
+  // ahead while the running scene finishes its frame). One at a time; empty: none.
+  void setSceneRequestObserver(std::function<void(const Scene&)> observer) {
+    sceneRequested_ = std::move(observer);
+  }
   // Called after each frame's ticks.
   int addFrameObserver(std::function<void()> observer);
   void removeObserver(int id);
 
-  // Exits and drops the running scene, empties caches, listeners and
+  // Exits and drops the running scene, empties caches (decoded pictures too), listeners and
   // observers, restarts the game clock. For tests and program shut-down.
   void reset();
 
@@ -90,6 +95,7 @@ private:
     std::function<void()> onFrame;
   };
   std::vector<Observer> observers_;
+  std::function<void(const Scene&)> sceneRequested_;
   int nextObserverId_ = 1;
 };
 

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/sprite.hpp"
 #include "engine/types.hpp"
 
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -36,6 +40,7 @@ struct DrawingShortcuts {
   bool opaqueUnblended = true; // opaque pictures at full opacity are copied, not blended
   bool skipUnseen = true;      // quads off the screen or under an opaque picture are not drawn
   bool scaledCopies = true;    // software renderer: steady scaled or mirrored quads use a copy
+  bool clearSkipped = true;    // see-through parts of a picture are left out, opaque ones copied
 };
 
 // Quads are collected through a frame and drawn when the scene has been visited (drawScene,
@@ -90,6 +95,8 @@ private:
   Placement place(const Quad& quad) const;
   void applyClip();
   void drawNow(const Quad& quad);
+  void drawSpans(SDL_Texture* texture, const Texture::Spans& spans, const SDL_Rect& source,
+                 const SDL_FRect& target, uint8_t alpha);
   PixelRect screenRect(int clip) const;
   bool isOpaqueCover(const Quad& quad) const;
 

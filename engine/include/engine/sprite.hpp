@@ -35,11 +35,32 @@ public:
   SDL_Surface* surface() const { return surface_; }
   // Every pixel fully opaque: it can be copied instead of blended.
   bool isOpaque() const { return opaque_; }
+
+  // The parts of a picture that are not see-through, in runs of square tiles along each row:
+  // drawing leaves out the see-through tiles and copies the opaque ones unblended.
+  struct Span {
+    int x = 0, y = 0, width = 0, height = 0; // pixels of the picture, from its top left
+    bool opaque = false;
+  };
+  struct Spans {
+    std::vector<Span> spans;
+    bool worthwhile = false; // some tile is see-through or opaque, so drawing by spans saves work
+  };
+  static Spans spansOf(const SDL_Surface* surface);
+  const Spans& spans() const { return spans_; }
+
   // A copy of the source rectangle at width by height pixels, mirrored as asked, for that
-  // renderer: made on first use and kept with the texture (a few sizes at most). None when it
-  // cannot be made.
-  SDL_Texture* copyFor(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height,
-                       bool flipX, bool flipY);
+  // renderer, with its spans: made on first use and kept with the texture (a few sizes at
+  // most). None when it cannot be made.
+  struct Copy {
+    int x = 0, y = 0, sourceWidth = 0, sourceHeight = 0;
+    int width = 0, height = 0;
+    bool flipX = false, flipY = false;
+    SDL_Texture* texture = nullptr;
+    Spans spans;
+  };
+  const Copy* copyFor(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height,
+                      bool flipX, bool flipY);
   // Whoever destroys an SDL renderer calls this first: it lets go of every texture's copy
   // made by that renderer, which SDL frees together with the renderer.
   static void releaseRendererTextures(SDL_Renderer* renderer);
@@ -47,18 +68,13 @@ public:
 private:
   Texture() = default;
   void releaseCopies();
-  struct Copy {
-    int x = 0, y = 0, sourceWidth = 0, sourceHeight = 0;
-    int width = 0, height = 0;
-    bool flipX = false, flipY = false;
-    SDL_Texture* texture = nullptr;
-  };
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* rendererTexture_ = nullptr;
   SDL_Renderer* owner_ = nullptr;
   std::vector<Copy> copies_; // made by copiesOwner_, newest last
   SDL_Renderer* copiesOwner_ = nullptr;
   bool opaque_ = false;
+  Spans spans_;
   Size size_;
   std::string path_;
 };

@@ -1,0 +1,63 @@
+#pragma once
+// Decodes pictures before they are needed, on worker threads, and keeps the decoded pixels of
+// the pictures a scene will use within a fixed budget, so that a scene switch does not stop to
+// decode what was known in advance and a scene visited again does not decode it twice.
+//
+// Only decoding happens off the main thread: the pixels are handed to the texture (and from it
+// to the renderer) on the main thread. Where threads are not available (the browser build),
+// nothing is decoded ahead and every picture is decoded on the main thread when it is loaded.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class PictureDecoder {
+public:
+  static PictureDecoder& instance();
+  ~PictureDecoder();
+  PictureDecoder(const PictureDecoder&) = delete;
+  PictureDecoder& operator=(const PictureDecoder&) = delete;
+
+  // Enough for the station's pictures to survive a mini-game and the results, small enough
+  // that a cheap tablet's memory stays near what one scene needs.
+  static constexpr size_t kDefaultBudgetBytes = 24u << 20;
+
+  // Starts decoding the pictures (full paths) of what comes next; `key` names it (a scene
+  // class): once it has been seen, only the listed pictures it loaded then are decoded, in the
+  // order it loaded them.
+  // Pixels of pictures not on the list are let go, the least recently used first, while the
+  // budget is exceeded; decoding ahead stops at the budget (the pictures under way at that
+  // moment, one a worker, may go over it).
+  void decodeAhead(const std::string& key, const std::vector<std::string>& fullPaths);
+  // The picture's pixels as RGBA32, with a reference for the caller (free it with
+  // SDL_FreeSurface); decoded here and now when nobody started it. None when the file cannot
+  // be read, with SDL's error set to the decoder's reason.
+  SDL_Surface* acquire(const std::string& fullPath);
+
+  // Lets go of every decoded picture and of what was learnt; waits for decoding under way.
+  void clear();
+  // Lets go of every decoded picture but remembers which each scene loaded first.
+  void dropPixels();
+  void setBudgetBytes(size_t bytes);
+  size_t bytesHeld() const;
+  size_t picturesHeld() const;
+  // How many pictures were decoded on the main thread because nobody had started them.
+  size_t decodedOnDemand() const;
+  // How many pictures were decoded at all, ahead or on demand.
+  size_t decodesDone() const;
+  // Waits until nothing is queued or being decoded (for tests and measurements).
+  void waitUntilIdle();
+  bool decodesInParallel() const { return workerCount() > 0; }
+  size_t workerCount() const;
+
+private:
+  PictureDecoder();
+  struct State;
+  State* state_;
+};
+
+} // namespace engine
