@@ -71,6 +71,7 @@ struct PictureDecoder::State {
   std::set<std::string> wanted;
   std::map<std::string, std::vector<std::string>> learnt; // key: pictures in the order loaded
   std::map<std::string, std::set<std::string>> learntSet;
+  std::map<std::string, size_t> sizes; // bytes of every picture decoded so far, by path
   std::string currentKey;
   size_t budget = kDefaultBudgetBytes;
   size_t held = 0;
@@ -117,6 +118,7 @@ struct PictureDecoder::State {
     entry.surface = decoded.surface;
     entry.error = std::move(decoded.error);
     entry.bytes = bytesOf(decoded.surface);
+    if (entry.bytes > 0) sizes[path] = entry.bytes;
     held += entry.bytes;
     finished.notify_all();
   }
@@ -203,7 +205,14 @@ void PictureDecoder::decodeAhead(const std::string& key, const std::vector<std::
     return true;
   });
   s.finished.notify_all();
-  s.makeRoom(0);
+  // Room for what the scene is known to need (workers never let go of pictures themselves):
+  // pictures of the scene before go first.
+  size_t needed = 0;
+  for (const auto& path : order) {
+    const auto size = s.sizes.find(path);
+    if (size != s.sizes.end() && !s.entries.count(path)) needed += size->second;
+  }
+  s.makeRoom(std::min(needed, s.budget));
   if (s.workers.empty()) return;
   for (const auto& path : order) {
     if (s.entries.count(path)) continue;
@@ -268,6 +277,7 @@ void PictureDecoder::clear() {
   std::lock_guard lock(s.mutex);
   s.learnt.clear();
   s.learntSet.clear();
+  s.sizes.clear();
   s.currentKey.clear();
   s.onDemand = 0;
   s.decodes = 0;

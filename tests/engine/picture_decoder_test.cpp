@@ -98,6 +98,27 @@ TEST_F(DecodingAhead, TheBudgetLetsGoOfWhatTheNextSceneDoesNotWant) {
   EXPECT_LE(decoder().bytesHeld(), 6u * 40'000) << "loading makes room, one picture at most over";
 }
 
+TEST_F(DecodingAhead, ASceneSeenBeforeGetsRoomForItsPicturesAheadOfTheOneBefore) {
+  if (!decoder().decodesInParallel()) GTEST_SKIP() << "no worker threads here";
+  decoder().setBudgetBytes(5 * 40'000);
+  const auto station = pictures("station", 4);
+  const auto game = pictures("game", 4);
+  auto visit = [&](const char* key, const std::vector<std::string>& paths) {
+    decoder().decodeAhead(key, paths);
+    decoder().waitUntilIdle();
+    for (const auto& path : paths) SDL_FreeSurface(decoder().acquire(path));
+  };
+  visit("station", station);
+  visit("game", game); // fills the budget with the game's pictures
+  // Back at the station: its four pictures are known, so the game's make way for them and the
+  // workers decode them all before they are loaded.
+  decoder().decodeAhead("station", station);
+  decoder().waitUntilIdle();
+  const size_t onDemand = decoder().decodedOnDemand();
+  for (const auto& path : station) SDL_FreeSurface(decoder().acquire(path));
+  EXPECT_EQ(decoder().decodedOnDemand(), onDemand);
+}
+
 TEST_F(DecodingAhead, AFileThatCannotBeReadSaysWhyAndIsTriedAgainOnceMended) {
   const std::string path = full("trainGame/broken.png");
   std::filesystem::create_directories(root_ / "trainGame");
