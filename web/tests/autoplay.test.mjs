@@ -6,16 +6,8 @@ import * as browser from "./browser.mjs";
 
 describe("a whole journey in the browser", () => {
   let server, url, profile, chromium;
-  before(async () => {
-    ({ server, url } = await browser.startServer());
-    profile = browser.newProfile();
-    chromium = await browser.launch(profile);
-  });
-  after(async () => {
-    await chromium?.close();
-    server?.close();
-    browser.removeProfile(profile);
-  });
+  before(async () => ({ server, url, profile, chromium } = await browser.startSession()));
+  after(() => browser.endSession({ server, profile, chromium }));
 
   test("played perfectly, keeps its coins across a reload", { timeout: 600000 }, async () => {
     const page = await browser.openGame(chromium, url, { query: "autoplay=perfect&trace=1" });

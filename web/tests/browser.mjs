@@ -65,6 +65,25 @@ export async function launch(profile) {
   });
 }
 
+// A server, a fresh profile and a browser on it, shared by one group of tests; ended together.
+export async function startSession() {
+  const { server, url } = await startServer();
+  const profile = newProfile();
+  try {
+    return { server, url, profile, chromium: await launch(profile) };
+  } catch (error) {
+    // A browser that would not start must not leave the server holding the test run open.
+    await endSession({ server, profile });
+    throw error;
+  }
+}
+
+export async function endSession({ server, profile, chromium } = {}) {
+  await chromium?.close();
+  server?.close();
+  if (profile) removeProfile(profile);
+}
+
 // Opens the game and waits for its first frame. Every console line is kept in page.lines.
 // Unless told otherwise it also waits for the rest of the art, which arrives after the first
 // frame: until then fingers reach the page but not the game.

@@ -25,16 +25,8 @@ function difference(a, atA, b, atB, half = { x: 60, y: 45 }) {
 
 describe("two fingers", () => {
   let server, url, profile, chromium;
-  before(async () => {
-    ({ server, url } = await browser.startServer());
-    profile = browser.newProfile();
-    chromium = await browser.launch(profile);
-  });
-  after(async () => {
-    await chromium?.close();
-    server?.close();
-    browser.removeProfile(profile);
-  });
+  before(async () => ({ server, url, profile, chromium } = await browser.startSession()));
+  after(() => browser.endSession({ server, profile, chromium }));
 
   test("a second finger's touch does not break the first finger's drag", async () => {
     const page = await browser.openGame(chromium, url, { query: "trace=1&start=puzzle" });

@@ -13,16 +13,8 @@ const gameState = (page) =>
 
 describe("hiding the page", () => {
   let server, url, profile, chromium;
-  before(async () => {
-    ({ server, url } = await browser.startServer());
-    profile = browser.newProfile();
-    chromium = await browser.launch(profile);
-  });
-  after(async () => {
-    await chromium?.close();
-    server?.close();
-    browser.removeProfile(profile);
-  });
+  before(async () => ({ server, url, profile, chromium } = await browser.startSession()));
+  after(() => browser.endSession({ server, profile, chromium }));
 
   test("pauses the music and the clock, and showing it resumes both", async () => {
     const page = await browser.openGame(chromium, url);

@@ -6,16 +6,8 @@ import * as browser from "./browser.mjs";
 
 describe("loading", () => {
   let server, url, profile, chromium;
-  before(async () => {
-    ({ server, url } = await browser.startServer());
-    profile = browser.newProfile();
-    chromium = await browser.launch(profile);
-  });
-  after(async () => {
-    await chromium?.close();
-    server?.close();
-    browser.removeProfile(profile);
-  });
+  before(async () => ({ server, url, profile, chromium } = await browser.startSession()));
+  after(() => browser.endSession({ server, profile, chromium }));
 
   test("the loading screen shows the art arriving, then gives way to the game", async () => {
     const page = await chromium.newPage();

@@ -9,16 +9,8 @@ const ROUTE_MAP = ["trainGame/game_choose/game_choose_bg1.png", "trainGame/dress
 
 describe("the page", () => {
   let server, url, profile, chromium;
-  before(async () => {
-    ({ server, url } = await browser.startServer());
-    profile = browser.newProfile();
-    chromium = await browser.launch(profile);
-  });
-  after(async () => {
-    await chromium?.close();
-    server?.close();
-    browser.removeProfile(profile);
-  });
+  before(async () => ({ server, url, profile, chromium } = await browser.startSession()));
+  after(() => browser.endSession({ server, profile, chromium }));
 
   test("draws the route map of the hub", async () => {
     const page = await browser.openGame(chromium, url);

@@ -11,16 +11,8 @@ const THE_HUB = /^\[[\d.]+\] scene KemoChooseScene$/;
 
 describe("fingers", () => {
   let server, url, profile, chromium;
-  before(async () => {
-    ({ server, url } = await browser.startServer());
-    profile = browser.newProfile();
-    chromium = await browser.launch(profile);
-  });
-  after(async () => {
-    await chromium?.close();
-    server?.close();
-    browser.removeProfile(profile);
-  });
+  before(async () => ({ server, url, profile, chromium } = await browser.startSession()));
+  after(() => browser.endSession({ server, profile, chromium }));
 
   // Landscape and portrait screens of tablets and phones, and the test's own 4:3.
   const screens = [
