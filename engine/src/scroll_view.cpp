@@ -9,13 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-// A finger that wanders less than this from where it landed is still tapping, not dragging.
-constexpr float kDragThreshold = 7;
-
-} // namespace
-
 std::shared_ptr<ScrollView> ScrollView::create(Size viewSize, NodePtr container) {
   auto view = std::make_shared<ScrollView>();
   // The viewport's bottom-left corner sits at the view's position.

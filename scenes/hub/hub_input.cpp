@@ -26,7 +26,7 @@ constexpr int kFingerHintTag = 10001;
 constexpr const char* kButtonSound = "trainGame/music/button.mp3";
 // How far a finger may wander, or slide the shop's list, and still tap: the
 // distance the list itself waits for before it follows a finger.
-constexpr float kTapSlop = 7;
+constexpr float kTapSlop = engine::ScrollView::kDragThreshold;
 
 // One stop's narration: up to four clips and when each starts.
 struct Narration {

@@ -21,6 +21,9 @@ public:
 
 class ScrollView : public Node {
 public:
+  // A finger that wanders less than this from where it landed is still tapping, not dragging.
+  static constexpr float kDragThreshold = 7;
+
   enum class Direction { Horizontal, Vertical, Both };
 
   // The container becomes the only content child; an empty node when none is given.
