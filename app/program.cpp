@@ -88,6 +88,8 @@ void printUsage(std::ostream& out) {
          "  --report              print the parents' report of the saved progress (see\n"
          "                        --data), then exit\n"
          "  --report-csv FILE     write every kept answer to FILE as CSV, then exit\n"
+         "  --profile N|all       with --report or --report-csv: only child N (1 to 4, as\n"
+         "                        the report numbers them) or every child (the default)\n"
          "  --autoplay[=PLAN]     a simulated child plays one whole journey by touch and\n"
          "                        checks its stars and coins; exit 0 when all is as the\n"
          "                        rules say. PLAN: perfect (default), mistakes=N, hints,\n"
@@ -146,6 +148,18 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
       options.report = true;
     } else if (arg == "--report-csv") {
       if (!value(options.reportCsv)) return false;
+    } else if (arg == "--profile") {
+      if (!value(text)) return false;
+      if (text == "all") {
+        options.reportProfile = 0;
+      } else if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') {
+        options.reportProfile = text[0] - '0';
+      } else {
+        errors << "train-game: --profile wants a child's number, 1 to 4, or all, not \"" << text
+               << "\"\n";
+        return false;
+      }
+      options.reportProfileGiven = true;
     } else if (arg == "--autoplay" || arg.rfind("--autoplay=", 0) == 0) {
       std::string why;
       autoplay::Plan plan;
@@ -163,6 +177,10 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
   }
   if (!options.screenshot.empty() && !options.headlessSeconds) {
     errors << "train-game: --screenshot works only with --headless SECONDS\n";
+    return false;
+  }
+  if (options.reportProfileGiven && !options.report && options.reportCsv.empty()) {
+    errors << "train-game: --profile goes with --report or --report-csv\n";
     return false;
   }
   if (options.autoplay && !options.startScene.empty()) {
@@ -183,7 +201,7 @@ int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
   if (!options.assetRoot.empty()) files.setAssetRoot(options.assetRoot);
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
   if (options.report || !options.reportCsv.empty())
-    return runReportMode(options.report, options.reportCsv, out, errors);
+    return runReportMode(options.report, options.reportCsv, options.reportProfile, out, errors);
   for (const auto& [name, value] : options.settings) {
     if (!applyGameStateSetting(name, value, errors)) return 2;
   }

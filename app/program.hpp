@@ -20,6 +20,8 @@ struct ProgramOptions {
   std::string checkAssetsDir;
   bool report = false;   // --report: print the parents' report, then exit
   std::string reportCsv; // --report-csv FILE: write every kept answer, then exit
+  int reportProfile = 0; // --profile N: only that child's report and answers; 0 every child
+  bool reportProfileGiven = false;
   bool help = false;
   std::optional<autoplay::Plan> autoplay; // --autoplay[=PLAN]: the simulated child plays
 };

@@ -247,8 +247,18 @@ std::string csvField(const std::string& text) {
 
 } // namespace
 
-void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& answers) {
-  out << "id,day,unix_time,game,asked,expected,given,right,first_try,hint,seconds,detail,finger\n";
+void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& answers, int profile) {
+  writeAnswersCsvHeader(out);
+  writeAnswersCsvRows(out, answers, profile);
+}
+
+void writeAnswersCsvHeader(std::ostream& out) {
+  out << "id,day,unix_time,game,asked,expected,given,right,first_try,hint,seconds,detail,finger,"
+         "profile\n";
+}
+
+void writeAnswersCsvRows(std::ostream& out, const std::vector<learning::Answer>& answers,
+                         int profile) {
   for (const auto& answer : answers) {
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.2f", answer.seconds);
@@ -257,7 +267,7 @@ void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& ans
         << csvField(answer.expected) << "," << csvField(answer.given) << ","
         << (answer.right ? 1 : 0) << "," << (answer.firstTry ? 1 : 0) << ","
         << (answer.hintUsed ? 1 : 0) << "," << secondsText << "," << csvField(answer.detail) << ","
-        << (answer.fingerShown ? 1 : 0) << "\n";
+        << (answer.fingerShown ? 1 : 0) << "," << profile << "\n";
   }
 }
 

@@ -94,6 +94,12 @@ std::string reportText(const Report& report);
 // Every answer with a header row (`hint` is 1 where the child asked for help, `finger`
 // where the game showed its first-play finger by itself); texts that a spreadsheet would take for a
 // formula are written with a leading apostrophe.
-void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& answers);
+void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& answers,
+                     int profile = 1);
+// The same in parts, for the answers of several children in one file: `profile` is the
+// child's number, the last column.
+void writeAnswersCsvHeader(std::ostream& out);
+void writeAnswersCsvRows(std::ostream& out, const std::vector<learning::Answer>& answers,
+                         int profile);
 
 } // namespace parents

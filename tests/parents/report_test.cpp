@@ -136,9 +136,9 @@ TEST(ReportCsv, FieldsAreQuotedAndFormulasDisarmed) {
   std::ostringstream out;
   parents::writeAnswersCsv(out, {odd});
   EXPECT_EQ(out.str(), "id,day,unix_time,game,asked,expected,given,right,first_try,hint,seconds,"
-                       "detail,finger\n"
+                       "detail,finger,profile\n"
                        "7,2027-01-15,1800000000,food,\"a, \"\"b\"\"\",\"a, \"\"b\"\"\",'=1+2,0,1,0,"
-                       "1.50,zh,0\n");
+                       "1.50,zh,0,1\n");
 }
 
 // The child's own asking for help and the finger the game shows by itself each have a
@@ -149,9 +149,9 @@ TEST(ReportCsv, TheHintColumnIsTheChildsAskingAndTheFingerHasItsOwn) {
     const char* ending;
   };
   const Case cases[] = {
-      {false, false, ",0,4.00,,0\n"},
-      {true, false, ",1,4.00,,0\n"},
-      {false, true, ",0,4.00,,1\n"},
+      {false, false, ",0,4.00,,0,1\n"},
+      {true, false, ",1,4.00,,0,1\n"},
+      {false, true, ",0,4.00,,1,1\n"},
   };
   for (const Case& c : cases) {
     Answer answer = given("seat", kToday.c_str(), "2+3", "5", true, true, 4);
@@ -309,7 +309,7 @@ TEST(ReportOfPlay, TheReportAndTheCsvTellWhatTheChildAnswered) {
   const auto rows = lines(csv.str());
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0], "id,day,unix_time,game,asked,expected,given,right,first_try,hint,seconds,"
-                     "detail,finger");
+                     "detail,finger,profile");
   const std::string day = learning::localDay(base);
   EXPECT_THAT(rows[1], testing::StartsWith("1," + day + ","));
   EXPECT_THAT(rows[1], HasSubstr(",energy," + sum + "," + std::to_string(question.answer()) + "," +
