@@ -12,12 +12,14 @@ int puzzleNum = 0;
 std::vector<int> basicNumArr;
 bool newPersent1 = false;
 int gFirst = 1;
+int64_t journeyStartedAt = 0;
 
 void resetGameState() { restoreJourney(JourneyState{}); }
 
 JourneyState currentJourney() {
-  return {sceneNum,    platform,      gameSucCount, moneySum,    bagFallNum,  chairFallNum,
-          foodFallNum, energyFallNum, puzzleNum,    basicNumArr, newPersent1, gFirst};
+  return {sceneNum,     platform,    gameSucCount,    moneySum,  bagFallNum,
+          chairFallNum, foodFallNum, energyFallNum,   puzzleNum, basicNumArr,
+          newPersent1,  gFirst,      journeyStartedAt};
 }
 
 void restoreJourney(const JourneyState& journey) {
@@ -33,6 +35,7 @@ void restoreJourney(const JourneyState& journey) {
   basicNumArr = journey.basicNumArr;
   newPersent1 = journey.newPersent1;
   gFirst = journey.gFirst;
+  journeyStartedAt = journey.journeyStartedAt;
 }
 
 std::vector<std::pair<std::string, std::string>> gameStateValues() {

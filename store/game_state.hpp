@@ -3,6 +3,7 @@
 // change, so these live for the whole process and are lost when it ends;
 // only the store keeps anything across runs. Main thread only.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ extern std::vector<int> basicNumArr;
 extern bool newPersent1;
 // A new order of games is drawn the next time a hub is created.
 extern int gFirst;
+// Calendar seconds when this journey's order was drawn (0 before): what the child got
+// wrong since then does not come back in the same journey.
+extern int64_t journeyStartedAt;
 
 // Every variable back to its value at process start (for tests).
 void resetGameState();
@@ -48,6 +52,7 @@ struct JourneyState {
   std::vector<int> basicNumArr;
   bool newPersent1 = false;
   int gFirst = 1;
+  int64_t journeyStartedAt = 0;
 
   bool operator==(const JourneyState&) const = default;
 };

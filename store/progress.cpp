@@ -38,6 +38,7 @@ void setShouFirst(const std::string& key) { dm_write(key, 1); }
 void addGameNum() {
   basicNumArr.clear();
   basicNumArr = getRandValue(5);
+  journeyStartedAt = engine::calendarSeconds();
 }
 
 void reseedRandom() { srand48(static_cast<long>(engine::calendarSeconds())); }

@@ -6,11 +6,13 @@
 
 #include "engine/action.hpp"
 #include "engine/audio.hpp"
+#include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
+#include "store/settings.hpp"
 
 namespace {
 
@@ -108,6 +110,22 @@ void KemoEnergyScene::enterContent() {
 // --- opening -----------------------------------------------------------------
 
 void KemoEnergyScene::addTiMuNumber() {
+  if (settings::load().practice == settings::Practice::FollowMyChild) {
+    // The child's record chooses: a sum that went wrong before, and a range the child
+    // mostly answers right at once.
+    const int64_t now = engine::calendarSeconds();
+    const practice::EnergyPlan plan =
+        practice::planEnergy(learning::keptAnswers(), journeyStartedAt ? journeyStartedAt : now,
+                             now, static_cast<uint32_t>(now));
+    practice::keepChoices(plan, now);
+    answers.clear();
+    plannedSums.clear();
+    for (const practice::Choice& choice : plan.questions) {
+      answers.push_back(choice.sum.answer());
+      plannedSums.push_back(choice.sum);
+    }
+    return;
+  }
   std::vector<int> pool(99);
   std::iota(pool.begin(), pool.end(), 1);
   answers = getRandValue1(std::move(pool), 3);
@@ -145,7 +163,7 @@ void KemoEnergyScene::addTiMu(float /*dt*/) {
 
   // a - s or a + s, always equal to the answer and never above 99 or below 0.
   progress::reseedRandom();
-  const bool difference = lrand48() % 2 == 1;
+  bool difference = lrand48() % 2 == 1;
   int first = 0, second = 0;
   if (difference) {
     second = static_cast<int>(lrand48() % (100 - answer));
@@ -154,6 +172,12 @@ void KemoEnergyScene::addTiMu(float /*dt*/) {
     second = static_cast<int>(lrand48() % answer);
     first = answer - second;
   }
+  for (const practice::Sum& planned : plannedSums)
+    if (planned.answer() == answer) {
+      first = planned.first;
+      second = planned.second;
+      difference = planned.difference;
+    }
   // A sum whose units pass ten, or a difference that borrows, is the hard kind.
   const bool acrossTen = difference ? first % 10 < second % 10 : first % 10 + second % 10 >= 10;
   askedQuestion.ask(learning::kEnergy,

@@ -10,6 +10,7 @@
 
 #include "scenes/common/minigame_frame.hpp"
 #include "store/learning_record.hpp"
+#include "store/practice.hpp"
 
 class KemoEnergyScene : public MiniGameFrame {
 public:
@@ -64,6 +65,8 @@ private:
   engine::SpritePtr questionMark;
   engine::SpritePtr hintPicture;
   std::vector<int> answers;
+  // With "follow my child": the sum to ask for each answer, chosen from the child's record.
+  std::vector<practice::Sum> plannedSums;
   int inputValue = 0;
   // 0 nothing typed, 1 one digit, 2 two digits, 3 answered right (locked until the next question).
   int inputState = 0;

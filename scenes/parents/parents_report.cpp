@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "engine/clock.hpp"
+#include "store/practice.hpp"
+#include "store/settings.hpp"
 
 namespace parents {
 
@@ -152,8 +154,14 @@ Report buildReport(const std::vector<learning::Answer>& answers,
 }
 
 Report buildReport() {
-  return buildReport(learning::keptAnswers(), learning::foldedDays(), learning::playDays(),
-                     learning::localDay(engine::calendarSeconds()), learning::skippedStops());
+  Report report =
+      buildReport(learning::keptAnswers(), learning::foldedDays(), learning::playDays(),
+                  learning::localDay(engine::calendarSeconds()), learning::skippedStops());
+  report.practice = settings::practiceName(settings::load().practice);
+  for (const practice::KeptChoice& choice : practice::keptChoices(kListLength * 3))
+    report.practiceChoices.push_back(learning::localDay(choice.when) + " " + choice.asked + ": " +
+                                     choice.why);
+  return report;
 }
 
 std::string describeWeek(const WeekFigures& week) {
@@ -221,6 +229,12 @@ std::string reportText(const Report& report) {
     if (!puzzle.swaps.empty()) out << ", " << puzzle.swaps;
     if (puzzle.hintUsed) out << ", looked at the picture";
     out << "\n";
+  }
+
+  if (!report.practice.empty()) {
+    out << "\nPractice: " << report.practice << "\n";
+    if (!report.practiceChoices.empty()) out << "What \"follow my child\" chose, newest last\n";
+    for (const std::string& choice : report.practiceChoices) out << "  " << choice << "\n";
   }
 
   out << "\n" << report.answersKept << " answers kept";

@@ -66,6 +66,9 @@ struct Report {
   std::vector<PuzzleFigures> puzzles; // newest first
   int answersKept = 0;
   int answersFolded = 0;
+  // With "follow my child": the latest sums it chose and why, oldest first.
+  std::string practice;
+  std::vector<std::string> practiceChoices;
 };
 
 // How many of each list the report shows.

@@ -1,0 +1,218 @@
+#include "store/practice.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <random>
+
+#include "engine/log.hpp"
+#include "store/kv_store.hpp"
+#include "store/sqlite_support.hpp"
+
+namespace practice {
+
+namespace {
+
+constexpr const char* kCreateChoices =
+    "create table if not exists practice_choice(id integer primary key,at integer not null,"
+    "game text not null,asked text not null,why text not null)";
+// The report shows a few; more than this are never needed.
+constexpr int kKeptChoices = 200;
+
+std::string timesText(int times) {
+  return times == 1 ? "once" : times == 2 ? "twice" : std::to_string(times) + " times";
+}
+
+// A new sum with that answer, inside the range: a sum never starts below 1, a difference
+// never shows a number above the range.
+Sum drawSum(int answer, int upTo, std::mt19937& random) {
+  Sum sum;
+  sum.difference = answer < upTo && random() % 2 == 1;
+  if (sum.difference) {
+    sum.second = static_cast<int>(random() % static_cast<unsigned>(upTo + 1 - answer));
+    sum.first = answer + sum.second;
+  } else {
+    sum.second = static_cast<int>(random() % static_cast<unsigned>(answer));
+    sum.first = answer - sum.second;
+  }
+  return sum;
+}
+
+} // namespace
+
+std::string Sum::text() const {
+  return std::to_string(first) + (difference ? "-" : "+") + std::to_string(second);
+}
+
+std::optional<Sum> parseSum(const std::string& text) {
+  const size_t sign = text.find_first_of("+-", 1);
+  if (sign == std::string::npos || sign + 1 >= text.size()) return std::nullopt;
+  auto number = [](const std::string& digits, int& into) {
+    if (digits.empty() || digits.size() > 3 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    into = std::stoi(digits);
+    return true;
+  };
+  Sum sum;
+  sum.difference = text[sign] == '-';
+  if (!number(text.substr(0, sign), sum.first) || !number(text.substr(sign + 1), sum.second))
+    return std::nullopt;
+  return sum;
+}
+
+std::vector<Trouble> troubles(const std::vector<learning::Answer>& record, int64_t journeyStart) {
+  // Each question as the child met it: its answers in order.
+  std::map<std::string, Trouble> bySum;
+  std::map<std::string, bool> troubled;
+  for (const learning::Answer& answer : record) {
+    if (answer.game != "energy") continue;
+    const auto sum = parseSum(answer.asked);
+    if (!sum) continue;
+    Trouble& found = bySum[answer.asked];
+    found.sum = *sum;
+    found.lastSeen = std::max(found.lastSeen, answer.when);
+    if (!answer.right) ++found.wrongs;
+    // Only the first answer to a question says whether the child knew it.
+    if (!answer.firstTry) continue;
+    const bool slow = answer.right && answer.seconds > kSlowSeconds;
+    if (!answer.right || slow) {
+      troubled[answer.asked] = true;
+      found.rightsSince = 0;
+      found.lastTrouble = answer.when;
+      found.slow = slow;
+      found.seconds = answer.seconds;
+    } else if (answer.right && !answer.hintUsed) {
+      ++found.rightsSince;
+    }
+  }
+  std::vector<Trouble> due;
+  for (auto& [asked, trouble] : bySum) {
+    if (!troubled[asked]) continue;
+    if (trouble.rightsSince >= static_cast<int>(std::size(kGaps))) continue; // learnt
+    // Never again in the journey it was met in.
+    if (trouble.lastSeen >= journeyStart) continue;
+    trouble.dueAt = trouble.lastSeen + kGaps[trouble.rightsSince];
+    due.push_back(trouble);
+  }
+  std::stable_sort(due.begin(), due.end(), [](const Trouble& a, const Trouble& b) {
+    if (a.dueAt != b.dueAt) return a.dueAt < b.dueAt;
+    return a.wrongs > b.wrongs;
+  });
+  return due;
+}
+
+int rangeFor(const std::vector<learning::Answer>& record, std::string* why) {
+  // The newest questions: each one's first answer.
+  std::vector<const learning::Answer*> recent;
+  for (auto it = record.rbegin(); it != record.rend() && recent.size() < kRecentQuestions; ++it)
+    if (it->game == "energy" && it->firstTry && parseSum(it->asked)) recent.push_back(&*it);
+  char text[160];
+  if (recent.size() < kEnoughToJudge) {
+    std::snprintf(text, sizeof text, "sums up to %d to begin with", kFirstRange);
+    if (why) *why = text;
+    return kFirstRange;
+  }
+  int largest = 0, rightAtOnce = 0;
+  for (const learning::Answer* answer : recent) {
+    largest = std::max(largest, std::atoi(answer->expected.c_str()));
+    if (answer->right && !answer->hintUsed) ++rightAtOnce;
+  }
+  size_t level = 0;
+  while (level + 1 < std::size(kRanges) && kRanges[level] < largest) ++level;
+  const double share = static_cast<double>(rightAtOnce) / static_cast<double>(recent.size());
+  const char* move = "stay at";
+  if (share >= kTooEasy && level + 1 < std::size(kRanges)) {
+    ++level;
+    move = "up to";
+  } else if (share < kTooHard && level > 0) {
+    --level;
+    move = "down to";
+  }
+  std::snprintf(text, sizeof text, "%d of the last %zu right at once: sums %s %d", rightAtOnce,
+                recent.size(), move, kRanges[level]);
+  if (why) *why = text;
+  return kRanges[level];
+}
+
+std::string howLongAgo(int64_t then, int64_t now) {
+  const int64_t days = (now - then) / (24 * 3600);
+  if (days <= 0) return "today";
+  if (days == 1) return "yesterday";
+  if (days < 7) return std::to_string(days) + " days ago";
+  if (days < 14) return "last week";
+  return std::to_string(days / 7) + " weeks ago";
+}
+
+EnergyPlan planEnergy(const std::vector<learning::Answer>& record, int64_t journeyStart,
+                      int64_t now, uint32_t seed) {
+  EnergyPlan plan;
+  plan.upTo = rangeFor(record, &plan.rangeWhy);
+  std::mt19937 random(seed);
+
+  std::vector<int> answersTaken;
+  for (const Trouble& trouble : troubles(record, journeyStart)) {
+    if (trouble.dueAt > now) break;
+    Choice back{trouble.sum, true, ""};
+    const std::string shown = std::to_string(trouble.sum.first) +
+                              (trouble.sum.difference ? " - " : " + ") +
+                              std::to_string(trouble.sum.second);
+    if (trouble.slow)
+      back.why = shown + " came back: slow (" + std::to_string(static_cast<int>(trouble.seconds)) +
+                 " s) " + howLongAgo(trouble.lastTrouble, now);
+    else
+      back.why = shown + " came back: wrong " + timesText(trouble.wrongs) + ", last " +
+                 howLongAgo(trouble.lastTrouble, now);
+    if (trouble.rightsSince > 0) back.why += ", right " + timesText(trouble.rightsSince) + " since";
+    answersTaken.push_back(trouble.sum.answer());
+    plan.questions.push_back(back);
+    break; // one question in three
+  }
+  while (plan.questions.size() < 3) {
+    const int answer = 1 + static_cast<int>(random() % static_cast<unsigned>(plan.upTo));
+    if (std::find(answersTaken.begin(), answersTaken.end(), answer) != answersTaken.end()) continue;
+    answersTaken.push_back(answer);
+    plan.questions.push_back({drawSum(answer, plan.upTo, random), false, plan.rangeWhy});
+  }
+  // The sum that came back is not always the first.
+  std::shuffle(plan.questions.begin(), plan.questions.end(), random);
+  return plan;
+}
+
+void keepChoices(const EnergyPlan& plan, int64_t when) {
+  sqlite3* db = dm_database();
+  if (!db) return;
+  std::string error;
+  bool ok = store_sql::run(db, kCreateChoices, {}, &error) &&
+            store_sql::run(db, "begin immediate", {}, &error);
+  for (const Choice& choice : plan.questions) {
+    if (!ok) break;
+    ok = store_sql::run(
+        db, "insert into practice_choice(at,game,asked,why) values(?,?,?,?)",
+        {store_sql::Value(when), std::string("energy"), choice.sum.text(), choice.why}, &error);
+  }
+  if (ok)
+    ok = store_sql::run(db,
+                        "delete from practice_choice where id<=(select max(id) from "
+                        "practice_choice)-?",
+                        {store_sql::Value(int64_t{kKeptChoices})}, &error);
+  if (ok) ok = store_sql::run(db, "commit", {}, &error);
+  if (ok) return;
+  store_sql::rollbackIfOpen(db);
+  engine::log("err:%s when keeping what the practice chose", error.c_str());
+}
+
+std::vector<KeptChoice> keptChoices(size_t newest) {
+  std::vector<KeptChoice> kept;
+  auto query = store_sql::prepare(dm_database(), "select at,game,asked,why from practice_choice "
+                                                 "order by id desc limit ?");
+  if (!query) return kept;
+  store_sql::bind(query.get(), {store_sql::Value(static_cast<int64_t>(newest))});
+  while (sqlite3_step(query.get()) == SQLITE_ROW)
+    kept.push_back({sqlite3_column_int64(query.get(), 0), store_sql::columnText(query.get(), 1),
+                    store_sql::columnText(query.get(), 2), store_sql::columnText(query.get(), 3)});
+  std::reverse(kept.begin(), kept.end());
+  return kept;
+}
+
+} // namespace practice

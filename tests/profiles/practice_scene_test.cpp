@@ -1,0 +1,88 @@
+// "Follow my child" in the energy game itself: the sum the child got wrong yesterday is
+// asked again, the others come from the child's range, and the report says why. The
+// game's own draw stays the default.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "energy/energy_support.hpp"
+#include "engine/clock.hpp"
+#include "scenes/parents/parents_report.hpp"
+#include "store/learning_record.hpp"
+#include "store/practice.hpp"
+#include "store/settings.hpp"
+
+namespace {
+
+using testing::HasSubstr;
+
+void wrongYesterday(const std::string& asked, int given) {
+  learning::Answer answer;
+  answer.game = learning::kEnergy;
+  answer.asked = asked;
+  answer.expected = "12";
+  answer.given = std::to_string(given);
+  answer.firstTry = true;
+  answer.seconds = 5;
+  answer.when = engine::calendarSeconds() - 24 * 3600;
+  ASSERT_TRUE(learning::recordAnswer(answer));
+}
+
+void choosePractice(settings::Practice practice) {
+  settings::ParentSettings values = settings::load();
+  values.practice = practice;
+  ASSERT_TRUE(settings::save(values));
+}
+
+TEST(FollowMyChild, YesterdaysWrongSumIsAskedAgainAndTheReportSaysWhy) {
+  harness::Game game(energy_test::startingInScene());
+  learning::openRecord();
+  wrongYesterday("7+5", 11);
+  choosePractice(settings::Practice::FollowMyChild);
+  game.start(KemoEnergyScene::createScene());
+  game.advance(energy_test::kTouchesOn);
+  auto scene = energy_test::energy(game);
+  ASSERT_TRUE(scene);
+  EXPECT_THAT(scene->answersLeft(), testing::Contains(12));
+  EXPECT_EQ(scene->answersLeft().size(), 3u);
+
+  // Each question right at once; the one whose answer is 12 shows 7 + 5.
+  bool sawIt = false;
+  for (int question = 0; question < 3; ++question) {
+    const energy_test::Question shown = energy_test::questionOnScreen(game);
+    if (shown.answer() == 12) {
+      EXPECT_EQ(shown.first, 7);
+      EXPECT_EQ(shown.second, 5);
+      EXPECT_FALSE(shown.difference);
+      sawIt = true;
+    } else {
+      // A first range of sums up to 20.
+      EXPECT_LE(shown.answer(), 20);
+      EXPECT_LE(shown.first, 20);
+    }
+    energy_test::typeNumber(game, shown.answer());
+    energy_test::press(game, energy_test::kConfirm);
+    game.advance(energy_test::kBarFill + 1);
+  }
+  EXPECT_TRUE(sawIt);
+  const std::string report = parents::reportText(parents::buildReport());
+  EXPECT_THAT(report, HasSubstr("Practice: follow my child"));
+  EXPECT_THAT(report, HasSubstr("7+5: 7 + 5 came back: wrong once, last yesterday"));
+}
+
+TEST(FollowMyChild, AsDesignedTheGameDrawsAsItAlwaysHas) {
+  const int64_t base = harness::Options().calendarBase;
+  harness::Game game(energy_test::startingInScene(base));
+  learning::openRecord();
+  wrongYesterday("7+5", 11);
+  game.start(KemoEnergyScene::createScene());
+  game.advance(energy_test::kTouchesOn);
+  const energy_test::Question expected = energy_test::firstQuestionIn(base);
+  const energy_test::Question shown = energy_test::questionOnScreen(game);
+  EXPECT_EQ(shown.first, expected.first);
+  EXPECT_EQ(shown.second, expected.second);
+  EXPECT_TRUE(practice::keptChoices(10).empty());
+  EXPECT_THAT(parents::reportText(parents::buildReport()), HasSubstr("Practice: as designed"));
+}
+
+} // namespace
