@@ -179,17 +179,21 @@ EnergyPlan planEnergy(const std::vector<learning::Answer>& record, int64_t journ
   return plan;
 }
 
-void keepChoices(const EnergyPlan& plan, int64_t when) {
+namespace {
+
+// What was chosen and why, one row each, in one transaction; the oldest beyond the few the
+// report can use go.
+void keepRows(const std::string& game, const std::vector<std::pair<std::string, std::string>>& rows,
+              int64_t when) {
   sqlite3* db = dm_database();
   if (!db) return;
   std::string error;
   bool ok = store_sql::run(db, kCreateChoices, {}, &error) &&
             store_sql::run(db, "begin immediate", {}, &error);
-  for (const Choice& choice : plan.questions) {
+  for (const auto& [asked, why] : rows) {
     if (!ok) break;
-    ok = store_sql::run(
-        db, "insert into practice_choice(at,game,asked,why) values(?,?,?,?)",
-        {store_sql::Value(when), std::string("energy"), choice.sum.text(), choice.why}, &error);
+    ok = store_sql::run(db, "insert into practice_choice(at,game,asked,why) values(?,?,?,?)",
+                        {store_sql::Value(when), game, asked, why}, &error);
   }
   if (ok)
     ok = store_sql::run(db,
@@ -200,6 +204,62 @@ void keepChoices(const EnergyPlan& plan, int64_t when) {
   if (ok) return;
   store_sql::rollbackIfOpen(db);
   engine::log("err:%s when keeping what the practice chose", error.c_str());
+}
+
+} // namespace
+
+std::optional<AskAgain> askAgain(const std::vector<learning::Answer>& record,
+                                 const std::string& game, int64_t journeyStart, int64_t now,
+                                 const std::vector<std::string>& candidates) {
+  struct MixUp {
+    int times = 0;
+    int64_t last = 0;
+    std::map<std::string, int> given;
+  };
+  std::map<std::string, MixUp> byAsked;
+  for (const learning::Answer& answer : record) {
+    if (answer.game != game || answer.right || answer.given.empty() || answer.when >= journeyStart)
+      continue;
+    if (std::find(candidates.begin(), candidates.end(), answer.asked) == candidates.end()) continue;
+    MixUp& mixUp = byAsked[answer.asked];
+    ++mixUp.times;
+    mixUp.last = std::max(mixUp.last, answer.when);
+    ++mixUp.given[answer.given];
+  }
+  const std::pair<const std::string, MixUp>* most = nullptr;
+  for (const auto& entry : byAsked)
+    if (!most || entry.second.times > most->second.times ||
+        (entry.second.times == most->second.times && entry.second.last > most->second.last))
+      most = &entry;
+  if (!most) return std::nullopt;
+  const auto given =
+      std::max_element(most->second.given.begin(), most->second.given.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  return AskAgain{most->first, most->first + " asked again: mixed up with " + given->first + " " +
+                                   timesText(most->second.times) + ", last " +
+                                   howLongAgo(most->second.last, now)};
+}
+
+std::vector<int> withAskedAgain(std::vector<int> drawn, const std::string& asked,
+                                const std::vector<int>& all,
+                                const std::function<std::string(int)>& nameOf) {
+  if (drawn.empty()) return drawn;
+  for (int item : drawn)
+    if (nameOf(item) == asked) return drawn;
+  for (int item : all)
+    if (nameOf(item) == asked) drawn.front() = item;
+  return drawn;
+}
+
+void keepChoices(const EnergyPlan& plan, int64_t when) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const Choice& choice : plan.questions) rows.emplace_back(choice.sum.text(), choice.why);
+  keepRows("energy", rows, when);
+}
+
+void keepChoice(const std::string& game, const std::string& asked, const std::string& why,
+                int64_t when) {
+  keepRows(game, {{asked, why}}, when);
 }
 
 std::vector<KeptChoice> keptChoices(size_t newest) {

@@ -10,6 +10,7 @@
 // the calendar, so they are tested on records made up for the purpose.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,22 @@ int rangeFor(const std::vector<learning::Answer>& record, std::string* why);
 EnergyPlan planEnergy(const std::vector<learning::Answer>& record, int64_t journeyStart,
                       int64_t now, uint32_t seed);
 
+// For the colour and food games: the thing the child mixed up most in earlier journeys
+// (asked it, gave something else), with why, so the game asks for it once more; none when
+// nothing was mixed up before this journey. `candidates` are what the game can ask for.
+struct AskAgain {
+  std::string asked;
+  std::string why;
+};
+std::optional<AskAgain> askAgain(const std::vector<learning::Answer>& record,
+                                 const std::string& game, int64_t journeyStart, int64_t now,
+                                 const std::vector<std::string>& candidates);
+// `drawn` (indexes of the game's things) with the one asked again in its first place, unless it
+// is drawn already; `nameOf` names an index as the record does.
+std::vector<int> withAskedAgain(std::vector<int> drawn, const std::string& asked,
+                                const std::vector<int>& all,
+                                const std::function<std::string(int)>& nameOf);
+
 // How long ago, in a parent's words: "today", "yesterday", "3 days ago", "last week".
 std::string howLongAgo(int64_t then, int64_t now);
 
@@ -92,6 +109,8 @@ struct KeptChoice {
   std::string why;
 };
 void keepChoices(const EnergyPlan& plan, int64_t when);
+void keepChoice(const std::string& game, const std::string& asked, const std::string& why,
+                int64_t when);
 std::vector<KeptChoice> keptChoices(size_t newest);
 
 } // namespace practice

@@ -5,11 +5,14 @@
 #include <iterator>
 
 #include "engine/audio.hpp"
+#include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
+#include "store/practice.hpp"
+#include "store/settings.hpp"
 
 namespace {
 
@@ -104,6 +107,18 @@ void KemoFindBagScene::addTiMuNum() {
   std::vector<int> colours;
   for (int colour = 0; colour <= 10; ++colour) colours.push_back(colour);
   colourList = getRandValue1(colours, kQuestionCount);
+  // With "follow my child", the colour the child mixed up most before is asked once more.
+  if (settings::load().practice == settings::Practice::FollowMyChild) {
+    const int64_t now = engine::calendarSeconds();
+    std::vector<std::string> names;
+    for (int colour : colours) names.push_back(colourName(colour));
+    if (const auto again =
+            practice::askAgain(learning::keptAnswers(), learning::kLuggage,
+                               journeyStartedAt ? journeyStartedAt : now, now, names)) {
+      colourList = practice::withAskedAgain(colourList, again->asked, colours, colourName);
+      practice::keepChoice(learning::kLuggage, again->asked, again->why, now);
+    }
+  }
   characterOrder = getRandValue(3);
 }
 

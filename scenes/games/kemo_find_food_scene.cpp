@@ -4,11 +4,13 @@
 #include <iterator>
 
 #include "engine/audio.hpp"
+#include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
+#include "store/practice.hpp"
 #include "store/settings.hpp"
 
 namespace {
@@ -93,6 +95,18 @@ void KemoFindFoodScene::addTiMu() {
   std::vector<int> foods;
   for (int food = 1; food <= kFoodCount; ++food) foods.push_back(food);
   foodList = getRandValue1(foods, kQuestionCount);
+  // With "follow my child", the food the child mixed up most before is asked for once more.
+  if (settings::load().practice == settings::Practice::FollowMyChild) {
+    const int64_t now = engine::calendarSeconds();
+    std::vector<std::string> names;
+    for (int food : foods) names.push_back(foodName(food));
+    if (const auto again =
+            practice::askAgain(learning::keptAnswers(), learning::kFood,
+                               journeyStartedAt ? journeyStartedAt : now, now, names)) {
+      foodList = practice::withAskedAgain(foodList, again->asked, foods, foodName);
+      practice::keepChoice(learning::kFood, again->asked, again->why, now);
+    }
+  }
   characterTable.clear();
   for (const auto& line : kCharacters) {
     char standby[96];

@@ -7,6 +7,7 @@
 
 #include "energy/energy_support.hpp"
 #include "engine/clock.hpp"
+#include "luggage/luggage_support.hpp"
 #include "scenes/parents/parents_report.hpp"
 #include "store/learning_record.hpp"
 #include "store/practice.hpp"
@@ -68,6 +69,28 @@ TEST(FollowMyChild, YesterdaysWrongSumIsAskedAgainAndTheReportSaysWhy) {
   const std::string report = parents::reportText(parents::buildReport());
   EXPECT_THAT(report, HasSubstr("Practice: follow my child"));
   EXPECT_THAT(report, HasSubstr("7+5: 7 + 5 came back: wrong once, last yesterday"));
+}
+
+TEST(FollowMyChild, TheColourMixedUpYesterdayIsAskedFirst) {
+  harness::Game game(luggage_test::startingInScene());
+  learning::openRecord();
+  learning::Answer mixUp;
+  mixUp.game = learning::kLuggage;
+  mixUp.asked = mixUp.expected = "purple";
+  mixUp.given = "blue";
+  mixUp.firstTry = true;
+  mixUp.when = engine::calendarSeconds() - 24 * 3600;
+  ASSERT_TRUE(learning::recordAnswer(mixUp));
+  choosePractice(settings::Practice::FollowMyChild);
+  auto bag = luggage_test::startLuggage(game);
+  ASSERT_TRUE(luggage_test::waitForRequest(game, *bag));
+  luggage_test::dropOnCharacter(game, *luggage_test::rightBag(game));
+  const auto kept = learning::keptAnswers();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept.back().asked, "purple");
+  EXPECT_TRUE(kept.back().right);
+  EXPECT_THAT(parents::reportText(parents::buildReport()),
+              HasSubstr("purple: purple asked again: mixed up with blue once, last yesterday"));
 }
 
 TEST(FollowMyChild, AsDesignedTheGameDrawsAsItAlwaysHas) {

@@ -167,6 +167,50 @@ TEST(Practice, TheRangeFollowsHowOftenTheChildIsRightAtOnce) {
   EXPECT_EQ(practice::rangeFor(record, nullptr), 50);
 }
 
+Answer mixUp(const char* game, const char* asked, const char* given, int64_t when) {
+  Answer answer;
+  answer.game = game;
+  answer.asked = asked;
+  answer.expected = asked;
+  answer.given = given;
+  answer.right = std::string(asked) == given;
+  answer.firstTry = true;
+  answer.when = when;
+  return answer;
+}
+
+TEST(Practice, TheColourMixedUpMostBeforeIsAskedAgain) {
+  const std::vector<std::string> colours = {"red", "green", "blue", "yellow"};
+  const int64_t now = kMonday + kDay + 60;
+  struct Case {
+    const char* name;
+    std::vector<Answer> record;
+    std::optional<std::string> why;
+  };
+  const Case cases[] = {
+      {"nothing mixed up", {mixUp("luggage", "red", "red", kMonday)}, std::nullopt},
+      {"the most often, and with what",
+       {mixUp("luggage", "green", "yellow", kMonday), mixUp("luggage", "red", "blue", kMonday + 1),
+        mixUp("luggage", "red", "green", kMonday + 2),
+        mixUp("luggage", "red", "blue", kMonday + 3)},
+       "red asked again: mixed up with blue 3 times, last yesterday"},
+      {"this journey's mix-ups wait", {mixUp("luggage", "red", "blue", now - 10)}, std::nullopt},
+      {"another game's", {mixUp("food", "red", "blue", kMonday)}, std::nullopt},
+      {"a colour the game cannot ask", {mixUp("luggage", "gold", "red", kMonday)}, std::nullopt},
+      {"no answer given", {mixUp("luggage", "red", "", kMonday)}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto again = practice::askAgain(c.record, "luggage", now - 60, now, colours);
+    EXPECT_EQ(again ? std::optional<std::string>(again->why) : std::nullopt, c.why) << c.name;
+  }
+
+  const std::vector<int> all = {0, 1, 2, 3};
+  auto nameOf = [&colours](int index) { return colours[static_cast<size_t>(index)]; };
+  EXPECT_EQ(practice::withAskedAgain({3, 1, 2}, "red", all, nameOf), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(practice::withAskedAgain({3, 0, 2}, "red", all, nameOf), (std::vector<int>{3, 0, 2}));
+  EXPECT_EQ(practice::withAskedAgain({3, 1, 2}, "gold", all, nameOf), (std::vector<int>{3, 1, 2}));
+}
+
 using PracticeStoreTest = StoreTest;
 
 TEST_F(PracticeStoreTest, TheChoicesAreKeptForTheReportNewestLast) {
