@@ -7,6 +7,7 @@
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "store/kv_store.hpp"
+#include "store/profiles.hpp"
 
 extern "C" {
 
@@ -24,6 +25,14 @@ EMSCRIPTEN_KEEPALIVE int train_game_money() { return dm_readint("money"); }
 // Any number in the saved progress by its key ("trainKind", a first-play flag, ...).
 EMSCRIPTEN_KEEPALIVE int train_game_saved_number(const char* key) {
   return key ? dm_readint(key) : 0;
+}
+
+// The child playing now (1 is the first child), and a new child as the corner's "Add a
+// child" makes one: its number, or 0 when four are there already.
+EMSCRIPTEN_KEEPALIVE int train_game_playing_child() { return profiles::activeSlot(); }
+EMSCRIPTEN_KEEPALIVE int train_game_add_child() {
+  const auto child = profiles::add();
+  return child ? child->slot : 0;
 }
 
 // The platform's back (Android's back button or gesture reaches the page as a step back in
