@@ -404,7 +404,12 @@ void ParentsCorner::drawSettings() {
 }
 
 void ParentsCorner::drawConfirmReset() {
-  addText("Erase all progress?", {512, 580}, 44, 0);
+  // With brothers and sisters, only the child playing is reset: the page says whose.
+  addText(profiles::children().size() > 1
+              ? "Erase " + profiles::shownName(*profiles::find(profiles::activeSlot())) +
+                    "'s progress?"
+              : std::string("Erase all progress?"),
+          {512, 580}, 44, 0);
   addText("Coins, trains, first plays, the journey on its way", {512, 500}, 26, 0);
   addText("and the learning record are gone for good.", {512, 460}, 26, 0);
   addText("Today's play time is kept: the daily limit still holds.", {512, 400}, 26, 0);

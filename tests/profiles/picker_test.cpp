@@ -173,4 +173,15 @@ TEST(ChildrenPage, RemovingIsAskedTwiceAndTakesTheChildsProgressWithIt) {
   EXPECT_EQ(game->runningClass(), "KemoChooseScene");
 }
 
+TEST(ChildrenPage, AResetErasesOnlyTheChildPlaying) {
+  auto game = twoChildren(40, 300);
+  tapCard(*game, 2);
+  openSettings(*game);
+  tapButton(*game, ParentsCorner::kResetTag);
+  EXPECT_THAT(corner()->texts(), testing::Contains("Erase Quennet's progress?"));
+  tapButton(*game, ParentsCorner::kEraseTag);
+  EXPECT_EQ(dm_readint("money"), 0);
+  profiles::readAs(1, [] { EXPECT_EQ(dm_readint("money"), 40); });
+}
+
 } // namespace
