@@ -93,7 +93,8 @@ void printUsage(std::ostream& out) {
          "  --autoplay[=PLAN]     a simulated child plays one whole journey by touch and\n"
          "                        checks its stars and coins; exit 0 when all is as the\n"
          "                        rules say. PLAN: perfect (default), mistakes=N, hints,\n"
-         "                        seed=S, joined with commas (mistakes=1,seed=7)\n"
+         "                        seed=S, child=N (the card it taps when asked who is\n"
+         "                        playing), joined with commas (mistakes=1,seed=7)\n"
          "  --help                show this text\n";
 }
 

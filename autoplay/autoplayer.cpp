@@ -132,7 +132,9 @@ void Autoplayer::Child::onFrame() {
   if (!finger.idle() || now < waitUntil) return;
 
   const Stage stage = Stage::look();
-  if (sceneClass == "KemoChooseScene") {
+  if (sceneClass == "KemoProfileScene") {
+    playPicker(stage);
+  } else if (sceneClass == "KemoChooseScene") {
     if (phase == Phase::Shop)
       playShop(stage);
     else

@@ -25,6 +25,7 @@ struct Autoplayer::Child {
   // --- the frame loop (autoplayer.cpp) ----------------------------------------
   void onFrame();
   void enterScene(const std::string& sceneClass);
+  void playPicker(const Stage& stage);
   void playHub(const Stage& stage);
   void playShop(const Stage& stage);
   void playGameResult(const Stage& stage);

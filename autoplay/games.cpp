@@ -8,6 +8,7 @@
 #include <string>
 
 #include "autoplay/child.hpp"
+#include "store/profiles.hpp"
 
 namespace autoplay {
 namespace {
@@ -36,6 +37,26 @@ std::optional<int> numberBetween(const std::vector<Picture>& digits, const std::
 float distance(engine::Vec2 a, engine::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 } // namespace
+
+// --- who is playing: the child's own animal among its brothers' and sisters' ------------
+
+void Autoplayer::Child::playPicker(const Stage& stage) {
+  waitingFor("the children's cards");
+  std::vector<Picture> animals;
+  for (int picture = 0; picture < profiles::kPictureCount; ++picture)
+    if (const auto animal = stage.find(profiles::picturePath(picture))) animals.push_back(*animal);
+  if (animals.empty()) return;
+  std::sort(animals.begin(), animals.end(),
+            [](const Picture& a, const Picture& b) { return a.at.x < b.at.x; });
+  if (static_cast<size_t>(plan.child) > animals.size()) {
+    fail("card " + std::to_string(plan.child) + " was to be tapped, but there are " +
+         std::to_string(animals.size()));
+    return;
+  }
+  act("taps card " + std::to_string(plan.child) + ", " + animals[plan.child - 1].name);
+  finger.tap(aim(animals[static_cast<size_t>(plan.child - 1)].at), now);
+  finger.rest(1, now);
+}
 
 // --- the energy game: sums typed on the number pad ---------------------------------
 

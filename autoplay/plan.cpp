@@ -13,6 +13,7 @@ template <class Number> bool parseNumber(const std::string& text, Number& into) 
 }
 
 constexpr int kMostMistakes = 20; // beyond this a game would take longer than any child
+constexpr int kMostChildren = 4;
 
 } // namespace
 
@@ -45,8 +46,16 @@ bool parsePlan(const std::string& text, Plan& plan, std::string& error) {
         return false;
       }
       plan.seed = seed;
+    } else if (name == "child") {
+      int child = 0;
+      if (!parseNumber(value, child) || child < 1 || child > kMostChildren) {
+        error = "child wants the number of a card, 1 to " + std::to_string(kMostChildren) +
+                ", not \"" + value + "\"";
+        return false;
+      }
+      plan.child = child;
     } else {
-      error = "unknown plan \"" + item + "\" (plans: perfect, mistakes=N, hints, seed=S)";
+      error = "unknown plan \"" + item + "\" (plans: perfect, mistakes=N, hints, seed=S, child=N)";
       return false;
     }
   }
@@ -58,7 +67,9 @@ std::string describe(const Plan& plan) {
   if (plan.mistakes == 0 && !plan.hints) words = "perfect";
   if (plan.mistakes > 0) words = "mistakes=" + std::to_string(plan.mistakes);
   if (plan.hints) words += words.empty() ? "hints" : ",hints";
-  return words + ",seed=" + std::to_string(plan.seed);
+  words += ",seed=" + std::to_string(plan.seed);
+  if (plan.child != 1) words += ",child=" + std::to_string(plan.child);
+  return words;
 }
 
 } // namespace autoplay

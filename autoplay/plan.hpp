@@ -11,6 +11,7 @@ struct Plan {
   int mistakes = 0;   // wrong answers in each game before the right one
   bool hints = false; // touches the hint where a game has one
   uint32_t seed = 1;  // the child's own randomness: pace, aim, which wrong answer
+  int child = 1;      // asked who is playing, taps this card (1 the first from the left)
 };
 
 // "perfect" (or empty) is the default plan; false with a reason for anything unknown.

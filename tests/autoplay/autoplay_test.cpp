@@ -77,11 +77,12 @@ GameRun runGame(const std::vector<std::string>& arguments, const fs::path& scrat
 }
 
 // A value of the saved progress, read straight from the game's file.
-std::string savedValue(const fs::path& dataDir, const std::string& key) {
+std::string savedValue(const fs::path& dataDir, const std::string& key,
+                       const char* file = "dataset.dat") {
   sqlite3* db = nullptr;
   std::string value;
-  if (sqlite3_open_v2((dataDir / "dataset.dat").string().c_str(), &db, SQLITE_OPEN_READONLY,
-                      nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2((dataDir / file).string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
     sqlite3_stmt* query = nullptr;
     if (sqlite3_prepare_v2(db, "select value from varb where key = ?", -1, &query, nullptr) ==
         SQLITE_OK) {
@@ -331,6 +332,28 @@ TEST(Autoplay, NamesWhatTheGameGaveAgainstTheRules) {
   }
 }
 
+// Two children on the device: the simulated sister taps her own card, and the journey's
+// coins are hers alone.
+TEST(Autoplay, ASisterTapsHerCardAndTheJourneyIsHers) {
+  TempDir data, scratch;
+  saveBefore(data.path(), "money", "40");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data.path() / "dataset.dat").string().c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "create table profiles(slot integer primary key,picture integer not "
+                         "null,name text not null);insert into profiles values(1,0,''),(2,1,'');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const GameRun run = runGame({"--data", data.path().string(), "--headless", "900",
+                               "--autoplay=perfect,seed=3,child=2", "--trace"},
+                              scratch.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("taps card 2, trainGame/game_choose/qnt1/"), std::string::npos);
+  EXPECT_EQ(savedMoney(data.path()), 40);
+  EXPECT_GT(std::atoi(savedValue(data.path(), "money", "dataset-2.dat").c_str()), 0);
+}
+
 struct BadPlan {
   std::vector<std::string> arguments;
   const char* said;
@@ -339,10 +362,12 @@ struct BadPlan {
 TEST(Autoplay, UnknownPlansExitWithTwoAndSayWhy) {
   const BadPlan cases[] = {
       {{"--autoplay=sloppy"},
-       "unknown plan \"sloppy\" (plans: perfect, mistakes=N, hints, seed=S)"},
+       "unknown plan \"sloppy\" (plans: perfect, mistakes=N, hints, seed=S, child=N)"},
       {{"--autoplay=mistakes=many"}, "mistakes wants a number"},
       {{"--autoplay=mistakes=-1"}, "mistakes wants a number"},
       {{"--autoplay=seed=x"}, "seed wants a whole number, not \"x\""},
+      {{"--autoplay=child=0"}, "child wants the number of a card, 1 to 4, not \"0\""},
+      {{"--autoplay=child=5"}, "child wants the number of a card"},
       {{"--autoplay=perfect,hints,fast"}, "unknown plan \"fast\""},
       {{"--autoplay", "--start", "energy"}, "not with --start"},
   };
