@@ -232,11 +232,19 @@ std::optional<AskAgain> askAgain(const std::vector<learning::Answer>& record,
         (entry.second.times == most->second.times && entry.second.last > most->second.last))
       most = &entry;
   if (!most) return std::nullopt;
-  const auto given =
-      std::max_element(most->second.given.begin(), most->second.given.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; });
-  return AskAgain{most->first, most->first + " asked again: mixed up with " + given->first + " " +
-                                   timesText(most->second.times) + ", last " +
+  // What it was taken for, most often first.
+  std::vector<std::pair<std::string, int>> givens(most->second.given.begin(),
+                                                  most->second.given.end());
+  std::stable_sort(givens.begin(), givens.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string with;
+  for (size_t i = 0; i < givens.size() && i < 3; ++i)
+    with += (i == 0                                        ? ""
+             : i + 1 == std::min<size_t>(givens.size(), 3) ? " and "
+                                                           : ", ") +
+            givens[i].first;
+  return AskAgain{most->first, most->first + " asked again: mixed up " +
+                                   timesText(most->second.times) + ", with " + with + ", last " +
                                    howLongAgo(most->second.last, now)};
 }
 

@@ -90,7 +90,7 @@ TEST(FollowMyChild, TheColourMixedUpYesterdayIsAskedFirst) {
   EXPECT_EQ(kept.back().asked, "purple");
   EXPECT_TRUE(kept.back().right);
   EXPECT_THAT(parents::reportText(parents::buildReport()),
-              HasSubstr("purple: purple asked again: mixed up with blue once, last yesterday"));
+              HasSubstr("purple: purple asked again: mixed up once, with blue, last yesterday"));
 }
 
 TEST(FollowMyChild, AsDesignedTheGameDrawsAsItAlwaysHas) {

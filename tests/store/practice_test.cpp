@@ -193,7 +193,7 @@ TEST(Practice, TheColourMixedUpMostBeforeIsAskedAgain) {
        {mixUp("luggage", "green", "yellow", kMonday), mixUp("luggage", "red", "blue", kMonday + 1),
         mixUp("luggage", "red", "green", kMonday + 2),
         mixUp("luggage", "red", "blue", kMonday + 3)},
-       "red asked again: mixed up with blue 3 times, last yesterday"},
+       "red asked again: mixed up 3 times, with blue and green, last yesterday"},
       {"this journey's mix-ups wait", {mixUp("luggage", "red", "blue", now - 10)}, std::nullopt},
       {"another game's", {mixUp("food", "red", "blue", kMonday)}, std::nullopt},
       {"a colour the game cannot ask", {mixUp("luggage", "gold", "red", kMonday)}, std::nullopt},
