@@ -489,6 +489,27 @@ void ParentsCorner::drawReport() {
   }
   list("Puzzles", 720, puzzles, "No puzzle finished yet.");
 
+  // Under the puzzles: the child's practice, and the latest of what it chose and why.
+  addText("Practice: " + report.practice, {720, 250}, kReportText, -1);
+  float practiceY = 226;
+  const size_t shown = std::min<size_t>(report.practiceChoices.size(), 3);
+  for (size_t i = report.practiceChoices.size() - shown; i < report.practiceChoices.size(); ++i) {
+    // The day is the report's own heading; the reason is what a parent reads.
+    const std::string& choice = report.practiceChoices[i];
+    const size_t colon = choice.find(": ");
+    std::string why = colon == std::string::npos ? choice : choice.substr(colon + 2);
+    // A long reason goes on over a second line, broken after a comma, inside the page.
+    while (textWidth(why, 14) > 1014 - 720) {
+      size_t cut = why.rfind(", ", static_cast<size_t>((1014 - 720) / textWidth("x", 14)) - 2);
+      if (cut == std::string::npos || cut == 0) break;
+      addText(why.substr(0, cut + 1), {720, practiceY}, 14, -1);
+      practiceY -= 18;
+      why = "  " + why.substr(cut + 2);
+    }
+    addText(why, {720, practiceY}, 14, -1);
+    practiceY -= 20;
+  }
+
   // What the figures mean, under everything, above the way back.
   addText(kRightFirstTimeMeaning, {60, 120}, kReportText, -1);
   addText(kMedianMeaning, {60, 96}, kReportText, -1);
