@@ -291,4 +291,34 @@ TEST_F(ProfilesTest, RemovingTheFirstChildClearsItsRowsAndTheSlotIsUsedAgain) {
   EXPECT_EQ(dm_readint("money"), 0);
 }
 
+// Files a crash or a hand edit left behind never crash the game nor lose anybody's coins.
+TEST_F(ProfilesTest, ADamagedSistersStoreIsMovedAsideAndAStrangeListIsLeftAlone) {
+  writeOldPlayer();
+  execOnFile("create table profiles(slot integer primary key,picture integer not null,name text "
+             "not null);insert into profiles values(1,0,''),(2,1,''),(9,2,'nobody');");
+  {
+    std::ofstream damaged(dataDir() / "dataset-2.dat", std::ios::binary);
+    damaged << "this is no database";
+  }
+  dm_init();
+  EXPECT_EQ(profiles::children().size(), 2u);
+  EXPECT_THAT(logged.lines(), testing::Contains(testing::HasSubstr("slot 9")));
+  ASSERT_TRUE(profiles::play(2));
+  EXPECT_EQ(dm_readint("money"), 0);
+  progress::setMoney(5);
+  EXPECT_EQ(dm_readint("money"), 5);
+  EXPECT_THAT(logged.lines(), testing::Contains(testing::HasSubstr("it is kept as")));
+  ASSERT_TRUE(profiles::play(1));
+  EXPECT_EQ(dm_readint("money"), 730);
+
+  // A list of another shape: one child as before, and adding says why it cannot.
+  dm_close();
+  execOnFile("drop table profiles;create table profiles(x);");
+  dm_init();
+  EXPECT_EQ(profiles::children(), (std::vector<Profile>{{1, 0, ""}}));
+  EXPECT_FALSE(profiles::add());
+  EXPECT_THAT(logged.lines(), testing::Contains(testing::HasSubstr("when adding a child")));
+  EXPECT_EQ(dm_readint("money"), 730);
+}
+
 } // namespace
