@@ -1,6 +1,7 @@
 #include "app/pictures_ahead.hpp"
 
 #include <map>
+#include <set>
 
 #include "assets/manifest.hpp"
 #include "engine/director.hpp"
@@ -70,6 +71,9 @@ std::vector<std::string> picturesOfScene(const std::string& sceneClass) {
     }
   }
   first.insert(first.end(), later.begin(), later.end());
+  // Particle effects share their pictures: each is listed once.
+  std::set<std::string> seen;
+  std::erase_if(first, [&](const std::string& path) { return !seen.insert(path).second; });
   return first;
 }
 
@@ -83,16 +87,18 @@ std::string pictureSetOf(const engine::Scene& scene) {
   return sceneClass;
 }
 
-std::string likelyNextPictureSet(const std::string& pictureSet) {
+std::vector<std::string> likelyNextPictureSets(const std::string& pictureSet) {
   if (pictureSet == "KemoChooseScene" || pictureSet == "KemoChooseScene/shop") {
-    if (platform >= 5 || basicNumArr.empty()) return "KemoWonderfulScene/journey";
-    return gameOfNumber(basicNumArr.front());
+    if (platform >= 5 || basicNumArr.empty()) return {"KemoWonderfulScene/journey"};
+    return {gameOfNumber(basicNumArr.front())};
   }
-  if (pictureSet == "KemoWonderfulScene") return "KemoChooseScene";
-  if (pictureSet == "KemoWonderfulScene/journey") return "KemoChooseScene/shop";
-  if (pictureSet == "KemoStartScene") return "KemoChooseScene";
-  if (groupsOfScenes().count(pictureSet)) return "KemoWonderfulScene"; // a mini-game's result
-  return "";
+  if (pictureSet == "KemoWonderfulScene") return {"KemoChooseScene"};
+  if (pictureSet == "KemoWonderfulScene/journey") return {"KemoChooseScene/shop"};
+  if (pictureSet == "KemoStartScene") return {"KemoChooseScene"};
+  // A mini-game ends in its result, or in the station when the child leaves it early; what
+  // is left of the station's pictures is kept for that.
+  if (groupsOfScenes().count(pictureSet)) return {"KemoWonderfulScene", "KemoChooseScene"};
+  return {};
 }
 
 void decodePicturesAhead() {
@@ -109,8 +115,9 @@ void decodePicturesAhead() {
   director.addSceneChangeObserver([](engine::Scene& entered) {
     const std::string here =
         classOfSet(requested) == entered.contentClassName() ? requested : pictureSetOf(entered);
-    const std::string next = likelyNextPictureSet(here);
-    if (!next.empty())
-      engine::PictureDecoder::instance().decodeLikelyNext(next, fullPathsOf(classOfSet(next)));
+    std::vector<engine::PictureDecoder::Candidate> candidates;
+    for (const auto& next : likelyNextPictureSets(here))
+      candidates.push_back({next, fullPathsOf(classOfSet(next))});
+    engine::PictureDecoder::instance().decodeLikelyNext(candidates);
   });
 }

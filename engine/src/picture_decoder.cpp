@@ -96,6 +96,7 @@ struct PictureDecoder::State {
   std::string currentKey;
   size_t budget = kDefaultBudgetBytes;
   size_t held = 0;
+  size_t underway = 0; // expected bytes of the pictures the workers are decoding
   size_t onDemand = 0;
   size_t decodes = 0;
   size_t slicedDecodes = 0;
@@ -121,18 +122,28 @@ struct PictureDecoder::State {
       queue.pop_front();
       auto found = entries.find(path);
       if (found == entries.end() || found->second.status != Status::Queued) continue;
-      if (held >= budget) {
+      const size_t expected = expectedBytes(path);
+      if (held + underway + expected > budget) {
         // No room ahead: the picture is decoded when it is loaded.
         entries.erase(found);
         finished.notify_all();
         continue;
       }
       found->second.status = Status::Decoding;
+      underway += expected;
       lock.unlock();
       Decoded decoded = decode(path);
       lock.lock();
+      underway -= expected;
       finish(path, std::move(decoded));
     }
+  }
+
+  // What a picture will hold once decoded, as far as is known (from an earlier decode); what
+  // the workers have under way counts against the budget before it is done.
+  size_t expectedBytes(const std::string& path) const {
+    const auto size = sizes.find(path);
+    return size == sizes.end() ? 0 : size->second;
   }
 
   // Called with the lock held.
@@ -150,12 +161,14 @@ struct PictureDecoder::State {
   }
 
   // Lets go of decoded pictures nobody wants next, the least recently used first, until `more`
-  // bytes fit. Main thread, lock held.
-  bool makeRoom(size_t more) {
+  // bytes fit. For a scene that may come next, a picture a texture still shows stays: letting
+  // go of it frees no memory before the running scene leaves. Main thread, lock held.
+  bool makeRoom(size_t more, bool keepShown = false) {
     while (held + more > budget) {
       auto oldest = entries.end();
       for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->second.status != Status::Done || wanted.count(it->first)) continue;
+        if (keepShown && it->second.surface && it->second.surface->refcount > 1) continue;
         if (oldest == entries.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
       }
       if (oldest == entries.end()) return false;
@@ -184,13 +197,13 @@ struct PictureDecoder::State {
 
   // Room for what is known to be needed (workers never let go of pictures themselves):
   // pictures nobody wants go first. Then the rest of `order` is queued. Lock held.
-  void enqueue(const std::vector<std::string>& order) {
+  void enqueue(const std::vector<std::string>& order, bool keepShown) {
     size_t needed = 0;
     for (const auto& path : order) {
       const auto size = sizes.find(path);
       if (size != sizes.end() && !entries.count(path)) needed += size->second;
     }
-    makeRoom(std::min(needed, budget));
+    makeRoom(std::min(needed, budget), keepShown);
     for (const auto& path : order) {
       if (entries.count(path)) continue;
       entries[path].status = Status::Queued;
@@ -259,11 +272,10 @@ void PictureDecoder::decodeAhead(const std::string& key, const std::vector<std::
     return true;
   });
   s.finished.notify_all();
-  s.enqueue(order);
+  s.enqueue(order, false);
 }
 
-void PictureDecoder::decodeLikelyNext(const std::string& key,
-                                      const std::vector<std::string>& paths) {
+void PictureDecoder::decodeLikelyNext(const std::vector<Candidate>& candidates) {
   State& s = *state_;
   std::lock_guard lock(s.mutex);
   // The running scene may still load pictures of its own: those stay wanted and queued first.
@@ -274,9 +286,13 @@ void PictureDecoder::decodeLikelyNext(const std::string& key,
     return found != s.entries.end() && found->second.status == State::Status::Done &&
            found->second.lastUse > 0;
   });
-  const std::vector<std::string> order = s.orderFor(key, paths);
-  s.wanted.insert(order.begin(), order.end());
-  s.enqueue(order);
+  std::vector<std::string> order;
+  for (const auto& [key, paths] : candidates) {
+    for (auto& path : s.orderFor(key, paths)) {
+      if (s.wanted.insert(path).second) order.push_back(std::move(path));
+    }
+  }
+  s.enqueue(order, true);
 }
 
 SDL_Surface* PictureDecoder::acquire(const std::string& fullPath, Texture::Spans* spans) {
@@ -342,7 +358,7 @@ size_t PictureDecoder::decodeQueuedWithin(double seconds) {
       s.queue.pop_front();
       continue;
     }
-    if (s.held >= s.budget) {
+    if (s.held + s.expectedBytes(path) > s.budget) {
       // No room ahead: the picture is decoded when it is loaded.
       s.queue.pop_front();
       s.entries.erase(found);

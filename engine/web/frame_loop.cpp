@@ -30,10 +30,9 @@ EM_JS(void, pageGameEnded, (), {
 });
 
 // What one frame may spend on its own work and on decoding ahead, in milliseconds, so that
-// the browser still has time to put it on the screen within the 16.7 ms of a frame.
-constexpr double kFrameWorkMs = 10;
-// A frame that used up its share still decodes a little when a picture is waiting.
-constexpr double kLeastDecodingMs = 2;
+// the browser still has time to put it on the screen within the 16.7 ms of a frame. A frame
+// that is late already decodes nothing.
+constexpr double kFrameWorkMs = 12;
 
 // Keeps the canvas at the resolution chosen. The window's size stays the page's own points
 // times a factor, so that SDL maps fingers and the mouse into it as before and the game's
@@ -73,8 +72,8 @@ void oneFrame(void* loop) {
     // The page has no threads: the next scene's pictures are decoded here, in what is left of
     // the frame, instead of all at once in the frame that opens it.
     const double spent = emscripten_get_now() - start;
-    PictureDecoder::instance().decodeQueuedWithin(std::max(kLeastDecodingMs, kFrameWorkMs - spent) /
-                                                  1000);
+    if (spent < kFrameWorkMs)
+      PictureDecoder::instance().decodeQueuedWithin((kFrameWorkMs - spent) / 1000);
     return;
   }
   emscripten_cancel_main_loop();

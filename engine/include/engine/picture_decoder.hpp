@@ -37,9 +37,15 @@ public:
   // budget is exceeded; decoding ahead stops at the budget (the pictures under way at that
   // moment, one a worker, may go over it).
   void decodeAhead(const std::string& key, const std::vector<std::string>& fullPaths);
-  // The same for a scene that may come next, while the running one goes on: its pictures are
-  // queued after what is queued already, and what the running scene wants stays.
-  void decodeLikelyNext(const std::string& key, const std::vector<std::string>& fullPaths);
+  // The same for the scenes that may come next (named and listed as for decodeAhead, the most
+  // likely first), while the running one goes on: their pictures are queued after what is
+  // queued already, what the running scene has not loaded yet stays wanted, and pictures are
+  // let go only when none of them wants them.
+  struct Candidate {
+    std::string key;
+    std::vector<std::string> fullPaths;
+  };
+  void decodeLikelyNext(const std::vector<Candidate>& candidates);
   // The picture's pixels as RGBA32, with a reference for the caller (free it with
   // SDL_FreeSurface), and its tiles in `spans` when given; decoded here and now when nobody
   // started it. None when the file cannot be read, with SDL's error set to the decoder's reason.
