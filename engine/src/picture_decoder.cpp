@@ -141,9 +141,10 @@ struct PictureDecoder::State {
 
   // What a picture will hold once decoded, as far as is known (from an earlier decode); what
   // the workers have under way counts against the budget before it is done.
+  // A picture never decoded counts as a byte: none starts once the budget is full.
   size_t expectedBytes(const std::string& path) const {
     const auto size = sizes.find(path);
-    return size == sizes.end() ? 0 : size->second;
+    return size == sizes.end() ? 1 : size->second;
   }
 
   // Called with the lock held.
