@@ -78,6 +78,10 @@ struct PictureDecoder::State {
     Status status = Status::Queued;
     SDL_Surface* surface = nullptr; // our reference; every texture made from it holds its own
     Texture::Spans spans;
+    // Made ahead in a frame's spare time for a renderer; handed to the first texture made
+    // from the picture. Main thread only.
+    SDL_Texture* uploaded = nullptr;
+    SDL_Renderer* uploadedFor = nullptr;
     std::string error;
     size_t bytes = 0;
     uint64_t lastUse = 0;
@@ -100,6 +104,7 @@ struct PictureDecoder::State {
   size_t onDemand = 0;
   size_t decodes = 0;
   size_t slicedDecodes = 0;
+  size_t uploads = 0;
   // What decoding a byte of a file has cost on the main thread so far, to guess what the next
   // picture will cost before starting it; a first guess until one has been measured.
   double secondsPerFileByte = 20e-9;
@@ -180,8 +185,15 @@ struct PictureDecoder::State {
 
   void drop(std::map<std::string, Entry>::iterator entry) {
     held -= entry->second.bytes;
-    if (entry->second.surface) SDL_FreeSurface(entry->second.surface);
+    release(entry->second);
     entries.erase(entry);
+  }
+
+  static void release(Entry& entry) {
+    if (entry.uploaded) SDL_DestroyTexture(entry.uploaded);
+    entry.uploaded = nullptr;
+    if (entry.surface) SDL_FreeSurface(entry.surface);
+    entry.surface = nullptr;
   }
 
   // Once a scene has been seen, what it loaded (in that order) is what it will load again;
@@ -249,6 +261,7 @@ PictureDecoder::~PictureDecoder() {
   }
   state_->work.notify_all();
   for (auto& worker : state_->workers) worker.join();
+  // Renderers are gone by now (each let go of what was made for it): only the pixels are left.
   for (auto& [path, entry] : state_->entries) {
     if (entry.surface) SDL_FreeSurface(entry.surface);
   }
@@ -296,7 +309,8 @@ void PictureDecoder::decodeLikelyNext(const std::vector<Candidate>& candidates) 
   s.enqueue(order, true);
 }
 
-SDL_Surface* PictureDecoder::acquire(const std::string& fullPath, Texture::Spans* spans) {
+SDL_Surface* PictureDecoder::acquire(const std::string& fullPath, Texture::Spans* spans,
+                                     Uploaded* uploaded) {
   State& s = *state_;
   std::unique_lock lock(s.mutex);
   ++s.clock;
@@ -331,7 +345,7 @@ SDL_Surface* PictureDecoder::acquire(const std::string& fullPath, Texture::Spans
     found = s.entries.find(fullPath);
     if (found == s.entries.end()) {
       lock.unlock();
-      return acquire(fullPath, spans);
+      return acquire(fullPath, spans, uploaded);
     }
   }
   State::Entry& entry = found->second;
@@ -344,7 +358,47 @@ SDL_Surface* PictureDecoder::acquire(const std::string& fullPath, Texture::Spans
   entry.lastUse = s.clock;
   ++entry.surface->refcount;
   if (spans) *spans = entry.spans;
+  if (uploaded && entry.uploaded) {
+    *uploaded = {entry.uploaded, entry.uploadedFor};
+    entry.uploaded = nullptr;
+    entry.uploadedFor = nullptr;
+  }
   return entry.surface;
+}
+
+size_t PictureDecoder::uploadWithin(SDL_Renderer* renderer, double seconds) {
+  if (renderer == nullptr) return 0;
+  State& s = *state_;
+  const auto start = SteadyClock::now();
+  size_t done = 0;
+  std::lock_guard lock(s.mutex);
+  // Pictures decoded for a scene to come that no texture shows now (one that does has its own).
+  for (auto& [path, entry] : s.entries) {
+    if (entry.status != State::Status::Done || !entry.surface || entry.uploaded ||
+        entry.surface->refcount > 1 || !s.wanted.count(path))
+      continue;
+    if (done > 0 && secondsSince(start) >= seconds) break;
+    entry.uploaded = SDL_CreateTextureFromSurface(renderer, entry.surface);
+    entry.uploadedFor = entry.uploaded ? renderer : nullptr;
+    ++done;
+  }
+  s.uploads += done;
+  return done;
+}
+
+size_t PictureDecoder::uploadsDone() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->uploads;
+}
+
+void PictureDecoder::releaseUploads(SDL_Renderer* renderer) {
+  std::lock_guard lock(state_->mutex);
+  for (auto& [path, entry] : state_->entries) {
+    if (entry.uploadedFor != renderer || !entry.uploaded) continue;
+    SDL_DestroyTexture(entry.uploaded);
+    entry.uploaded = nullptr;
+    entry.uploadedFor = nullptr;
+  }
 }
 
 size_t PictureDecoder::decodeQueuedWithin(double seconds) {
@@ -429,6 +483,7 @@ void PictureDecoder::clear() {
   s.onDemand = 0;
   s.decodes = 0;
   s.slicedDecodes = 0;
+  s.uploads = 0;
 }
 
 void PictureDecoder::dropPixels() {
@@ -441,9 +496,7 @@ void PictureDecoder::dropPixels() {
       return entry.second.status != State::Status::Done;
     });
   });
-  for (auto& [path, entry] : s.entries) {
-    if (entry.surface) SDL_FreeSurface(entry.surface);
-  }
+  for (auto& [path, entry] : s.entries) State::release(entry);
   s.entries.clear();
   s.held = 0;
   s.wanted.clear();

@@ -51,7 +51,8 @@ std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
   // Often decoded ahead on a worker thread, its tiles sorted there too; RGBA32 whatever the
   // file held.
   Spans spans;
-  SDL_Surface* converted = PictureDecoder::instance().acquire(fullPath, &spans);
+  PictureDecoder::Uploaded uploaded;
+  SDL_Surface* converted = PictureDecoder::instance().acquire(fullPath, &spans, &uploaded);
   if (!converted) {
     // A file that is there but broken: the caller says "image not found", this says why.
     if (access(fullPath.c_str(), F_OK) == 0)
@@ -63,6 +64,9 @@ std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
   texture->size_ = {static_cast<float>(converted->w), static_cast<float>(converted->h)};
   texture->path_ = fullPath;
   texture->spans_ = std::move(spans);
+  // In a page the renderer's copy may have been made in an earlier frame's spare time.
+  texture->rendererTexture_ = uploaded.texture;
+  texture->owner_ = uploaded.renderer;
   texture->opaque_ = texture->spans_.spans.size() > 0 &&
                      std::all_of(texture->spans_.spans.begin(), texture->spans_.spans.end(),
                                  [](const Span& span) { return span.opaque; });
@@ -212,6 +216,7 @@ const Texture::Copy* Texture::copyFor(SDL_Renderer* renderer, const SDL_Rect& so
 }
 
 void Texture::releaseRendererTextures(SDL_Renderer* renderer) {
+  PictureDecoder::instance().releaseUploads(renderer);
   for (Texture* texture : liveTextures()) {
     if (texture->copiesOwner_ == renderer) texture->releaseCopies();
     if (texture->owner_ != renderer || !texture->rendererTexture_) continue;

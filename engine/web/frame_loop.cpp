@@ -71,9 +71,14 @@ void oneFrame(void* loop) {
   if (static_cast<FrameLoop*>(loop)->frame()) {
     // The page has no threads: the next scene's pictures are decoded here, in what is left of
     // the frame, instead of all at once in the frame that opens it.
-    const double spent = emscripten_get_now() - start;
-    if (spent < kFrameWorkMs)
-      PictureDecoder::instance().decodeQueuedWithin((kFrameWorkMs - spent) / 1000);
+    // Then their textures, so that a scene of many pictures does not make them all in its
+    // first frame.
+    PictureDecoder& decoder = PictureDecoder::instance();
+    if (const double spent = emscripten_get_now() - start; spent < kFrameWorkMs)
+      decoder.decodeQueuedWithin((kFrameWorkMs - spent) / 1000);
+    if (const double spent = emscripten_get_now() - start; spent < kFrameWorkMs)
+      decoder.uploadWithin(SDL_GetRenderer(SDL_GL_GetCurrentWindow()),
+                           (kFrameWorkMs - spent) / 1000);
     return;
   }
   emscripten_cancel_main_loop();

@@ -219,6 +219,48 @@ TEST_F(DecodingAhead, TheScenesThatMayComeNextLeaveTheRunningScenesQueueFirstAnd
   EXPECT_EQ(decoder().decodedOnDemand(), before) << "the picture it opened with came first";
 }
 
+TEST_F(DecodingAhead, TexturesMadeAheadGoToTheFirstLoadAndNoneIsMadeForAPictureShown) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_TRUE(renderer);
+  const auto paths = pictures("upload", 3);
+  decoder().decodeAhead("scene", paths);
+  decoder().waitUntilIdle();
+  // One already on the screen has a texture of its own.
+  auto shown = engine::Texture::load(paths[0]);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(decoder().uploadWithin(renderer, 0), 1u) << "at least one, even without time";
+  EXPECT_EQ(decoder().uploadWithin(renderer, 60), 1u);
+  EXPECT_EQ(decoder().uploadWithin(renderer, 60), 0u);
+  EXPECT_EQ(decoder().uploadsDone(), 2u);
+  for (const auto& path : {paths[1], paths[2]}) {
+    PictureDecoder::Uploaded uploaded;
+    SDL_Surface* surface = decoder().acquire(path, nullptr, &uploaded);
+    ASSERT_TRUE(surface);
+    EXPECT_TRUE(uploaded.texture);
+    EXPECT_EQ(uploaded.renderer, renderer);
+    int width = 0;
+    SDL_QueryTexture(uploaded.texture, nullptr, nullptr, &width, nullptr);
+    EXPECT_EQ(width, 100);
+    SDL_DestroyTexture(uploaded.texture);
+    // Handed over once: the next load makes its own.
+    PictureDecoder::Uploaded again;
+    SDL_FreeSurface(decoder().acquire(path, nullptr, &again));
+    EXPECT_FALSE(again.texture);
+    SDL_FreeSurface(surface);
+  }
+  // Nothing shows those two any more, so they are made again; what is still waiting goes with
+  // the renderer.
+  EXPECT_EQ(decoder().uploadWithin(renderer, 60), 2u);
+  decoder().releaseUploads(renderer);
+  PictureDecoder::Uploaded released;
+  SDL_FreeSurface(decoder().acquire(paths[1], nullptr, &released));
+  EXPECT_FALSE(released.texture);
+  shown.reset();
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+
 TEST_F(DecodingAhead, AFileThatCannotBeReadSaysWhyAndIsTriedAgainOnceMended) {
   const std::string path = full("trainGame/broken.png");
   std::filesystem::create_directories(root_ / "trainGame");

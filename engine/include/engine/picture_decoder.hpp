@@ -16,6 +16,8 @@
 #include "engine/sprite.hpp"
 
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
 
 namespace engine {
 
@@ -49,7 +51,22 @@ public:
   // The picture's pixels as RGBA32, with a reference for the caller (free it with
   // SDL_FreeSurface), and its tiles in `spans` when given; decoded here and now when nobody
   // started it. None when the file cannot be read, with SDL's error set to the decoder's reason.
-  SDL_Surface* acquire(const std::string& fullPath, Texture::Spans* spans = nullptr);
+  // With `uploaded`, also the renderer's texture when one was made ahead (uploadWithin):
+  // the caller owns it from then on.
+  struct Uploaded {
+    SDL_Texture* texture = nullptr;
+    SDL_Renderer* renderer = nullptr;
+  };
+  SDL_Surface* acquire(const std::string& fullPath, Texture::Spans* spans = nullptr,
+                       Uploaded* uploaded = nullptr);
+
+  // Main thread: makes the renderer's textures of decoded pictures a scene to come wants, one
+  // after the other while `seconds` last (at least one), so that a switch to a scene of many
+  // pictures does not upload them all in its first frame. Returns how many were made.
+  size_t uploadWithin(SDL_Renderer* renderer, double seconds);
+  size_t uploadsDone() const;
+  // Whoever destroys a renderer lets go of what was made ahead for it first.
+  void releaseUploads(SDL_Renderer* renderer);
 
   // Main thread: decodes queued pictures, one after the other, while the guess of what the
   // next one costs fits in what is left of `seconds` (the first always goes: a picture larger
