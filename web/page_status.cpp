@@ -6,6 +6,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
+#include "engine/director.hpp"
 #include "store/kv_store.hpp"
 #include "store/profiles.hpp"
 
@@ -33,6 +34,14 @@ EMSCRIPTEN_KEEPALIVE int train_game_playing_child() { return profiles::activeSlo
 EMSCRIPTEN_KEEPALIVE int train_game_add_child() {
   const auto child = profiles::add();
   return child ? child->slot : 0;
+}
+
+// Where the last touch began, in the game's design points (origin bottom left).
+EMSCRIPTEN_KEEPALIVE double train_game_last_touch_x() {
+  return engine::Director::instance().eventDispatcher().lastTouchBegan().x;
+}
+EMSCRIPTEN_KEEPALIVE double train_game_last_touch_y() {
+  return engine::Director::instance().eventDispatcher().lastTouchBegan().y;
 }
 
 // The platform's back (Android's back button or gesture reaches the page as a step back in
