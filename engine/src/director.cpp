@@ -1,5 +1,7 @@
 #include "engine/director.hpp"
 
+#include <algorithm>
+
 #include "clock_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -47,6 +49,8 @@ void Director::switchScene() {
     outgoing->onExit();
     outgoing->cleanup();
   }
+  // The first scene of all has nothing to give way from.
+  transitionLeft_ = running_ ? transitionSeconds_ : 0;
   running_ = incoming;
   incoming->onEnter();
   incoming->onEnterTransitionDidFinish();
@@ -58,9 +62,12 @@ void Director::switchScene() {
 
 void Director::mainLoopStep(float dt) {
   ++frame_;
+  const bool switched = next_ != nullptr;
   if (next_) switchScene();
   if (animating_) {
     detail::advanceGameTime(dt);
+    // The frame of the switch shows the wipe at its start; it moves from the next one on.
+    if (transitionLeft_ > 0 && !switched) transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);
     // Nodes that ask for ticks during this walk (new timers and actions) start next frame.
     std::vector<std::shared_ptr<Node>> snapshot;
     snapshot.reserve(tickTargets_.size());
@@ -85,9 +92,44 @@ void Director::mainLoopStep(float dt) {
   }
 }
 
+float Director::transitionProgress() const {
+  if (transitionLeft_ <= 0 || transitionSeconds_ <= 0) return 1;
+  return 1 - transitionLeft_ / transitionSeconds_;
+}
+
 void Director::drawScene(Renderer& renderer) {
   if (running_) running_->visit(renderer, Transform{}, 1.0f);
+  if (isInTransition()) drawTransition(renderer);
   renderer.flush();
+}
+
+// A soft sky-coloured curtain is drawn off to the right, fast at first and gently at the end,
+// with a feathered edge, so no frame of the change is a hard cut. It is one opaque quad and a
+// few thin strips: the pictures it covers are left out, so it costs less than the scene itself.
+void Director::drawTransition(Renderer& renderer) {
+  if (!curtain_) curtain_ = Texture::blank(1, 1);
+  if (!curtain_) return;
+  const Size size = winSize();
+  const float progress = transitionProgress();
+  const float eased = 1 - (1 - progress) * (1 - progress) * (1 - progress);
+  constexpr float kFeather = 48;
+  constexpr int kFeatherStrips = 4;
+  // The edge starts left of the screen so that the feather too has left it at the end.
+  const float edge = -kFeather + (size.width + kFeather) * eased;
+  constexpr Color3B kSky{196, 228, 247};
+  Quad quad;
+  quad.texture = curtain_.get();
+  quad.source = {0, 0, 1, 1};
+  quad.color = kSky;
+  const float strip = kFeather / kFeatherStrips;
+  for (int i = 0; i < kFeatherStrips; ++i) {
+    quad.destination = {edge + strip * static_cast<float>(i), 0, strip, size.height};
+    quad.opacity = static_cast<float>(i + 1) / (kFeatherStrips + 1);
+    renderer.drawQuad(quad);
+  }
+  quad.destination = {edge + kFeather, 0, size.width - edge - kFeather + 1, size.height};
+  quad.opacity = 1;
+  if (quad.destination.size.width > 0) renderer.drawQuad(quad);
 }
 
 int Director::addSceneChangeObserver(std::function<void(Scene&)> observer) {
@@ -135,6 +177,9 @@ void Director::reset() {
   animating_ = true;
   ended_ = false;
   displayStats_ = false;
+  transitionSeconds_ = kSceneTransitionSeconds;
+  transitionLeft_ = 0;
+  curtain_ = nullptr;
 }
 
 } // namespace engine
