@@ -46,7 +46,7 @@ Pose poseOf(const Canvas& c) {
     pose.tilt = 0.02 * k;
     if (c.frames > 0 && c.frame == c.frames / 2 + 1) pose.eyes = Eyes::Shut;
   } else if (c.motion == "wave") {
-    pose.armRight = moving ? 2.3 + 0.45 * s : 0.25;
+    pose.armRight = moving ? 1.9 + 0.4 * s : 0.25;
     pose.tilt = 0.04 * s;
     pose.mouth = moving ? Mouth::Grin : Mouth::Smile;
   } else if (c.motion == "bounce") {
@@ -559,8 +559,141 @@ void drawCharacter(const Canvas& c) {
   cairo_restore(cr);
 }
 
+// ---- The title: the train and the mascot waiting by the line --------------------------------
+
+void drawTrain(cairo_t* cr, double x, double y, double size) {
+  // x, y: the front wheel's bottom; size: the engine's height. One engine and one carriage.
+  const double line = style::outlineWidth(size * 2);
+  const Rgb red{0.86, 0.3, 0.28}, blue{0.3, 0.55, 0.85}, wheel{0.25, 0.25, 0.3};
+  auto box = [&](double bx, double by, double bw, double bh, Rgb fill) {
+    roundRect(cr, bx, by, bw, bh, style::cornerRadius(bw, bh) * 0.6);
+    fillStroke(cr, fill, style::outline(fill), line);
+  };
+  const double u = size;
+  // The carriage behind.
+  box(x - 2.35 * u, y - 0.95 * u, 1.15 * u, 0.75 * u, blue);
+  for (double wx : {-2.2, -1.7})
+    box(x + wx * u, y - 0.85 * u, 0.34 * u, 0.3 * u, lighter(style::kSky, 0.3));
+  // The engine: boiler, cab, chimney, with a smile on its front.
+  box(x - 1.0 * u, y - 0.75 * u, 1.15 * u, 0.55 * u, red);
+  box(x - 1.1 * u, y - 1.2 * u, 0.5 * u, 1.0 * u, red);
+  box(x - 1.0 * u, y - 1.1 * u, 0.3 * u, 0.3 * u, lighter(style::kSky, 0.3));
+  box(x - 0.2 * u, y - 1.05 * u, 0.2 * u, 0.32 * u, {0.3, 0.3, 0.35});
+  for (double wx : {-2.1, -1.45, -0.8, -0.2}) {
+    cairo_arc(cr, x + wx * u, y - 0.16 * u, 0.16 * u, 0, 2 * kPi);
+    fillStroke(cr, wheel, darker(wheel, 0.4), line);
+  }
+  setColor(cr, kInk);
+  cairo_set_line_width(cr, line);
+  cairo_arc(cr, x - 0.05 * u, y - 0.5 * u, 0.1 * u, 0.2, kPi - 0.2);
+  cairo_stroke(cr);
+  cairo_arc(cr, x - 0.15 * u, y - 0.6 * u, 0.03 * u, 0, 2 * kPi);
+  cairo_arc(cr, x + 0.05 * u, y - 0.6 * u, 0.03 * u, 0, 2 * kPi);
+  cairo_fill(cr);
+}
+
+void drawTitleScreen(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, c.h);
+  cairo_pattern_add_color_stop_rgb(sky, 0, style::kSkyHigh.r, style::kSkyHigh.g, style::kSkyHigh.b);
+  cairo_pattern_add_color_stop_rgb(sky, 0.75, style::kSky.r, style::kSky.g, style::kSky.b);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+  // Rolling hills, the line along them and the grass in front.
+  setColor(cr, mix(style::kGrass, style::kSky, 0.45));
+  for (int i = 0; i < 4; ++i) {
+    cairo_arc(cr, c.w * (0.12 + 0.3 * i), c.h * 0.86, c.w * 0.2, kPi, 2 * kPi);
+    cairo_fill(cr);
+  }
+  setColor(cr, style::kGrass);
+  cairo_rectangle(cr, 0, c.h * 0.8, c.w, c.h * 0.2);
+  cairo_fill(cr);
+  setColor(cr, {0.5, 0.35, 0.25});
+  cairo_rectangle(cr, 0, c.h * 0.9, c.w, c.h * 0.015);
+  cairo_fill(cr);
+  for (double x = 10; x < c.w; x += 40) {
+    cairo_rectangle(cr, x, c.h * 0.885, 14, c.h * 0.035);
+    cairo_fill(cr);
+  }
+  drawTrain(cr, c.w * 0.36, c.h * 0.89, c.h * 0.17);
+  // The mascot stands on the grass and waves the child in.
+  Canvas mascot = c;
+  mascot.label = "Vesk";
+  mascot.color = {0.15, 0.65, 0.6};
+  mascot.motion = "wave";
+  mascot.shape.clear();
+  mascot.frame = 4;
+  mascot.frames = 15;
+  mascot.t = 0.2;
+  mascot.w = c.w * 0.26;
+  mascot.h = c.h * 0.42;
+  cairo_save(cr);
+  cairo_translate(cr, c.w * 0.7, c.h * 0.5);
+  drawCharacter(mascot);
+  cairo_restore(cr);
+  // The name, for whoever holds the child: the child needs only the big play button.
+  fitText(cr, c.label, c.w / 2, c.h * 0.12, c.w * 0.7, c.h * 0.12, darker(c.color, 0.6));
+  fitText(cr, c.sub, c.w / 2, c.h * 0.22, c.w * 0.45, c.h * 0.05, darker(c.color, 0.5));
+}
+
+// A soft cloud that drifts across the title's sky.
+void drawCloud(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  const double r = c.h * 0.3;
+  setColor(cr, style::kCloud, 0.9);
+  cairo_arc(cr, c.w * 0.3, c.h * 0.6, r, 0, 2 * kPi);
+  cairo_arc(cr, c.w * 0.52, c.h * 0.42, r * 1.3, 0, 2 * kPi);
+  cairo_arc(cr, c.w * 0.72, c.h * 0.6, r * 0.95, 0, 2 * kPi);
+  cairo_fill(cr);
+  roundRect(cr, c.w * 0.2, c.h * 0.55, c.w * 0.62, c.h * 0.35, c.h * 0.17);
+  cairo_fill(cr);
+}
+
+// A star of the night sky over the depot, glowing up and fading down once a loop.
+void drawTwinkle(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  const double glow = 0.5 + 0.5 * std::sin(kPi * c.t);
+  const double r = std::min(c.w, c.h) / 2;
+  cairo_pattern_t* halo = cairo_pattern_create_radial(c.w / 2, c.h / 2, 0, c.w / 2, c.h / 2, r);
+  cairo_pattern_add_color_stop_rgba(halo, 0, style::kStar.r, style::kStar.g, style::kStar.b,
+                                    0.55 * glow);
+  cairo_pattern_add_color_stop_rgba(halo, 1, style::kStar.r, style::kStar.g, style::kStar.b, 0);
+  cairo_set_source(cr, halo);
+  cairo_paint(cr);
+  cairo_pattern_destroy(halo);
+  starPath(cr, c.w / 2, c.h / 2 + 1, r * (0.3 + 0.3 * glow));
+  setColor(cr, style::kStar);
+  cairo_fill(cr);
+}
+
+// The sleeping train's breath: three soft z's that rise and fade, one after the other.
+void drawSnore(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (int i = 0; i < 3; ++i) {
+    const double age = std::fmod(c.t + i / 3.0, 1.0); // 0 just breathed out, 1 gone
+    const double size = c.w * (0.12 + 0.12 * age);
+    const double x = c.w * (0.2 + 0.5 * age), y = c.h * (0.85 - 0.6 * age);
+    cairo_set_line_width(cr, std::max(2.0, size * 0.18));
+    setColor(cr, {0.85, 0.9, 1.0}, std::sin(kPi * age));
+    cairo_move_to(cr, x - size / 2, y - size / 2);
+    cairo_line_to(cr, x + size / 2, y - size / 2);
+    cairo_line_to(cr, x - size / 2, y + size / 2);
+    cairo_line_to(cr, x + size / 2, y + size / 2);
+    cairo_stroke(cr);
+  }
+}
+
 } // namespace
 
-void addCharactersDrawers(DrawerTable& table) { table["character"] = drawCharacter; }
+void addCharactersDrawers(DrawerTable& table) {
+  table["twinkle"] = drawTwinkle;
+  table["snore"] = drawSnore;
+  table["character"] = drawCharacter;
+  table["titleScreen"] = drawTitleScreen;
+  table["cloud"] = drawCloud;
+}
 
 } // namespace generator
