@@ -1,5 +1,7 @@
 #include "engine/director.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "clock_internal.hpp"
@@ -104,32 +106,40 @@ void Director::drawScene(Renderer& renderer) {
 }
 
 // A soft sky-coloured curtain is drawn off to the right, fast at first and gently at the end,
-// with a feathered edge, so no frame of the change is a hard cut. It is one opaque quad and a
-// few thin strips: the pictures it covers are left out, so it costs less than the scene itself.
+// with a feathered edge, so no frame of the change is a hard cut. The curtain is a picture of
+// the screen's size in its own colour, copied unscaled: the pictures it covers are left out, so
+// a frame of the wipe costs no more than one of the scene.
 void Director::drawTransition(Renderer& renderer) {
-  if (!curtain_) curtain_ = Texture::blank(1, 1);
-  if (!curtain_) return;
   const Size size = winSize();
+  if (!curtain_ || curtain_->size().width != size.width || curtain_->size().height != size.height) {
+    curtain_ = Texture::blank(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!curtain_ || !curtain_->surface()) return;
+    SDL_Surface* pixels = curtain_->surface();
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 196, 228, 247, 255));
+  }
   const float progress = transitionProgress();
   const float eased = 1 - (1 - progress) * (1 - progress) * (1 - progress);
   constexpr float kFeather = 48;
   constexpr int kFeatherStrips = 4;
   // The edge starts left of the screen so that the feather too has left it at the end.
   const float edge = -kFeather + (size.width + kFeather) * eased;
-  constexpr Color3B kSky{196, 228, 247};
-  Quad quad;
-  quad.texture = curtain_.get();
-  quad.source = {0, 0, 1, 1};
-  quad.color = kSky;
+  auto band = [&](float left, float right, float opacity) {
+    left = std::max(0.0f, left);
+    right = std::min(size.width, right);
+    if (right <= left) return;
+    Quad quad;
+    quad.texture = curtain_.get();
+    quad.source = {left, 0, right - left, size.height};
+    quad.destination = {left, 0, right - left, size.height};
+    quad.opacity = opacity;
+    renderer.drawQuad(quad);
+  };
   const float strip = kFeather / kFeatherStrips;
   for (int i = 0; i < kFeatherStrips; ++i) {
-    quad.destination = {edge + strip * static_cast<float>(i), 0, strip, size.height};
-    quad.opacity = static_cast<float>(i + 1) / (kFeatherStrips + 1);
-    renderer.drawQuad(quad);
+    const float left = edge + strip * static_cast<float>(i);
+    band(left, left + strip, static_cast<float>(i + 1) / (kFeatherStrips + 1));
   }
-  quad.destination = {edge + kFeather, 0, size.width - edge - kFeather + 1, size.height};
-  quad.opacity = 1;
-  if (quad.destination.size.width > 0) renderer.drawQuad(quad);
+  band(edge + kFeather, size.width, 1);
 }
 
 int Director::addSceneChangeObserver(std::function<void(Scene&)> observer) {
