@@ -265,10 +265,7 @@ void KemoFindBagScene::onTouchEnded(const engine::Touch& touch) {
   } else if (character && character->boundingBox().containsPoint(touch.location) &&
              !colourList.empty()) {
     // A tap on the character asks again.
-    auto& audio = engine::AudioEngine::instance();
-    const std::string voice = voiceOfColour(colourList.front());
-    audio.unloadEffect(voice);
-    audio.playEffect(voice);
+    playRequest();
   }
 }
 
@@ -378,6 +375,42 @@ void KemoFindBagScene::moveStop1(engine::Node* /*sender*/) {
   platform += 1;
   engine::log("游戏结束");
   engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+}
+
+// --- a child who is stuck hears the request again -----------------------------
+
+bool KemoFindBagScene::waitingForChild() const {
+  return dialogBox && !colourList.empty() && screenListener && screenListener->isEnabled() &&
+         !(dragging && pickedBag);
+}
+
+void KemoFindBagScene::askAgain() {
+  playRequest();
+  // The finger shows the way once more, from the right bag to the character; the hint
+  // of a first play, if it still points, is enough.
+  auto right = getChildByTag(kRightBagTag);
+  if (!right || (finger && finger->numberOfRunningActions() > 0)) return;
+  if (!finger)
+    finger = addPicAtCenter(right->position().x, right->position().y, 10, kHintTag,
+                            "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
+  if (!finger) return;
+  finger->setVisible(true);
+  finger->setPosition(right->position());
+  finger->runAction(engine::sequence(
+      {engine::moveTo(1.0f, kStandingPoint), callBack(&KemoFindBagScene::helpFingerDone)}));
+}
+
+void KemoFindBagScene::helpFingerDone(engine::Node* /*sender*/) {
+  if (finger) finger->setVisible(false);
+}
+
+void KemoFindBagScene::playRequest() {
+  if (colourList.empty()) return;
+  // Unloaded first so that the request starts again from its beginning.
+  auto& audio = engine::AudioEngine::instance();
+  const std::string voice = voiceOfColour(colourList.front());
+  audio.unloadEffect(voice);
+  audio.playEffect(voice);
 }
 
 void KemoFindBagScene::enableTouches() {

@@ -52,6 +52,8 @@ protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
   void clearLists() override;
+  bool waitingForChild() const override;
+  void askAgain() override;
 
 private:
   void addPoint();
@@ -72,6 +74,8 @@ private:
   void rightBagDropped(const CharacterRecord& record);
   void wrongBagDropped(const CharacterRecord& record);
   void enableTouches();
+  void playRequest();
+  void helpFingerDone(engine::Node* sender);
   // Runs a member call-back at the end of a child's action, only while the scene lives.
   engine::ActionPtr callBack(void (KemoFindBagScene::*method)(engine::Node*));
 

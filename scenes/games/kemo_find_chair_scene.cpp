@@ -399,6 +399,31 @@ void KemoFindChairScene::on_movie_end(engine::Node* /*sender*/) {
     handOverToResults();
 }
 
+// --- a child who is stuck hears what to do again ------------------------------------
+
+bool KemoFindChairScene::waitingForChild() const {
+  return passenger && getChildByTag(kTagBox) && !sums.empty() && screenListener &&
+         screenListener->isEnabled() && !(dragging && pickedPassenger);
+}
+
+void KemoFindChairScene::askAgain() {
+  // The game's request, then the finger's way once from the passenger to the seat.
+  auto& audio = engine::AudioEngine::instance();
+  audio.unloadEffect("trainGame/music/009.mp3");
+  audio.playEffect("trainGame/music/009.mp3");
+  if (finger && finger->numberOfRunningActions() > 0) return;
+  if (!finger)
+    finger = addPicAtCenter(kStandPoint.x, kStandPoint.y, kFingerZ, kTagFinger, kFinger, this,
+                            COORD_SCENE);
+  if (!finger) return;
+  finger->setVisible(true);
+  finger->setPosition(kStandPoint);
+  finger->runAction(engine::sequence({engine::moveTo(kFingerPassSeconds, answerSeatPosition()),
+                                      callBack(this, [](KemoFindChairScene* scene, engine::Node*) {
+                                        if (scene->finger) scene->finger->setVisible(false);
+                                      })}));
+}
+
 void KemoFindChairScene::handOverToResults() {
   // One way out only: a back key pressed before the results come on does nothing more.
   if (!startLeaving()) return;

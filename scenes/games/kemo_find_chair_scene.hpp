@@ -51,6 +51,8 @@ protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
   void clearLists() override;
+  bool waitingForChild() const override;
+  void askAgain() override;
 
 private:
   // Starts the finger from the passenger's place towards the right seat's number.

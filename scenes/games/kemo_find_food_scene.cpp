@@ -256,10 +256,7 @@ void KemoFindFoodScene::onTouchEnded(const engine::Touch& touch) {
   } else if (character && character->boundingBox().containsPoint(touch.location) &&
              askedFood != 0) {
     // A tap on the character asks again, in the language of this question.
-    auto& audio = engine::AudioEngine::instance();
-    const std::string voice = voiceOf(askedFood, chinese != 0);
-    audio.unloadEffect(voice);
-    audio.playEffect(voice);
+    playRequest();
   }
 }
 
@@ -383,6 +380,40 @@ void KemoFindFoodScene::peopleMoveEnd1(engine::Node* /*sender*/) {
   platform += 1;
   engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
   engine::log("游戏结束");
+}
+
+// --- a child who is stuck hears the request again -----------------------------------
+
+bool KemoFindFoodScene::waitingForChild() const {
+  return askedFood != 0 && getChildByTag(kRequestTag) && screenListener &&
+         screenListener->isEnabled() && !(dragging && foodCopy);
+}
+
+void KemoFindFoodScene::askAgain() {
+  playRequest();
+  // The finger goes once from the asked food to the character.
+  auto asked = getChildByTag(kFoodTag + askedFood);
+  if (!asked || !character || (finger && finger->numberOfRunningActions() > 0)) return;
+  if (!finger)
+    finger = addPicAtCenter(asked->position().x, asked->position().y, 10, kFingerTag,
+                            "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
+  if (!finger) return;
+  finger->setVisible(true);
+  finger->setPosition(asked->position());
+  finger->runAction(engine::sequence(
+      {engine::moveTo(1.0f, character->position()), callBack(&KemoFindFoodScene::helpFingerDone)}));
+}
+
+void KemoFindFoodScene::helpFingerDone(engine::Node* /*sender*/) {
+  if (finger) finger->setVisible(false);
+}
+
+void KemoFindFoodScene::playRequest() {
+  if (askedFood == 0) return;
+  auto& audio = engine::AudioEngine::instance();
+  const std::string voice = voiceOf(askedFood, chinese != 0);
+  audio.unloadEffect(voice);
+  audio.playEffect(voice);
 }
 
 void KemoFindFoodScene::enableTouches() {

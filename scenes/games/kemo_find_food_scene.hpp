@@ -60,8 +60,12 @@ protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
   void clearLists() override;
+  bool waitingForChild() const override;
+  void askAgain() override;
 
 private:
+  void playRequest();
+  void helpFingerDone(engine::Node* sender);
   void addTiMu();
   void addPoint();
   void addBackGround();

@@ -337,6 +337,31 @@ bool KemoPuzzleScene::whetherToFigh() const {
   return true;
 }
 
+// --- a child who is stuck hears what to do again ----------------------------------
+
+bool KemoPuzzleScene::waitingForChild() const {
+  return started && !dragging && screenListener && screenListener->isEnabled();
+}
+
+void KemoPuzzleScene::askAgain() {
+  auto& audio = engine::AudioEngine::instance();
+  audio.unloadEffect("trainGame/music/012.mp3");
+  audio.playEffect("trainGame/music/012.mp3");
+  // The finger slides once more as it did on the first play.
+  if (finger && finger->numberOfRunningActions() > 0) return;
+  if (!finger)
+    finger = addPicAtCenter(202, 384, 30, kFingerTag,
+                            "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
+  if (!finger) return;
+  finger->setVisible(true);
+  finger->setPosition({202, 384});
+  std::weak_ptr<engine::Node> weakScene = weak_from_this();
+  finger->runAction(engine::sequence(
+      {engine::moveTo(1.0f, kFingerTarget), engine::callFunc([weakScene](engine::Node* moved) {
+         if (weakScene.lock() && moved) moved->setVisible(false);
+       })}));
+}
+
 // --- the end --------------------------------------------------------------------
 
 void KemoPuzzleScene::finishGame(float /*dt*/) {

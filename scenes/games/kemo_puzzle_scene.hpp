@@ -46,11 +46,15 @@ public:
   std::string chosenPictureName() const;
   // The board takes drags (false while a finished picture is shown).
   bool boardStarted() const { return started; }
+  // The finger that shows the drag (first play, or a stuck child), or none.
+  const engine::SpritePtr& fingerPicture() const { return finger; }
 
 protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
   void clearLists() override;
+  bool waitingForChild() const override;
+  void askAgain() override;
 
 private:
   void addTiMu();

@@ -20,7 +20,7 @@ namespace parents {
 
 class ParentsCorner : public engine::Node {
 public:
-  enum class Page { Gate, Settings, ConfirmReset, Report };
+  enum class Page { Gate, Settings, ConfirmReset, Report, Helps };
 
   // Tags of the page's buttons (each button's box carries its tag).
   enum Tag {
@@ -39,6 +39,11 @@ public:
     kEraseTag,
     kKeepTag,
     kBackTag,
+    // The helps for every child, on a page of their own.
+    kHelpsTag = 250,
+    kShowWhatIsSaidTag = 260, // + 0 off, 1 on
+    kPatternsTag = 270,       // + 0 off, 1 on
+    kSumsRangeTag = 280,      // + 0 as designed, 1 up to 10, 2 up to 20
   };
 
   // The sounds a parent hears while setting the voices' and the effects' volume.
@@ -79,6 +84,7 @@ private:
   void drawSettings();
   void drawConfirmReset();
   void drawReport();
+  void drawHelps();
   void clearPage();
   void showPage(Page page);
 
