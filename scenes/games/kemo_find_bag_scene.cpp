@@ -7,8 +7,10 @@
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "scenes/common/said_bubble.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
+#include "store/settings.hpp"
 
 namespace {
 
@@ -53,6 +55,17 @@ std::string colourName(int bag) {
                                        "pink", "brown",  "black",  "white", "grey", "orange dots"};
   if (bag < 0 || bag >= static_cast<int>(std::size(kNames))) return "bag " + std::to_string(bag);
   return kNames[bag];
+}
+
+// Over a bag or a colour picture, its colour's own pattern: a child who cannot tell two
+// hues apart still tells stripes from stars.
+void addPattern(const engine::SpritePtr& picture, const char* format, int colour) {
+  if (!picture) return;
+  char path[72];
+  std::snprintf(path, sizeof path, format, colour);
+  const engine::Size size = picture->contentSize();
+  BasicLayer::addPicAtCenter(size.width / 2, size.height / 2, 1, KemoFindBagScene::kPatternTag,
+                             path, picture.get(), COORD_SCENE);
 }
 
 void removeAndClear(engine::SpritePtr& picture) {
@@ -135,6 +148,7 @@ void KemoFindBagScene::addBackGround() {
 void KemoFindBagScene::addBagAndPeople(float /*dt*/) {
   unschedule("addBagAndPeople");
   bagPlaceOrder = getRandValue(kRackPlaces);
+  const bool patterns = settings::patternsOnColours();
   const size_t count = std::min({questionBags.size(), bagPlaceOrder.size(), bagPoints.size()});
   for (size_t i = 0; i < count; ++i) {
     const engine::Vec2 start = bagPoints[static_cast<size_t>(bagPlaceOrder[i])];
@@ -142,6 +156,7 @@ void KemoFindBagScene::addBagAndPeople(float /*dt*/) {
     auto bag =
         addPicAtCenter(start.x, start.y, 0, tag, bagPicture(questionBags[i]), this, COORD_SCENE);
     if (!bag) continue;
+    if (patterns) addPattern(bag, "trainGame/find_bag/find_bag_pattern%d.png", questionBags[i]);
     bag->runAction(engine::moveTo(1.0f, {start.x + kSlide, start.y}));
     bags.push_back(bag);
   }
@@ -175,6 +190,13 @@ void KemoFindBagScene::moveStop(engine::Node* /*sender*/) {
   sayPicture =
       addPicAtCenter(392, 66, 0, 0, "trainGame/find_bag/find_bag_say.png", this, COORD_SCENE);
   colourPicture = addPicAtCenter(585, 63, 0, 0, colourPictureOf(asked), this, COORD_SCENE);
+  const bool patterns = settings::patternsOnColours();
+  if (patterns) addPattern(colourPicture, "trainGame/find_bag/find_bag_color_pattern%d.png", asked);
+  // What is said, shown too: the colour and its word, between the rack and the request.
+  char pattern[72];
+  std::snprintf(pattern, sizeof pattern, "trainGame/find_bag/find_bag_color_pattern%d.png", asked);
+  said::showBubble(*this, kBubbleCentre, colourPictureOf(asked), colourName(asked), 9,
+                   patterns ? pattern : "");
   engine::AudioEngine::instance().playEffect(voiceOfColour(asked));
   askedQuestion.ask(learning::kLuggage, colourName(asked), colourName(asked));
   if (!firstPlay(kFirstPlayKey) && !bagPlaceOrder.empty() && !bagPoints.empty()) {
@@ -285,6 +307,7 @@ void KemoFindBagScene::rightBagDropped(const CharacterRecord& record) {
   removeAndClear(dialogBox);
   removeAndClear(sayPicture);
   removeAndClear(colourPicture);
+  said::removeBubble(*this);
   removeAndClear(character);
   removeAndClear(errorAnimation);
   addParticleSystemQuad(kStandingPoint.x, kStandingPoint.y, 5, 0, "trainGame/right_star.plist",

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "scenes/common/said_bubble.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/settings.hpp"
@@ -44,6 +46,16 @@ std::string foodName(int food) {
   static const char* const kNames[] = {"apple", "banana", "bread", "carrot", "cake", "milk"};
   if (food < 1 || food > static_cast<int>(std::size(kNames))) return "food " + std::to_string(food);
   return kNames[food - 1];
+}
+
+// The food's word in the language spoken, as the bubble writes it (pinyin without its
+// tone marks, which the bubble's letters do not have).
+std::string foodWord(int food, bool inChinese) {
+  static const char* const kEnglish[] = {"apple", "banana", "bread", "carrot", "cake", "milk"};
+  static const char* const kPinyin[] = {"pingguo", "xiangjiao", "mianbao",
+                                        "huluobo", "dangao",    "niunai"};
+  if (food < 1 || food > static_cast<int>(std::size(kEnglish))) return {};
+  return inChinese ? kPinyin[food - 1] : kEnglish[food - 1];
 }
 
 std::string requestPicture(int food, bool inChinese) {
@@ -165,6 +177,8 @@ void KemoFindFoodScene::peopleMoveEnd(engine::Node* /*sender*/) {
   addPicAtCenter(422, 664, 0, kRequestTag, requestPicture(askedFood, chinese != 0), this,
                  COORD_SCENE);
   engine::AudioEngine::instance().playEffect(voiceOf(askedFood, chinese != 0));
+  said::showBubble(*this, kBubbleCentre, foodPicture(askedFood), foodWord(askedFood, chinese != 0),
+                   9);
   if (!firstPlay(kFirstPlayKey)) {
     askedQuestion.showFinger();
     startFingerHint();
@@ -356,6 +370,7 @@ void KemoFindFoodScene::nextTiMu(float /*dt*/) {
   unschedule("nextTiMu");
   removeChildByTag(kDialogTag, true);
   removeChildByTag(kRequestTag, true);
+  said::removeBubble(*this);
   peopleMove();
 }
 
