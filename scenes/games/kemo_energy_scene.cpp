@@ -8,6 +8,7 @@
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/touch_area.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
@@ -366,7 +367,8 @@ void KemoEnergyScene::barFilled() {
 // --- the hint ----------------------------------------------------------------
 
 bool KemoEnergyScene::onTouchBegan(const engine::Touch& touch) {
-  if (!hintPicture || !hintPicture->boundingBox().containsPoint(convertToNodeSpace(touch.location)))
+  if (!hintPicture || !engine::touchArea(hintPicture->boundingBox())
+                           .containsPoint(convertToNodeSpace(touch.location)))
     return true;
   // Every look at the answer costs the third star.
   energyFallNum += 1;

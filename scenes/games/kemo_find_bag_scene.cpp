@@ -254,16 +254,33 @@ bool KemoFindBagScene::onTouchBegan(const engine::Touch& touch) {
   // A second finger (or a resting palm) leaves the held bag in the first hand.
   if (dragging && pickedBag) return true;
   pickingTouch = touch.id;
-  pickedBag = nullptr;
+  engine::SpritePtr touched;
   for (const auto& bag : bags) {
     if (bag->parent() != this || !engine::restingBoundingBox(*bag).containsPoint(touch.location))
       continue;
-    pickStart = bag->position();
-    pickedZOrder = bag->localZOrder();
-    dragging = true;
-    pickedBag = bag;
+    touched = bag;
   }
-  if (pickedBag) {
+  if (waitingBag) {
+    // A bag lifted by a tap waits for the tap that says where it goes.
+    if (touched == waitingBag) {
+      // The bag itself again: a tap puts it back, a drag carries it on.
+      tappedAgain = true;
+      dragging = true;
+      pickedBag = waitingBag;
+      return true;
+    }
+    if (!touched) {
+      placingTap = true;
+      return true;
+    }
+    putWaitingBagBack(); // another bag: that one is picked instead
+  }
+  pickedBag = nullptr;
+  if (touched) {
+    pickStart = touched->position();
+    pickedZOrder = touched->localZOrder();
+    dragging = true;
+    pickedBag = touched;
     pickedBag->setLocalZOrder(kRaisedZOrder);
     engine::liftItem(*pickedBag);
   }
@@ -277,7 +294,32 @@ void KemoFindBagScene::onTouchMoved(const engine::Touch& touch) {
 
 void KemoFindBagScene::onTouchEnded(const engine::Touch& touch) {
   if (touch.id != pickingTouch) return;
-  if (pickedBag) engine::releaseItem(*pickedBag, touch);
+  if (placingTap) {
+    // The second tap: the waiting bag goes where the finger tapped, as if dropped there.
+    placingTap = false;
+    pickedBag = waitingBag;
+    waitingBag = nullptr;
+    if (!pickedBag) return;
+    dragging = true;
+    pickedBag->setPosition(touch.location);
+    engine::settleItem(*pickedBag);
+  } else if (pickedBag && dragging && engine::isTap(touch)) {
+    // A tap on a bag lifts it and it stays lifted; a tap on it again puts it back.
+    pickedBag->setPosition(pickStart);
+    dragging = false;
+    if (tappedAgain) {
+      tappedAgain = false;
+      putWaitingBagBack();
+    } else {
+      waitingBag = pickedBag;
+    }
+    pickedBag = nullptr;
+    return;
+  } else if (pickedBag) {
+    tappedAgain = false;
+    waitingBag = nullptr;
+    engine::releaseItem(*pickedBag, touch);
+  }
   if (characterOrder.empty() || characterTable.empty()) return;
   const CharacterRecord& record = characterTable[static_cast<size_t>(characterOrder.front())];
   // A hidden character (its error animation showing) still takes bags.
@@ -300,9 +342,23 @@ void KemoFindBagScene::onTouchEnded(const engine::Touch& touch) {
   }
 }
 
+void KemoFindBagScene::putWaitingBagBack() {
+  if (!waitingBag) return;
+  engine::settleItem(*waitingBag);
+  waitingBag->setPosition(pickStart);
+  waitingBag->setLocalZOrder(pickedZOrder);
+  waitingBag = nullptr;
+}
+
 void KemoFindBagScene::onTouchCancelled(const engine::Touch& touch) {
   // A touch the system takes away mid-drag: the bag goes home as if let go elsewhere.
-  if (touch.id != pickingTouch || !pickedBag || !dragging) return;
+  if (touch.id != pickingTouch) return;
+  placingTap = false;
+  if (tappedAgain) {
+    tappedAgain = false;
+    waitingBag = nullptr;
+  }
+  if (!pickedBag || !dragging) return;
   engine::settleItem(*pickedBag);
   dragging = false;
   if (screenListener) screenListener->setEnabled(false);

@@ -50,6 +50,8 @@ public:
   const engine::SpritePtr& happyAnimation() const { return rightAnimation; }
   const engine::SpritePtr& sadAnimation() const { return errorAnimation; }
   const engine::SpritePtr& heldBag() const { return pickedBag; }
+  // The bag a tap lifted, waiting for the tap that places it, or none.
+  const engine::SpritePtr& bagWaitingToBePlaced() const { return waitingBag; }
   const engine::SpritePtr& hintFinger() const { return finger; }
   int hintPasses() const { return fingerPasses; }
 
@@ -79,6 +81,7 @@ private:
   void rightBagDropped(const CharacterRecord& record);
   void wrongBagDropped(const CharacterRecord& record);
   void enableTouches();
+  void putWaitingBagBack();
   void playRequest();
   void helpFingerDone(engine::Node* sender);
   // Runs a member call-back at the end of a child's action, only while the scene lives.
@@ -111,4 +114,9 @@ private:
   engine::Vec2 fingerTarget;
   // The touch that holds the bag; a second finger or a resting palm leaves it alone.
   int pickingTouch = 0;
+  // A bag lifted by a tap, waiting in the air for the tap that places it; the touch now
+  // landed on it again, or elsewhere to place it.
+  engine::SpritePtr waitingBag;
+  bool tappedAgain = false;
+  bool placingTap = false;
 };

@@ -46,6 +46,8 @@ public:
   const engine::SpritePtr& circlePicture() const { return circle; }
   const engine::SpritePtr& fingerPicture() const { return finger; }
   int fingerPassCount() const { return fingerPasses; }
+  // A tap lifted the passenger, and it waits for the tap on its seat.
+  bool passengerWaiting() const { return waitingPassenger; }
 
 protected:
   void enterContent() override;
@@ -64,6 +66,8 @@ private:
   void handOverToResults();
   // The seat number under the marker, as the child's answer ("" when none is).
   std::string seatUnderMarker() const;
+  // Whether the marker at the point would touch a seat's number.
+  bool onASeat(engine::Vec2 point) const;
 
   std::vector<int> sums;
   std::vector<int> seatNumbers;
@@ -85,4 +89,9 @@ private:
   engine::Vec2 fingerStart;
   // The finger that picked the passenger; only it moves and drops it.
   int pickingTouch = 0;
+  // The passenger lifted by a tap waits for the tap that says which seat; the touch now
+  // landed on it again, or elsewhere to place it.
+  bool waitingPassenger = false;
+  bool tappedAgain = false;
+  bool placingTap = false;
 };

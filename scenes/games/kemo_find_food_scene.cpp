@@ -232,6 +232,25 @@ bool KemoFindFoodScene::onTouchBegan(const engine::Touch& touch) {
   // A second finger (or a resting palm) leaves the held food in the first hand.
   if (dragging && foodCopy) return true;
   pickingTouch = touch.id;
+  if (waitingFood && foodCopy) {
+    // A food lifted by a tap waits for the tap that says where it goes.
+    if (engine::restingBoundingBox(*foodCopy).containsPoint(touch.location)) {
+      tappedAgain = true; // the food itself again: a tap puts it back, a drag carries it on
+      dragging = true;
+      return true;
+    }
+    bool onAnotherFood = false;
+    for (int food = 1; food <= kFoodCount; ++food) {
+      auto onTable = getChildByTag(kFoodTag + food);
+      onAnotherFood = onAnotherFood || (onTable && onTable->isVisible() &&
+                                        onTable->boundingBox().containsPoint(touch.location));
+    }
+    if (!onAnotherFood) {
+      placingTap = true;
+      return true;
+    }
+    putWaitingFoodBack(); // another food: that one is picked instead
+  }
   foodCopy = nullptr;
   for (int food = 1; food <= kFoodCount; ++food) {
     auto onTable = getChildByTag(kFoodTag + food);
@@ -257,8 +276,29 @@ void KemoFindFoodScene::onTouchMoved(const engine::Touch& touch) {
 
 void KemoFindFoodScene::onTouchEnded(const engine::Touch& touch) {
   if (touch.id != pickingTouch) return;
+  if (placingTap) {
+    // The second tap: the waiting food goes where the finger tapped, as if dropped there.
+    placingTap = false;
+    waitingFood = false;
+    if (!foodCopy) return;
+    foodCopy->setPosition(touch.location);
+    engine::settleItem(*foodCopy);
+  } else if (foodCopy && dragging && engine::isTap(touch)) {
+    // A tap on a food lifts it and it stays lifted; a tap on it again puts it back.
+    dragging = false;
+    foodCopy->setPosition(pickStart);
+    if (tappedAgain)
+      putWaitingFoodBack();
+    else
+      waitingFood = true;
+    tappedAgain = false;
+    return;
+  } else if (foodCopy) {
+    engine::releaseItem(*foodCopy, touch);
+  }
   dragging = false;
-  if (foodCopy) engine::releaseItem(*foodCopy, touch);
+  tappedAgain = false;
+  waitingFood = false;
   if (foodCopy && character &&
       character->boundingBox().intersectsRect(engine::restingBoundingBox(*foodCopy))) {
     const int given = foodCopy->tag() - kCopyTag;
@@ -278,9 +318,22 @@ void KemoFindFoodScene::onTouchEnded(const engine::Touch& touch) {
   }
 }
 
+void KemoFindFoodScene::putWaitingFoodBack() {
+  waitingFood = false;
+  if (!foodCopy) return;
+  if (auto onTable = getChildByTag(foodCopy->tag() - kCopyTag + kFoodTag))
+    onTable->setVisible(true);
+  foodCopy->removeFromParent(true);
+  foodCopy = nullptr;
+}
+
 void KemoFindFoodScene::onTouchCancelled(const engine::Touch& touch) {
   // A touch the system takes away mid-drag: the food goes home as if let go elsewhere.
-  if (touch.id != pickingTouch || !foodCopy || !dragging) return;
+  if (touch.id != pickingTouch) return;
+  placingTap = false;
+  tappedAgain = false;
+  if (!foodCopy || !dragging) return;
+  waitingFood = false;
   engine::settleItem(*foodCopy);
   dragging = false;
   returnEnablesTouch = true;

@@ -8,6 +8,7 @@
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
+#include "engine/touch_area.hpp"
 #include "scenes/common/kemo_start_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
@@ -291,7 +292,7 @@ bool KemoWonderfulScene::onTouchBegan(const engine::Touch& touch) {
   const engine::Vec2 point = convertToNodeSpace(touch.location);
   for (const int tag : {202, 203, 211}) {
     auto button = getChildByTag(tag);
-    if (button && button->boundingBox().containsPoint(point)) {
+    if (button && engine::touchArea(button->boundingBox()).containsPoint(point)) {
       pressedButton = button;
       break;
     }
@@ -302,7 +303,9 @@ bool KemoWonderfulScene::onTouchBegan(const engine::Touch& touch) {
 void KemoWonderfulScene::onTouchEnded(const engine::Touch& touch) {
   if (!pressedButton) return;
   // A finger that slides off the button before lifting changes its mind.
-  if (!pressedButton->boundingBox().containsPoint(convertToNodeSpace(touch.location))) return;
+  if (!engine::touchArea(pressedButton->boundingBox())
+           .containsPoint(convertToNodeSpace(touch.location)))
+    return;
   switch (pressedButton->tag()) {
   case 211:
     leaveGameResult();
