@@ -1,14 +1,18 @@
 #pragma once
-// The settings a parent chooses in the parents' corner, kept in their own
-// table of "dataset.dat" (varb stays as it is). A store from before the corner,
-// or one that cannot be read, gives the defaults. Values out of range are
-// clamped on the way in and on the way out, and logged.
+// The settings a parent chooses in the parents' corner, kept in a table of
+// their own beside varb (varb stays as it is). The volumes and the daily limit
+// belong to the device and live in "dataset.dat"; the others belong to each
+// child and live in that child's store. A store from before the corner, or one
+// that cannot be read, gives the defaults. Values out of range are clamped on
+// the way in and on the way out, and logged.
 
 #include <string>
 
 namespace settings {
 
 enum class FoodLanguage { English = 0, Chinese = 1, Both = 2 };
+// Where the energy game's sums come from: its own draw, or the child's record.
+enum class Practice { AsDesigned = 0, FollowMyChild = 1 };
 
 // Where the energy game draws its sums from: the game's own draw (answers 1 to 99), or
 // answers, numbers and results from 0 to 10 or to 20 for the youngest.
@@ -23,6 +27,7 @@ struct ParentSettings {
   FoodLanguage foodLanguage = FoodLanguage::Both;
   // Minutes a day; 0 is no limit.
   int playLimitMinutes = 0;
+  Practice practice = Practice::AsDesigned;
 
   // What helps every child play. They are read where they act, through the calls below.
   // The spoken request is shown in a bubble too (and the hub's narration as captions).
@@ -42,6 +47,9 @@ ParentSettings load();
 // Saves all of them in one transaction, clamped first; false (logged) when they could not be.
 bool save(const ParentSettings& wanted);
 
+// Forgets the settings of the child playing now (the child is removed from the device).
+void forgetChildSettings();
+
 // A copy inside the ranges; each value changed is logged with `where`.
 ParentSettings clamped(const ParentSettings& wanted, const char* where);
 
@@ -49,6 +57,7 @@ ParentSettings clamped(const ParentSettings& wanted, const char* where);
 int foodLanguageFor(int drawn);
 
 const char* foodLanguageName(FoodLanguage language);
+const char* practiceName(Practice practice);
 
 // The helps as saved now.
 bool showWhatIsSaid();
