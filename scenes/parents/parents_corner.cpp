@@ -404,8 +404,7 @@ void ParentsCorner::drawSettings() {
   addButton(kResetTag, {372, 60, 280, 80}, "Reset progress", false,
             [this] { showPage(Page::ConfirmReset); });
   addButton(kCloseTag, {684, 60, 280, 80}, "Close", false, [this] { close(); });
-  addButton(kHelpsTag, {312, 156, 400, 58}, "Helps for every child", false,
-            [this] { showPage(Page::Helps); });
+  addButton(kHelpsTag, {24, 692, 250, 56}, "Every child", false, [this] { showPage(Page::Helps); });
 }
 
 void ParentsCorner::drawHelps() {
