@@ -7,6 +7,7 @@
 #include "engine/director.hpp"
 #include "engine/events.hpp"
 #include "engine/log.hpp"
+#include "engine/touch_answer.hpp"
 #include "engine/touch_area.hpp"
 
 namespace engine {
@@ -15,7 +16,7 @@ namespace {
 
 // A held button sinks in a little about its middle, on the frame the finger lands. Only its
 // pictures shrink: the button's own box, which the touch is tested against, stays as it is.
-constexpr float kPressedScale = 0.92f;
+constexpr float kPressedScale = kPressScale;
 
 void pressPictures(MenuItemImage& item, float scale) {
   const Size size = item.contentSize();
