@@ -145,14 +145,20 @@ std::string howLongAgo(int64_t then, int64_t now) {
 }
 
 EnergyPlan planEnergy(const std::vector<learning::Answer>& record, int64_t journeyStart,
-                      int64_t now, uint32_t seed) {
+                      int64_t now, uint32_t seed, int largest) {
   EnergyPlan plan;
   plan.upTo = rangeFor(record, &plan.rangeWhy);
+  if (largest > 0 && plan.upTo > largest) {
+    plan.upTo = largest;
+    plan.rangeWhy += ", held at " + std::to_string(largest) + " by the parents' range";
+  }
   std::mt19937 random(seed);
 
   std::vector<int> answersTaken;
   for (const Trouble& trouble : troubles(record, journeyStart)) {
     if (trouble.dueAt > now) break;
+    // A sum beyond the parents' range waits until the range takes it in.
+    if (largest > 0 && std::max(trouble.sum.first, trouble.sum.answer()) > largest) continue;
     Choice back{trouble.sum, true, ""};
     const std::string shown = std::to_string(trouble.sum.first) +
                               (trouble.sum.difference ? " - " : " + ") +

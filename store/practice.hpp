@@ -78,9 +78,10 @@ struct Trouble {
 std::vector<Trouble> troubles(const std::vector<learning::Answer>& record, int64_t journeyStart);
 // The range for the next sums, and why.
 int rangeFor(const std::vector<learning::Answer>& record, std::string* why);
-// The three questions of the next energy game. `seed` draws the new sums.
+// The three questions of the next energy game. `seed` draws the new sums; `largest`, when
+// not 0, is the parents' range: no number shown, the answer too, is larger.
 EnergyPlan planEnergy(const std::vector<learning::Answer>& record, int64_t journeyStart,
-                      int64_t now, uint32_t seed);
+                      int64_t now, uint32_t seed, int largest = 0);
 
 // For the colour and food games: the thing the child mixed up most in earlier journeys
 // (asked it, gave something else), with why, so the game asks for it once more; none when

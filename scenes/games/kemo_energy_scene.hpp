@@ -17,7 +17,7 @@ public:
   static std::shared_ptr<KemoEnergyScene> create();
   static engine::ScenePtr createScene();
 
-  // The three answers of this game, drawn from 1 to 99.
+  // The three answers of this game, drawn from 1 to 99 (or within the parents' sums range).
   void addTiMuNumber();
   // Music, the station picture, the pad, the bar and the hint, then the first question.
   void addBackGround();
@@ -43,6 +43,10 @@ public:
   const std::vector<int>& answersLeft() const { return answers; }
   int typedValue() const { return inputValue; }
   int typingState() const { return inputState; }
+  // The largest number a sum of this game may show; 0 for the game's own draw.
+  int sumsLimit() const { return numberLimit; }
+  // The question on screen, as the report keeps it ("7+3").
+  const std::string& questionText() const { return shownQuestion; }
 
 protected:
   bool followsTouchMoves() const override { return false; }
@@ -50,6 +54,8 @@ protected:
   // The next scene's own music takes over from the game's.
   bool stopsMusicOnExit() const override { return false; }
   void clearLists() override;
+  bool waitingForChild() const override;
+  void askAgain() override;
 
 private:
   void typeDigit(int digit);
@@ -67,6 +73,10 @@ private:
   std::vector<int> answers;
   // With "follow my child": the sum to ask for each answer, chosen from the child's record.
   std::vector<practice::Sum> plannedSums;
+  // Read once at entry: one game keeps one range even if a parent changes it meanwhile.
+  int numberLimit = 0;
+  std::string sumsRangeName;
+  std::string shownQuestion;
   int inputValue = 0;
   // 0 nothing typed, 1 one digit, 2 two digits, 3 answered right (locked until the next question).
   int inputState = 0;

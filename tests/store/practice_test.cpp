@@ -167,6 +167,26 @@ TEST(Practice, TheRangeFollowsHowOftenTheChildIsRightAtOnce) {
   EXPECT_EQ(practice::rangeFor(record, nullptr), 50);
 }
 
+TEST(Practice, TheParentsRangeHoldsEverySumShown) {
+  std::vector<Answer> record = recentQuestions(10, 20, kMonday);
+  record.push_back(sumAnswer("15+18", 30, kMonday + 100));
+  record.push_back(sumAnswer("4+3", 6, kMonday + 200));
+  const int64_t now = kMonday + kDay;
+  const practice::EnergyPlan plan = practice::planEnergy(record, now, now, 4, 10);
+  EXPECT_EQ(plan.upTo, 10);
+  EXPECT_THAT(plan.rangeWhy, HasSubstr("held at 10 by the parents' range"));
+  int cameBack = 0;
+  for (const practice::Choice& choice : plan.questions) {
+    EXPECT_LE(std::max(choice.sum.first, choice.sum.answer()), 10) << choice.sum.text();
+    if (choice.cameBack) {
+      ++cameBack;
+      // 15 + 18 waits: the range does not reach it. 4 + 3 fits.
+      EXPECT_EQ(choice.sum, (Sum{4, false, 3}));
+    }
+  }
+  EXPECT_EQ(cameBack, 1);
+}
+
 Answer mixUp(const char* game, const char* asked, const char* given, int64_t when) {
   Answer answer;
   answer.game = game;
