@@ -62,9 +62,21 @@ DrawingResolution& drawingResolution() {
 }
 
 double lastFrameAt = 0;
+bool openingFirstScene = true;
 
 void oneFrame(void* loop) {
   const double start = emscripten_get_now();
+  if (openingFirstScene) {
+    // Before the first scene opens, its pictures are decoded a slice a frame while the page
+    // still shows its loading screen, rather than all in the one frame that opens it.
+    PictureDecoder& decoder = PictureDecoder::instance();
+    if (decoder.queuedCount() > 0) {
+      decoder.decodeQueuedWithin(kFrameWorkMs / 1000);
+      return;
+    }
+    openingFirstScene = false;
+    pageGameStarted();
+  }
   if (lastFrameAt > 0) drawingResolution().frameShown(start - lastFrameAt);
   lastFrameAt = start;
   applyDrawingResolution(drawingResolution());
@@ -104,7 +116,6 @@ void runFrameLoop(FrameLoop& loop) {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
   emscripten_set_visibilitychange_callback(&loop, EM_FALSE, visibilityChanged);
   FileUtils::instance().setSavedFilesChangedHook(pageKeepSaves);
-  pageGameStarted();
   // Returns to the browser through an unwind: the callers' frames stay in memory, untouched,
   // so the loop and the application they hold live on for the page's life.
   emscripten_set_main_loop_arg(oneFrame, &loop, 0, EM_TRUE);
