@@ -103,6 +103,14 @@ std::vector<std::string> likelyNextPictureSets(const std::string& pictureSet) {
 
 void decodePicturesAhead() {
   auto& director = engine::Director::instance();
+  // Pictures are decoded at the size the manifest lays them out at, 4 bytes a pixel.
+  std::map<std::string, size_t> sizes;
+  for (const auto& entry : assets::manifest()) {
+    if (entry.kind != assets::AssetKind::Picture) continue;
+    sizes[engine::FileUtils::instance().fullPathForFilename(entry.path)] =
+        static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4;
+  }
+  engine::PictureDecoder::instance().announceSizes(sizes);
   // The set asked for last; the scene's entry may change the state it was told by.
   static std::string requested;
   requested.clear();
