@@ -55,6 +55,8 @@ struct PassengerLooks {
 };
 constexpr PassengerLooks kPassengers[3] = {
     {"lumiro", 9, 15}, {"mirel", 11, 15}, {"quennet", 10, 15}};
+constexpr int kPuzzledFrames = 12;
+constexpr int kPuzzledTag = 300;
 
 ChairCharacter characterFor(const PassengerLooks& looks) {
   char standby[128], right[128];
@@ -62,7 +64,10 @@ ChairCharacter characterFor(const PassengerLooks& looks) {
                 looks.name, looks.name, looks.name);
   std::snprintf(right, sizeof right, "find_chair_%s/chair_%s_right/chair_%s_right", looks.name,
                 looks.name, looks.name);
-  return {standby, looks.standbyFrames, right, looks.rightFrames};
+  char puzzled[128];
+  std::snprintf(puzzled, sizeof puzzled, "find_chair_%s/chair_%s_error/chair_%s_error", looks.name,
+                looks.name, looks.name);
+  return {standby, looks.standbyFrames, right, looks.rightFrames, puzzled, kPuzzledFrames};
 }
 
 std::string artPath(const std::string& relative) { return std::string(kArt) + relative; }
@@ -270,14 +275,24 @@ engine::Vec2 KemoFindChairScene::answerSeatPosition() const {
 bool KemoFindChairScene::onTouchBegan(const engine::Touch& touch) {
   // A second finger (or a resting palm) leaves the held passenger in the first hand.
   if (dragging && pickedPassenger) return true;
+  endPuzzled();
   pickingTouch = touch.id;
+  const bool onPassenger =
+      passenger && engine::restingBoundingBox(*passenger).containsPoint(touch.location);
+  if (waitingPassenger && !onPassenger) {
+    // The passenger lifted by a tap waits for the tap that says which seat.
+    placingTap = true;
+    return true;
+  }
+  tappedAgain = waitingPassenger && onPassenger;
+  waitingPassenger = false;
   pickedPassenger = nullptr;
-  if (passenger && engine::restingBoundingBox(*passenger).containsPoint(touch.location)) {
+  if (onPassenger) {
     // The marker that finds the seat follows the finger unseen: the lifted passenger is what
     // the child watches, face and all.
     if (circle) circle->setPosition(touch.location);
     engine::liftItem(*passenger);
-    pickStart = passenger->position();
+    if (!tappedAgain) pickStart = passenger->position();
     pickedPassenger = passenger;
     dragging = true;
   }
@@ -290,14 +305,53 @@ void KemoFindChairScene::onTouchMoved(const engine::Touch& touch) {
   if (circle) circle->setPosition(touch.location);
 }
 
+bool KemoFindChairScene::onASeat(engine::Vec2 point) const {
+  if (!circle) return false;
+  const engine::Vec2 was = circle->position();
+  circle->setPosition(point);
+  const bool found = !seatUnderMarker().empty();
+  circle->setPosition(was);
+  return found;
+}
+
 void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
   if (touch.id != pickingTouch) return;
   const engine::Vec2 releasedAt = touch.location;
+  if (placingTap) {
+    // The second tap: on a seat's number the passenger goes there, as if carried; anywhere
+    // else it goes back to its place.
+    placingTap = false;
+    waitingPassenger = false;
+    if (!passenger) return;
+    if (!onASeat(releasedAt)) {
+      engine::settleItem(*passenger);
+      passenger->setPosition(pickStart);
+      return;
+    }
+    pickedPassenger = passenger;
+    dragging = true;
+  } else if (pickedPassenger && dragging && engine::isTap(touch)) {
+    // A tap on the passenger lifts it and it stays lifted; a tap on it again puts it back.
+    pickedPassenger->setPosition(pickStart);
+    if (circle) circle->setVisible(false);
+    dragging = false;
+    if (tappedAgain)
+      engine::settleItem(*pickedPassenger);
+    else
+      waitingPassenger = true;
+    tappedAgain = false;
+    pickedPassenger = nullptr;
+    return;
+  }
+  tappedAgain = false;
   // Only a carried passenger answers: the hidden marker still stands where the last drag
   // left it, and a plain tap must not find a seat with it.
   const bool carrying = pickedPassenger && dragging;
   // A finger may lift a little way from where it last moved; the passenger is let go there.
-  if (carrying) onTouchMoved(touch);
+  if (carrying) {
+    pickedPassenger->setPosition(releasedAt);
+    if (circle) circle->setPosition(releasedAt);
+  }
   if (pickedPassenger) engine::releaseItem(*pickedPassenger, touch);
 
   // The seat counts when the marker under the finger touches its number, wherever the
@@ -320,6 +374,7 @@ void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
   // The passenger follows the finger, so any release of it off the right seat lands here.
   if (carrying && passenger && engine::restingBoundingBox(*passenger).containsPoint(releasedAt)) {
     chairFallNum += 1;
+    puzzledWhenHome = true;
     askedQuestion.answer(seatUnderMarker(), false);
     actionMove(pickedPassenger, pickStart);
     dragging = false;
@@ -330,7 +385,10 @@ void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
 
 void KemoFindChairScene::onTouchCancelled(const engine::Touch& touch) {
   // A touch the system takes away mid-drag: the passenger goes home, and nothing is counted.
-  if (touch.id != pickingTouch || !pickedPassenger || !dragging) return;
+  if (touch.id != pickingTouch) return;
+  placingTap = false;
+  tappedAgain = false;
+  if (!pickedPassenger || !dragging) return;
   engine::settleItem(*pickedPassenger);
   dragging = false;
   actionMove(pickedPassenger, pickStart);
@@ -350,11 +408,32 @@ void KemoFindChairScene::actionMove(const engine::NodePtr& picture, engine::Vec2
 
 void KemoFindChairScene::spMoveStop(engine::Node* /*sender*/) {
   if (screenListener && !screenListener->isEnabled()) screenListener->setEnabled(true);
+  if (puzzledWhenHome) showPuzzled();
   // Until the first right answer, every miss shows the way again.
   if (!firstPlay(kFirstKey)) {
     fingerPasses = 0;
     shouZhiMove();
   }
+}
+
+void KemoFindChairScene::showPuzzled() {
+  puzzledWhenHome = false;
+  if (!passenger || characterTable.empty() || puzzled) return;
+  const ChairCharacter& looks = characterTable.front();
+  const std::string prefix = artPath(looks.puzzledPrefix);
+  // Art without the puzzled frames: the passenger just stands there, as it always did.
+  if (!engine::Director::instance().textureCache().addImage(prefix + "1.png")) return;
+  puzzled = addAnimate(passenger->position().x, passenger->position().y, kPassengerZ, kPuzzledTag,
+                       prefix, looks.puzzledFrames, 1.0f, 1, false, this, this, COORD_SCENE);
+  if (puzzled) passenger->setVisible(false);
+}
+
+void KemoFindChairScene::endPuzzled() {
+  puzzledWhenHome = false;
+  if (!puzzled) return;
+  puzzled->removeFromParent(true);
+  puzzled = nullptr;
+  if (passenger) passenger->setVisible(true);
 }
 
 void KemoFindChairScene::peopleSitChair() {
@@ -386,7 +465,11 @@ void KemoFindChairScene::peopleSitChair() {
   }
 }
 
-void KemoFindChairScene::on_movie_end(engine::Node* /*sender*/) {
+void KemoFindChairScene::on_movie_end(engine::Node* sender) {
+  if (sender && sender->tag() == kPuzzledTag) {
+    endPuzzled();
+    return;
+  }
   const auto seat = static_cast<size_t>(seatIndex);
   if (!characterTable.empty()) {
     // The passenger stays in its seat for the rest of the game.
@@ -400,6 +483,31 @@ void KemoFindChairScene::on_movie_end(engine::Node* /*sender*/) {
     chuTiMu();
   else
     handOverToResults();
+}
+
+// --- a child who is stuck hears what to do again ------------------------------------
+
+bool KemoFindChairScene::waitingForChild() const {
+  return passenger && getChildByTag(kTagBox) && !sums.empty() && screenListener &&
+         screenListener->isEnabled() && !(dragging && pickedPassenger);
+}
+
+void KemoFindChairScene::askAgain() {
+  // The game's request, then the finger's way once from the passenger to the seat.
+  auto& audio = engine::AudioEngine::instance();
+  audio.unloadEffect("trainGame/music/009.mp3");
+  audio.playEffect("trainGame/music/009.mp3");
+  if (finger && finger->numberOfRunningActions() > 0) return;
+  if (!finger)
+    finger = addPicAtCenter(kStandPoint.x, kStandPoint.y, kFingerZ, kTagFinger, kFinger, this,
+                            COORD_SCENE);
+  if (!finger) return;
+  finger->setVisible(true);
+  finger->setPosition(kStandPoint);
+  finger->runAction(engine::sequence({engine::moveTo(kFingerPassSeconds, answerSeatPosition()),
+                                      callBack(this, [](KemoFindChairScene* scene, engine::Node*) {
+                                        if (scene->finger) scene->finger->setVisible(false);
+                                      })}));
 }
 
 void KemoFindChairScene::handOverToResults() {

@@ -14,6 +14,8 @@ struct ChairCharacter {
   int standbyFrames = 0;
   std::string rightPrefix;
   int rightFrames = 0;
+  std::string puzzledPrefix; // a "hmm?" after a wrong seat; art may do without it
+  int puzzledFrames = 0;
 };
 
 class KemoFindChairScene : public MiniGameFrame {
@@ -34,6 +36,9 @@ public:
   void onTouchCancelled(const engine::Touch& touch) override;
   void actionMove(const engine::NodePtr& picture, engine::Vec2 point);
   void spMoveStop(engine::Node* sender);
+  // Back home after a wrong seat, the passenger tilts its head, puzzled; a new touch ends it.
+  void showPuzzled();
+  void endPuzzled();
   void peopleSitChair();
   void on_movie_end(engine::Node* sender) override;
 
@@ -46,11 +51,15 @@ public:
   const engine::SpritePtr& circlePicture() const { return circle; }
   const engine::SpritePtr& fingerPicture() const { return finger; }
   int fingerPassCount() const { return fingerPasses; }
+  // A tap lifted the passenger, and it waits for the tap on its seat.
+  bool passengerWaiting() const { return waitingPassenger; }
 
 protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
   void clearLists() override;
+  bool waitingForChild() const override;
+  void askAgain() override;
 
 private:
   // Starts the finger from the passenger's place towards the right seat's number.
@@ -62,6 +71,8 @@ private:
   void handOverToResults();
   // The seat number under the marker, as the child's answer ("" when none is).
   std::string seatUnderMarker() const;
+  // Whether the marker at the point would touch a seat's number.
+  bool onASeat(engine::Vec2 point) const;
 
   std::vector<int> sums;
   std::vector<int> seatNumbers;
@@ -70,6 +81,8 @@ private:
   std::vector<ChairCharacter> characterTable;
   std::vector<int> seatZOrders;
   engine::SpritePtr passenger;
+  engine::SpritePtr puzzled;
+  bool puzzledWhenHome = false;
   engine::SpritePtr pickedPassenger;
   engine::SpritePtr circle;
   engine::SpritePtr finger;
@@ -83,4 +96,9 @@ private:
   engine::Vec2 fingerStart;
   // The finger that picked the passenger; only it moves and drops it.
   int pickingTouch = 0;
+  // The passenger lifted by a tap waits for the tap that says which seat; the touch now
+  // landed on it again, or elsewhere to place it.
+  bool waitingPassenger = false;
+  bool tappedAgain = false;
+  bool placingTap = false;
 };
