@@ -9,6 +9,7 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/touch_answer.hpp"
 #include "engine/touch_area.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
@@ -337,6 +338,9 @@ void KemoEnergyScene::answeredWrong() {
     typed->stopAllActions();
     typed->setVisible(true);
   }
+  // The same gentle "not this one" wobble as everything a child taps, before the digits go.
+  for (const auto& typed : {first, second})
+    if (typed) engine::wiggleItem(*typed);
   if (inputState == 2 && first) first->runAction(engine::blink(0.5f, 2));
   if (carrier)
     carrier->runAction(
