@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Packs the art for the page in two parts: what the hub needs before a finger touches it
-(with what every scene shares) and the rest, which the page fetches after the first frame. Which scene a file belongs to comes from the asset manifest; a file the manifest does
+(with what every scene shares) and the rest, which the page fetches after the first frame.
+Which scene a file belongs to comes from the asset manifest; a file the manifest does
 not name goes with the rest.
 
     split_art.py MANIFEST PACK FILE_PACKAGER OUT_DIR
@@ -23,7 +24,14 @@ ON_A_TAP = [
 ]
 
 
+# What the hub's first frame shows although another scene owns it: the parents' lock in the
+# bottom right corner, at rest and pressed.
+ON_THE_HUB = [re.compile(r"^trainGame/parents/parents_button(_select)?\.png$")]
+
+
 def comes_first(relative, scenes):
+    if any(pattern.search(relative) for pattern in ON_THE_HUB):
+        return True
     if scenes.get(relative) not in FIRST_SCENES:
         return False
     return not any(pattern.search(relative) for pattern in ON_A_TAP)

@@ -7,8 +7,10 @@
 #include <emscripten/html5.h>
 
 #include "../sdl/frame_loop.hpp"
+#include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
+#include "engine/platform_controls.hpp"
 
 namespace engine {
 namespace {
@@ -19,6 +21,9 @@ EM_JS(void, pageKeepSaves, (), {
 });
 EM_JS(void, pageGameStarted, (), {
   if (Module["gameStarted"]) Module["gameStarted"]();
+});
+EM_JS(void, pageParentsControls, (int shown), {
+  if (Module["parentsControls"]) Module["parentsControls"](!!shown);
 });
 EM_JS(void, pageGameEnded, (), {
   if (Module["gameEnded"]) Module["gameEnded"]();
@@ -49,6 +54,9 @@ void runFrameLoop(FrameLoop& loop) {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
   emscripten_set_visibilitychange_callback(&loop, EM_FALSE, visibilityChanged);
   FileUtils::instance().setSavedFilesChangedHook(pageKeepSaves);
+  // A page, installed or not, has no way to start the game again once it ends.
+  Director::instance().setQuitAllowed(false);
+  setPlatformControlsHandler([](bool shown) { pageParentsControls(shown ? 1 : 0); });
   pageGameStarted();
   // Returns to the browser through an unwind: the callers' frames stay in memory, untouched,
   // so the loop and the application they hold live on for the page's life.
