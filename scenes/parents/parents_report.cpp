@@ -46,6 +46,12 @@ bool isSumGame(const std::string& game) {
 
 } // namespace
 
+std::string colourForParents(const std::string& colour) {
+  // The game's own word for the dotted bag, kept as it is in the record and the CSV.
+  if (colour == "orange dots") return "orange (with dots)";
+  return colour;
+}
+
 std::string gameTitle(const std::string& game) {
   if (game == learning::kEnergy) return "Energy sums";
   if (game == learning::kLuggage) return "Bag colours";
@@ -58,7 +64,8 @@ std::string gameTitle(const std::string& game) {
 Report buildReport(const std::vector<learning::Answer>& answers,
                    const std::vector<learning::DaySummary>& folded,
                    const std::vector<std::pair<std::string, double>>& playDays,
-                   const std::string& today) {
+                   const std::string& today,
+                   const std::vector<learning::SkippedStop>& skippedStops) {
   Report report;
   report.today = today;
   report.answersKept = static_cast<int>(answers.size());
@@ -85,10 +92,11 @@ Report buildReport(const std::vector<learning::Answer>& answers,
   std::map<std::pair<std::string, std::string>, int> colours, foods;
   for (const auto& answer : answers) {
     const int week = weekOf(answer.day);
+    if (week >= 0 && answer.hintUsed) weeks[week][answer.game].hinted += 1;
     if (week >= 0 && answer.firstTry) {
       WeekFigures& figures = weeks[week][answer.game];
       figures.questions += 1;
-      if (answer.right) figures.firstTryRight += 1;
+      if (answer.right && !answer.hintUsed) figures.firstTryRight += 1;
       firstTrySeconds[week][answer.game].push_back(answer.seconds);
     }
     if (isSumGame(answer.game)) {
@@ -101,7 +109,8 @@ Report buildReport(const std::vector<learning::Answer>& answers,
       sum.longestSeconds = std::max(sum.longestSeconds, answer.seconds);
     }
     if (!answer.right && !answer.given.empty()) {
-      if (answer.game == learning::kLuggage) colours[{answer.asked, answer.given}] += 1;
+      if (answer.game == learning::kLuggage)
+        colours[{colourForParents(answer.asked), colourForParents(answer.given)}] += 1;
       if (answer.game == learning::kFood) foods[{answer.asked, answer.given}] += 1;
     }
     if (answer.game == learning::kPuzzle && answer.right)
@@ -114,6 +123,11 @@ Report buildReport(const std::vector<learning::Answer>& answers,
     WeekFigures& figures = weeks[week][day.game];
     figures.questions += day.firstTries;
     figures.firstTryRight += day.firstTryRight;
+    figures.hinted += day.hinted;
+  }
+  for (const auto& stop : skippedStops) {
+    const int week = weekOf(stop.day);
+    if (week >= 0) weeks[week][stop.game].notPlayed += 1;
   }
 
   for (const char* game : kGames) {
@@ -139,14 +153,24 @@ Report buildReport(const std::vector<learning::Answer>& answers,
 
 Report buildReport() {
   return buildReport(learning::keptAnswers(), learning::foldedDays(), learning::playDays(),
-                     learning::localDay(engine::calendarSeconds()));
+                     learning::localDay(engine::calendarSeconds()), learning::skippedStops());
 }
 
 std::string describeWeek(const WeekFigures& week) {
-  if (week.questions == 0) return "no answers";
-  std::string text = std::to_string(week.firstTryRight) + " of " + std::to_string(week.questions) +
-                     " right first time";
-  if (week.medianSeconds) text += ", median " + seconds(*week.medianSeconds);
+  auto count = [](int number, const char* one, const char* many) {
+    return std::to_string(number) + " " + (number == 1 ? one : many);
+  };
+  std::string text;
+  if (week.questions == 0) {
+    text = "not played";
+  } else {
+    text = std::to_string(week.firstTryRight) + " of " + std::to_string(week.questions) +
+           " right first time";
+    if (week.hinted > 0) text += ", " + count(week.hinted, "answer", "answers") + " with a hint";
+    if (week.medianSeconds) text += ", median " + seconds(*week.medianSeconds);
+  }
+  if (week.notPlayed > 0)
+    text += ", " + count(week.notPlayed, "stop", "stops") + " went by without it";
   return text;
 }
 
@@ -166,6 +190,7 @@ std::string reportText(const Report& report) {
   if (total == 0) out << "  No play in these days yet.\n";
 
   out << "\nEach game, this week against last week\n";
+  out << "  " << kRightFirstTimeMeaning << "\n  " << kMedianMeaning << "\n";
   for (const auto& game : report.games) {
     out << "  " << game.title << ": " << describeWeek(game.thisWeek) << " (last week "
         << describeWeek(game.lastWeek) << ")\n";
@@ -223,7 +248,7 @@ std::string csvField(const std::string& text) {
 } // namespace
 
 void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& answers) {
-  out << "id,day,unix_time,game,asked,expected,given,right,first_try,hint,seconds,detail\n";
+  out << "id,day,unix_time,game,asked,expected,given,right,first_try,hint,seconds,detail,finger\n";
   for (const auto& answer : answers) {
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.2f", answer.seconds);
@@ -231,8 +256,8 @@ void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& ans
         << csvField(answer.game) << "," << csvField(answer.asked) << ","
         << csvField(answer.expected) << "," << csvField(answer.given) << ","
         << (answer.right ? 1 : 0) << "," << (answer.firstTry ? 1 : 0) << ","
-        << (answer.hintUsed ? 1 : 0) << "," << secondsText << "," << csvField(answer.detail)
-        << "\n";
+        << (answer.hintUsed ? 1 : 0) << "," << secondsText << "," << csvField(answer.detail) << ","
+        << (answer.fingerShown ? 1 : 0) << "\n";
   }
 }
 
