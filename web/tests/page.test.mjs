@@ -47,6 +47,10 @@ describe("the page", () => {
     const page = await browser.openGame(chromium, url, {
       allArt: false,
       before: async (p) => {
+        // From the server, not from an offline copy an earlier test left in this profile.
+        const client = await p.createCDPSession();
+        await client.send("Network.enable");
+        await client.send("Network.setBypassServiceWorker", { bypass: true });
         await p.setRequestInterception(true);
         p.on("request", (request) => {
           if (request.url().endsWith("/art-rest.data")) held.then(() => request.continue());
