@@ -79,6 +79,25 @@
     args.push("--set", setting);
   });
 
+  // A finger also makes the browser send made-up mouse events after it whenever its touch
+  // could not be cancelled (a touch that lands during a fling, say): the game would take them
+  // for a second finger going down and up at one point. Only a real mouse reaches the game.
+  // And where the browser will not let a touch be cancelled, the game's own handlers asking
+  // to would only fill the console; the touch itself reaches them as it is.
+  var lastTouch = -Infinity;
+  ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      lastTouch = event.timeStamp;
+      if (!event.cancelable) event.preventDefault = function () {};
+    }, { capture: true, passive: false });
+  });
+  ["mousedown", "mousemove", "mouseup"].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      var fromTouch = event.sourceCapabilities ? event.sourceCapabilities.firesTouchEvents : event.timeStamp - lastTouch < 1000;
+      if (fromTouch) event.stopImmediatePropagation();
+    }, { capture: true });
+  });
+
   // Nothing on the page may scroll, zoom or open a menu.
   var still = function (event) {
     event.preventDefault();

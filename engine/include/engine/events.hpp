@@ -85,6 +85,15 @@ public:
   void dispatchKeyPressed(KeyCode key);
   void dispatchKeyReleased(KeyCode key);
 
+  // Every touch so far and how much of it a listener took: a drag the game lost shows here
+  // as a begin nobody claimed, or moves that reached no claimant. Counted, never reset.
+  struct TouchTally {
+    int began = 0, claimed = 0;
+    int moved = 0, movedToClaimant = 0;
+    int ended = 0, endedToClaimant = 0;
+  };
+  const TouchTally& touchTally() const { return tally_; }
+
 private:
   struct Registration;
   struct Claim {
@@ -100,6 +109,7 @@ private:
 
   std::vector<std::shared_ptr<Registration>> registrations_;
   std::vector<Claim> claims_;
+  TouchTally tally_;
 };
 
 } // namespace engine
