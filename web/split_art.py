@@ -7,12 +7,17 @@ not name goes with the rest.
     split_art.py MANIFEST PACK FILE_PACKAGER OUT_DIR
 
 writes OUT_DIR/art-first.{data,js} and OUT_DIR/art-rest.{data,js}; inside the page the
-files sit under /assets/trainGame/ as in the pack.
+files sit under /assets/trainGame/ as in the pack. The pictures go over the line re-encoded
+by optipng, losslessly (every pixel as drawn), a quarter smaller; the pack itself is never
+touched, and without optipng they go as they are.
 """
+import concurrent.futures
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 # Before the rest has arrived the page keeps fingers from the game, so what only a finger
 # brings up waits for the rest: the shop, the title (reached from the results), and a
@@ -63,9 +68,34 @@ def scene_files(manifest):
     return scenes
 
 
+def recompress(pictures, jobs):
+    """Re-encodes PNG files in place with optipng, a few at a time; False without optipng."""
+    optipng = shutil.which("optipng")
+    if not optipng:
+        print("optipng not found: the pictures go as drawn")
+        return False
+    batches = [pictures[i:i + 16] for i in range(0, len(pictures), 16)]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for done in pool.map(lambda batch: subprocess.run([optipng, "-quiet", "-o2", *batch]), batches):
+            done.check_returncode()
+    return True
+
+
 def main():
     manifest, pack, packager, out = sys.argv[1:5]
     scenes = scene_files(manifest)
+    with tempfile.TemporaryDirectory(prefix="train-game-art-") as copy:
+        shutil.copytree(os.path.join(pack, "trainGame"), os.path.join(copy, "trainGame"))
+        pictures = [os.path.join(folder, name) for folder, _, names in os.walk(copy)
+                    for name in names if name.endswith(".png")]
+        before = sum(os.path.getsize(picture) for picture in pictures)
+        if recompress(pictures, int(os.environ.get("JOBS", min(os.cpu_count() or 2, 4)))):
+            after = sum(os.path.getsize(picture) for picture in pictures)
+            print(f"pictures: {before} bytes as drawn, {after} re-encoded")
+        pack_parts(scenes, copy, packager, out)
+
+
+def pack_parts(scenes, pack, packager, out):
     parts = {"first": [], "rest": []}
     for folder, _, names in os.walk(os.path.join(pack, "trainGame")):
         for name in sorted(names):

@@ -2,7 +2,8 @@
 // for a first visit on a fresh profile, the bytes on the wire before the first frame (the
 // service worker's included, counted by the server), the time to it and to all the art; then
 // the first frame of a second visit, online and offline; on a local line and on a 10 Mbit/s
-// line with 150 ms round trips. Then each file's size as built and as served.
+// line with 150 ms round trips; and the hub's frame rate. Then each file's size as built and
+// as served.
 //   npm ci --prefix web/tests && node web/tests/measure.mjs    (after ./project.sh web or test)
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
@@ -15,7 +16,19 @@ const LINES = [
   { name: "10 Mbit/s, 150 ms", conditions: { offline: false, latency: 150, downloadThroughput: 1250000, uploadThroughput: 1250000 } },
 ];
 
+// The line holds for the service worker's own fetches too, as it would on a real line.
+function throttleWorkers(chromium, conditions) {
+  if (!conditions) return;
+  chromium.on("targetcreated", async (target) => {
+    if (target.type() !== "service_worker") return;
+    const client = await target.createCDPSession();
+    await client.send("Network.enable");
+    await client.send("Network.emulateNetworkConditions", conditions);
+  });
+}
+
 async function visit(chromium, url, conditions) {
+  throttleWorkers(chromium, conditions);
   const page = await chromium.newPage();
   const client = await page.createCDPSession();
   await client.send("Network.enable");
@@ -46,6 +59,19 @@ for (const line of LINES) {
       while (!navigator.serviceWorker.controller) await new Promise((done) => setTimeout(done, 50));
     });
     const bytesInAll = served.reduce((sum, entry) => sum + entry.bytes, 0);
+    const fps = await page.evaluate(
+      () =>
+        new Promise((done) => {
+          let frames = 0;
+          const start = performance.now();
+          const count = () => {
+            frames++;
+            if (performance.now() - start < 3000) requestAnimationFrame(count);
+            else done((frames * 1000) / (performance.now() - start));
+          };
+          requestAnimationFrame(count);
+        }),
+    );
     await page.goto(url);
     await browser.waitForFirstFrame(page);
     const secondVisit = await page.evaluate(() => window.trainGame.firstFrameMs);
@@ -60,6 +86,7 @@ for (const line of LINES) {
         bytesBeforeFirstFrame,
         allArtMs: Math.round(allArt),
         bytesInAll,
+        hubFps: Math.round(fps * 10) / 10,
         secondVisitMs: Math.round(secondVisit),
         offlineMs: Math.round(offline),
       }),
