@@ -7,6 +7,27 @@ import * as browser from "./browser.mjs";
 // The route map's picture and its frame, as the hub lays them over the whole screen.
 const ROUTE_MAP = ["trainGame/game_choose/game_choose_bg1.png", "trainGame/dress_up_trains/du_background.png"];
 
+// Opens the game with the rest of the art held back at the server's door until released.
+async function openWithArtHeld(chromium, url) {
+  let release;
+  const held = new Promise((done) => (release = done));
+  const page = await browser.openGame(chromium, url, {
+    allArt: false,
+    before: async (p) => {
+      // From the server, not from an offline copy an earlier test left in this profile.
+      const client = await p.createCDPSession();
+      await client.send("Network.enable");
+      await client.send("Network.setBypassServiceWorker", { bypass: true });
+      await p.setRequestInterception(true);
+      p.on("request", (request) => {
+        if (request.url().endsWith("/art-rest.data")) held.then(() => request.continue());
+        else request.continue();
+      });
+    },
+  });
+  return { page, release };
+}
+
 describe("the page", () => {
   let server, url, profile, chromium;
   before(async () => ({ server, url, profile, chromium } = await browser.startSession()));
@@ -42,22 +63,7 @@ describe("the page", () => {
 
   test("shows every picture of the first screen from the first package, within the content policy", async () => {
     // The rest of the art is held back until the first screen has been looked at.
-    let release;
-    const held = new Promise((done) => (release = done));
-    const page = await browser.openGame(chromium, url, {
-      allArt: false,
-      before: async (p) => {
-        // From the server, not from an offline copy an earlier test left in this profile.
-        const client = await p.createCDPSession();
-        await client.send("Network.enable");
-        await client.send("Network.setBypassServiceWorker", { bypass: true });
-        await p.setRequestInterception(true);
-        p.on("request", (request) => {
-          if (request.url().endsWith("/art-rest.data")) held.then(() => request.continue());
-          else request.continue();
-        });
-      },
-    });
+    const { page, release } = await openWithArtHeld(chromium, url);
     const lines = () => page.lines.filter((line) => /not found|content policy|pageerror/i.test(line));
     // The first screen before the rest of the art: the lock in its corner included.
     await browser.frames(page, 30);
@@ -67,6 +73,21 @@ describe("the page", () => {
     await page.waitForFunction(() => window.trainGame.allArt, { timeout: 60000 });
     await browser.frames(page, 30);
     assert.deepEqual(lines(), []);
+    await page.close();
+  });
+
+  test("a tap made while the art arrives shows it was seen, and starts its game once the art is there", async () => {
+    const { page, release } = await openWithArtHeld(chromium, url);
+    await new browser.Fingers(page).tap(295, 768 - 449); // the mountain
+    const waiting = await page.$eval("#waiting", (ring) => ({ hidden: ring.hidden, left: parseFloat(ring.style.left) }));
+    const mountain = await browser.pagePoint(page, 295, 768 - 449);
+    assert.equal(waiting.hidden, false, "the loading ring shows");
+    assert.ok(Math.abs(waiting.left - mountain.x) < 2, `where the finger landed: ${waiting.left} ${mountain.x}`);
+    await browser.frames(page, 10);
+    assert.ok(!page.lines.some((line) => /scene Kemo(?!Choose)\w+Scene$/.test(line)), "no game before its art");
+    release();
+    await browser.waitForLine(page, /scene Kemo(?!Choose)\w+Scene$/);
+    assert.equal(await page.$eval("#waiting", (ring) => ring.hidden), true);
     await page.close();
   });
 
