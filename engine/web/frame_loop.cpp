@@ -11,6 +11,7 @@
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
 #include "engine/platform_controls.hpp"
+#include "engine/scene.hpp"
 
 namespace engine {
 namespace {
@@ -24,6 +25,9 @@ EM_JS(void, pageGameStarted, (), {
 });
 EM_JS(void, pageParentsControls, (int shown), {
   if (Module["parentsControls"]) Module["parentsControls"](!!shown);
+});
+EM_JS(void, pageSceneShown, (const char* name), {
+  if (Module["sceneShown"]) Module["sceneShown"](UTF8ToString(name));
 });
 EM_JS(void, pageGameEnded, (), {
   if (Module["gameEnded"]) Module["gameEnded"]();
@@ -57,6 +61,9 @@ void runFrameLoop(FrameLoop& loop) {
   // A page, installed or not, has no way to start the game again once it ends.
   Director::instance().setQuitAllowed(false);
   setPlatformControlsHandler([](bool shown) { pageParentsControls(shown ? 1 : 0); });
+  // The page lets a new build take over only between games.
+  Director::instance().addSceneChangeObserver(
+      [](Scene& scene) { pageSceneShown(scene.contentClassName().c_str()); });
   pageGameStarted();
   // Returns to the browser through an unwind: the callers' frames stay in memory, untouched,
   // so the loop and the application they hold live on for the page's life.

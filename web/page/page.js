@@ -369,6 +369,34 @@
   // The offline copy waits until the first screen is whole: the service worker would
   // otherwise fetch the same files beside the page. It then takes them from the browser's
   // cache, checked against the build's own list, instead of fetching them again.
+  // A new build put up meanwhile takes over at the title, between journeys, and never in a
+  // game: the page starts again on it there. Elsewhere it waits for the page to close.
+  var BETWEEN_JOURNEYS = "KemoStartScene";
+  window.Module.sceneShown = function (name) {
+    window.trainGame.scene = name;
+    offerTakeOver();
+  };
+  function offerTakeOver() {
+    if (window.trainGame.scene !== BETWEEN_JOURNEYS || !navigator.serviceWorker) return;
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting || window.trainGame.scene !== BETWEEN_JOURNEYS) return;
+      console.log("page: a new build takes over between journeys");
+      navigator.serviceWorker.addEventListener("controllerchange", function () {
+        location.replace(location.pathname + location.search);
+      });
+      registration.waiting.postMessage("take over");
+    });
+  }
+  if (navigator.serviceWorker) {
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (!registration) return;
+      registration.addEventListener("updatefound", function () {
+        var next = registration.installing;
+        if (next) next.addEventListener("statechange", offerTakeOver);
+      });
+    });
+  }
+
   var workerAsked = false;
   function keepOffline() {
     if (workerAsked || !restArrived || window.trainGame.firstFrameMs === null) return;

@@ -3,8 +3,8 @@
 // when the file's bytes are the ones this build lists: a new build put up while the worker
 // installs can never leave a page running new code on old art. The files come from the
 // browser's own cache where the page has just fetched them, so nothing is downloaded twice.
-// A new build's worker waits until no page of the old one is open, then takes over and
-// deletes the old cache.
+// A new build's worker waits until no page of the old one is open, or until the page says the
+// child is between journeys, then takes over and deletes the old cache.
 const CACHE = "train-game-@VERSION@";
 const FILES = @FILES@; // address -> SHA-256 of its bytes
 
@@ -37,6 +37,10 @@ self.addEventListener("install", (event) => {
       }
     })(),
   );
+});
+
+self.addEventListener("message", (event) => {
+  if (event.data === "take over") self.skipWaiting();
 });
 
 self.addEventListener("activate", (event) => {

@@ -180,4 +180,41 @@ describe("offline", () => {
       rmSync(during, { recursive: true, force: true });
     }
   });
+
+  test("a new build waits while a game is played and takes over at the title, between journeys", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "train-game-web-"));
+    cpSync(browser.webDir, folder, { recursive: true });
+    const { server, url } = await serve(folder, 0);
+    const fresh = browser.newProfile();
+    const other = await browser.launch(fresh);
+    try {
+      const page = await browser.openGame(other, url, { query: "trace=1&start=puzzle" });
+      await cached(page);
+      makeNextBuild(folder, "train-game-betweenjourneys0");
+      await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        while (!registration.waiting) await new Promise((done) => setTimeout(done, 100));
+      });
+      // In the game the new build only waits.
+      await browser.frames(page, 60);
+      assert.equal(await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting), true);
+      assert.ok(!page.lines.some((line) => /takes over/.test(line)), page.lines.join("\n"));
+
+      // At the title the page starts again on the new build.
+      const restarted = page.waitForNavigation({ timeout: 60000 });
+      await page.goto(`${url}?trace=1&start=title`);
+      await restarted;
+      await browser.waitForFirstFrame(page);
+      await page.waitForFunction(async () => (await caches.keys()).join() === "train-game-betweenjourneys0", { timeout: 30000, polling: 200 });
+      await browser.waitForLine(page, /page: a new build takes over between journeys/);
+      const css = await page.evaluate(() => fetch("page.css").then((response) => response.text()));
+      assert.match(css, /the next build/);
+    } finally {
+      await other.close();
+      browser.removeProfile(fresh);
+      await stop(server);
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
 });
