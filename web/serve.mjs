@@ -51,6 +51,16 @@ function gzipOnce(file, info, body) {
   return fresh.body;
 }
 
+// The build's brotli copy of a file (FILE.br), unless it is missing or older than the file.
+async function newerCopy(copy, original) {
+  try {
+    const info = await stat(copy);
+    return info.isFile() && info.mtimeMs >= original.mtimeMs ? await readFile(copy) : null;
+  } catch {
+    return null;
+  }
+}
+
 // The folder's file for an address, or null for an address that names none: one that does
 // not decode, holds a control character, or leads outside the folder.
 function fileFor(root, url) {
@@ -126,10 +136,18 @@ export async function serve(folder, port = 0, log = () => {}) {
         finish(request, response, 304, named.path, null, headers);
         return;
       }
-      let body = await readFile(named.file);
-      if (compressed.has(extname(named.file)) && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
-        body = gzipOnce(named.file, info, body);
-        headers["Content-Encoding"] = "gzip";
+      const accepted = request.headers["accept-encoding"] || "";
+      const brotli = /\bbr\b/.test(accepted) ? await newerCopy(`${named.file}.br`, info) : null;
+      let body;
+      if (brotli) {
+        body = brotli;
+        headers["Content-Encoding"] = "br";
+      } else {
+        body = await readFile(named.file);
+        if (compressed.has(extname(named.file)) && /\bgzip\b/.test(accepted)) {
+          body = gzipOnce(named.file, info, body);
+          headers["Content-Encoding"] = "gzip";
+        }
       }
       finish(request, response, 200, named.path, body, headers);
     } catch (error) {

@@ -194,7 +194,7 @@ describe("saved progress", () => {
     }
   });
 
-  // Chrome reports a full quota as an aborted write. The progress stays in memory, the notice
+  // Chrome reports a full quota as an aborted write (here a quota no write fits in). The progress stays in memory, the notice
   // says so and can be closed, and once there is room the same bytes are written again.
   test("a write the browser refuses is kept, told, and written again once it can be", async () => {
     const profile = browser.newProfile();
@@ -205,7 +205,7 @@ describe("saved progress", () => {
       page.on("console", (message) => page.lines.push(message.text()));
       const client = await page.createCDPSession();
       const origin = new URL(url).origin;
-      await client.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 20000 });
+      await client.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1 });
       await page.goto(`${url}?trace=1`);
       await browser.waitForFirstFrame(page);
       await page.waitForFunction(() => Module.savesFailed > 0, { timeout: 30000 });

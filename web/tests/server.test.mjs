@@ -5,7 +5,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { request } from "node:http";
 import { connect } from "node:net";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { serve } from "../serve.mjs";
@@ -40,6 +40,11 @@ describe("the page's server", () => {
     folder = mkdtempSync(join(tmpdir(), "train-game-serve-"));
     writeFileSync(join(folder, "index.html"), "<!doctype html><title>t</title>");
     writeFileSync(join(folder, "art.data"), Buffer.alloc(4000, 7));
+    writeFileSync(join(folder, "game.wasm"), Buffer.alloc(4000, 9));
+    writeFileSync(join(folder, "game.wasm.br"), Buffer.from("the build's brotli copy"));
+    writeFileSync(join(folder, "old.wasm"), Buffer.alloc(4000, 9));
+    writeFileSync(join(folder, "old.wasm.br"), Buffer.from("a copy from before the file changed"));
+    utimesSync(join(folder, "old.wasm.br"), new Date(2000, 1, 1), new Date(2000, 1, 1));
     ({ server } = await serve(folder, 0));
     port = server.address().port;
   });
@@ -96,6 +101,16 @@ describe("the page's server", () => {
       assert.match(answer.headers["content-security-policy"], /default-src 'self'/);
       assert.match(answer.headers["content-security-policy"], /frame-ancestors 'none'/);
     }
+  });
+
+  test("the build's brotli copy goes to a browser that takes it, unless it is older than its file", async () => {
+    const brotli = await ask(port, "/game.wasm", { headers: { "accept-encoding": "gzip, br" } });
+    assert.equal(brotli.headers["content-encoding"], "br");
+    assert.equal(brotli.body.toString(), "the build's brotli copy");
+    const gzip = await ask(port, "/game.wasm", { headers: { "accept-encoding": "gzip" } });
+    assert.equal(gzip.headers["content-encoding"], "gzip");
+    const stale = await ask(port, "/old.wasm", { headers: { "accept-encoding": "gzip, br" } });
+    assert.equal(stale.headers["content-encoding"], "gzip");
   });
 
   test("the art packages go compressed, and asking again with the validator costs nothing", async () => {
