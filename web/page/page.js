@@ -411,10 +411,13 @@
     });
   }
 
+  // Scripts fetched side by side and run in the order given: the art's package must be
+  // known to the game before it starts.
   function load(src, then) {
     var script = document.createElement("script");
     script.src = src;
-    script.onload = then;
+    script.async = false;
+    if (then) script.onload = then;
     script.onerror = function () {
       showMessage("Part of the game could not be loaded (" + src + "). Please check the connection.", "Try again");
     };
@@ -432,11 +435,9 @@
     restArrived = true;
     window.trainGame.allArt = true;
     window.trainGame.allArtAt = performance.now();
-    load("art-first.js", function () {
-      load("art-rest.js", function () {
-        load("train-game.js");
-      });
-    });
+    load("art-first.js");
+    load("art-rest.js");
+    load("train-game.js");
   } else {
     var firstFrame = window.Module.gameStarted;
     window.Module.gameStarted = function () {
@@ -444,8 +445,7 @@
       restAsked = true;
       load("art-rest.js");
     };
-    load("art-first.js", function () {
-      load("train-game.js");
-    });
+    load("art-first.js");
+    load("train-game.js");
   }
 })();
