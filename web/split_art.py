@@ -23,9 +23,13 @@ import tempfile
 # brings up waits for the rest: the shop, the title (reached from the results), and a
 # passenger's wave and line when tapped.
 FIRST_SCENES = {"shared", "hub"}
+# Vesk's voice too. And a page always starts the journey at its first stop: the narrations of
+# the later stops play only once a game has been played, which takes a finger.
 ON_A_TAP = [
     re.compile(r"^trainGame/game_choose/[a-z]+\d+/[a-z]+_dynamic/"),
     re.compile(r"^trainGame/music/check_[a-z]+\.mp3$"),
+    re.compile(r"^trainGame/music/vk\d\.mp3$"),
+    re.compile(r"^trainGame/music/00[3-7]_\d\d\.mp3$"),
 ]
 
 
