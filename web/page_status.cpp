@@ -43,6 +43,14 @@ EMSCRIPTEN_KEEPALIVE int train_game_touches(const char* what) {
   return -1;
 }
 
+// Where the last touch began, in the game's design points (origin bottom left).
+EMSCRIPTEN_KEEPALIVE double train_game_last_touch_x() {
+  return engine::Director::instance().eventDispatcher().lastTouchBegan().x;
+}
+EMSCRIPTEN_KEEPALIVE double train_game_last_touch_y() {
+  return engine::Director::instance().eventDispatcher().lastTouchBegan().y;
+}
+
 // The platform's back (Android's back button or gesture reaches the page as a step back in
 // its history): the same key as SDL's AC Back on a tablet, through the same event queue.
 EMSCRIPTEN_KEEPALIVE void train_game_back_key() {

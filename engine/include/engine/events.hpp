@@ -84,6 +84,8 @@ public:
   void dispatchTouchCancelled(const Touch& touch);
   void dispatchKeyPressed(KeyCode key);
   void dispatchKeyReleased(KeyCode key);
+  // Where the last touch began, in design points, whoever took it (for the page's tests).
+  Vec2 lastTouchBegan() const { return lastTouchBegan_; }
 
   // Every touch so far and how much of it a listener took: a drag the game lost shows here
   // as a begin nobody claimed, or moves that reached no claimant. Counted, never reset.
@@ -110,6 +112,7 @@ private:
   std::vector<std::shared_ptr<Registration>> registrations_;
   std::vector<Claim> claims_;
   TouchTally tally_;
+  Vec2 lastTouchBegan_;
 };
 
 } // namespace engine
