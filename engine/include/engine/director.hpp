@@ -85,6 +85,7 @@ public:
 
 private:
   Director() = default;
+  ~Director();
   void switchScene();
   void drawTransition(Renderer& renderer);
 
