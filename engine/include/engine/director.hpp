@@ -89,6 +89,7 @@ public:
 
 private:
   Director() = default;
+  ~Director();
   void switchScene();
   void drawTransition(Renderer& renderer);
 
