@@ -41,7 +41,7 @@ void drawCharacter(const Canvas& c) {
   // width: at most 0.72 of the width keeps both hands inside the picture.
   double unit = std::min(c.w * 0.72, areaH * 0.78);
   double dx = 0, dy = 0, tilt = 0, arm = 0.35;
-  bool eyesShut = false, happy = false, upset = false;
+  bool eyesShut = false, happy = false, upset = false, cheering = false;
   // Every pose mixes the sine and the cosine of the frame's phase, so no two frames of a
   // loop look the same.
   double s = std::sin(2 * kPi * c.t), k = std::cos(2 * kPi * c.t);
@@ -57,10 +57,14 @@ void drawCharacter(const Canvas& c) {
     tilt = 0.05 * s;
     dx = k * c.w * 0.02;
   } else if (c.motion == "jump") {
-    // The first frame doubles as the seated or standing picture, so it only smiles.
-    dy = -std::sin(kPi * c.done) * areaH * 0.14;
+    // The first frame doubles as the seated or standing picture, so it only smiles. The last
+    // lands back in that pose: a scene may leave it standing under the still picture, and the
+    // joy must leave with its moment.
+    const bool landed = c.frame <= 1 || c.frame == c.frames;
+    dy = landed ? 0 : -std::sin(kPi * c.done) * areaH * 0.14;
     happy = true;
-    arm = c.frame > 1 ? 0.5 + 0.8 * c.done : 0.35;
+    arm = landed ? 0.35 : 0.5 + 0.8 * c.done;
+    cheering = !landed;
   } else if (c.motion == "shake") {
     // The first frame is also the standing picture of the luggage game: a calm face.
     dx = s * c.w * 0.06;
@@ -141,8 +145,7 @@ void drawCharacter(const Canvas& c) {
   cairo_stroke(cr);
   cairo_restore(cr);
   // Joy and trouble are also spelt out, for testers who look at a still frame.
-  if (happy && c.frame > 1)
-    fitText(cr, "YAY", c.w * 0.82, c.h * 0.1, c.w * 0.3, c.h * 0.1, {0.2, 0.65, 0.2});
+  if (cheering) fitText(cr, "YAY", c.w * 0.82, c.h * 0.1, c.w * 0.3, c.h * 0.1, {0.2, 0.65, 0.2});
   if (upset) fitText(cr, "X", c.w * 0.85, c.h * 0.1, c.w * 0.2, c.h * 0.12, {0.85, 0.1, 0.1});
   // The name, always in the same place, so it reads while the figure moves.
   roundRect(cr, 2, c.h - nameHeight - margin, c.w - 4, nameHeight, nameHeight / 2);

@@ -247,6 +247,52 @@ TEST(Shop, ChoosingAnOwnedSkinRedrawsTheCarriageAndTheCardInUseDoesNothing) {
   EXPECT_TRUE(endsWith(backgroundFile(*hub), "game_choose_bg.png"));
 }
 
+// Where a tagged child of the hub stands in its drawing order (-1 when it is not there).
+int drawnAt(const KemoChooseScene& hub, int tag) {
+  const auto& children = hub.children();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (children[i]->tag() == tag) return static_cast<int>(i);
+  return -1;
+}
+
+// A new skin's carriage is drawn where the old one was: the progress bar, its "60 s" and its
+// little train stay over it, on a journey's visit and on a new journey's START alike.
+TEST(Shop, ANewSkinsCarriageStaysUnderTheProgressBar) {
+  constexpr int kBackground = 600, kProgressBar = 1, kBarTrain = 2;
+  for (const bool newJourney : {false, true}) {
+    SCOPED_TRACE(newJourney ? "a new journey, then START" : "a journey's visit");
+    harness::Game game(withoutLaunch());
+    dm_write("trainBuyed2", 1);
+    std::shared_ptr<KemoChooseScene> hub;
+    if (newJourney) {
+      platform = 0;
+      gFirst = 0;
+      game.start(KemoChooseScene::createScene(true));
+      hub = game.layer<KemoChooseScene>();
+      // The new journey's shop takes card taps once it has been closed and opened again.
+      press(game, *button(hub.get(), kShopClose));
+      press(game, *button(hub.get(), kDressButton));
+    } else {
+      hub = visitWithShopOpen(game, 0);
+    }
+    hub_test::tapBox(game, *hub->shopCards[1]);
+    ASSERT_EQ(dm_readint("trainKind"), 1);
+    press(game, *button(hub.get(), kShopClose));
+    if (newJourney) {
+      game.tap(108.5f, 376.5f);
+      game.frame();
+      ASSERT_FALSE(newPersent1) << "START did not start the journey";
+    }
+    game.advance(0.5);
+    ASSERT_TRUE(endsWith(backgroundFile(*hub), "game_choose_bg2.png"));
+    const int background = drawnAt(*hub, kBackground);
+    ASSERT_GE(background, 0);
+    EXPECT_LT(background, drawnAt(*hub, kProgressBar));
+    EXPECT_LT(background, drawnAt(*hub, kBarTrain));
+    EXPECT_EQ(hub->getChildByTag(kBackground)->localZOrder(), 0);
+  }
+}
+
 TEST(Shop, ACardDrawnAsOwnedIsNeverChargedFor) {
   // Any non-zero mark in the store draws the card as owned, without a buy
   // button; tapping it chooses the skin and costs nothing.
