@@ -17,9 +17,15 @@ std::string dm_documentdir;
 
 namespace {
 
+// The store every dm_ call reads and writes: the child playing now.
 sqlite3* _db_main = nullptr;
 // varb answered at the open: the file is a store of ours that may take new tables.
 bool _db_readable = false;
+// "dataset.dat", kept open for the device's own tables while another child's store is in use
+// (the same handle as _db_main while the first child plays).
+sqlite3* _db_device = nullptr;
+bool _device_readable = false;
+std::string _store_file = "dataset.dat";
 
 constexpr const char* kCreateTable =
     "create table if not exists varb(key text primary key,value text)";
@@ -244,22 +250,45 @@ sqlite3* healStore(sqlite3* db, const std::string& path) {
   return openStore(path);
 }
 
+// Opens (and mends) the store file at the path, with each commit waiting for the disk.
+sqlite3* openHealed(const std::string& path, bool& readable) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) createFreshStore(path);
+  sqlite3* db = healStore(openStore(path), path);
+  readable = prepare(db, "select key,value from varb limit 1") != nullptr;
+  // Each commit waits for the disk, so a write survives a crash right after it.
+  run(db, "pragma synchronous=full");
+  return db;
+}
+
+void closeChildStore() {
+  if (_db_main && _db_main != _db_device) sqlite3_close(_db_main);
+  _db_main = _db_device;
+  _db_readable = _device_readable;
+  _store_file = "dataset.dat";
+}
+
 } // namespace
 
 void dm_init() {
   dm_exit();
   dm_documentdir = engine::FileUtils::instance().writablePath();
-  const std::string path = dm_documentdir + "/dataset.dat";
   prepareDataDirectory(dm_documentdir);
-
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) createFreshStore(path);
-
-  _db_main = healStore(openStore(path), path);
-  _db_readable = prepare(_db_main, "select key,value from varb limit 1") != nullptr;
-  // Each commit waits for the disk, so a write survives a crash right after it.
-  run(_db_main, "pragma synchronous=full");
+  _db_device = openHealed(dm_documentdir + "/dataset.dat", _device_readable);
+  closeChildStore();
 }
+
+void dm_useStoreFile(const std::string& fileName) {
+  if (!_db_device || fileName == _store_file) return;
+  closeChildStore();
+  if (fileName == "dataset.dat") return;
+  bool readable = false;
+  _db_main = openHealed(dm_documentdir + "/" + fileName, readable);
+  _db_readable = readable;
+  _store_file = fileName;
+}
+
+const std::string& dm_storeFileName() { return _store_file; }
 
 void dm_write(const std::string& key, const std::string& value) {
   const std::string storedKey = dm_encrypt(key);
@@ -332,11 +361,16 @@ void dm_decrypt(const std::string& source, std::string& destination) { destinati
 
 sqlite3* dm_database() { return _db_readable ? _db_main : nullptr; }
 
+sqlite3* dm_deviceDatabase() { return _device_readable ? _db_device : nullptr; }
+
 void dm_exit() {
+  closeChildStore();
   _db_readable = false;
-  if (!_db_main) return;
-  sqlite3_close(_db_main);
+  _device_readable = false;
   _db_main = nullptr;
+  if (!_db_device) return;
+  sqlite3_close(_db_device);
+  _db_device = nullptr;
 }
 
 void dm_close() { dm_exit(); }

@@ -6,6 +6,7 @@
 #include "engine/log.hpp"
 #include "scenes/parents/corner_button.hpp"
 #include "scenes/parents/play_clock.hpp"
+#include "scenes/profiles/kemo_profile_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
 
@@ -37,8 +38,12 @@ void KemoDepotScene::onEnterTransitionDidFinish() {
   listener->onTouchBegan = [](const engine::Touch&) { return true; };
   engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener,
                                                                                         this);
-  // The parent may have lifted the limit: the play clock wakes the train if so.
-  parents::addCornerButton(*this, [](bool) { parents::refreshPlayClock(); });
+  // The parent may have lifted the limit: the play clock wakes the train if so. Another child
+  // chosen in the corner goes to its own journey, or sleeps here too if its day is over.
+  parents::addCornerButton(*this, [](bool childChanged) {
+    parents::refreshPlayClock();
+    if (childChanged) engine::Director::instance().replaceScene(profiles::sceneForChild());
+  });
 }
 
 void KemoDepotScene::onBtn(engine::Node* /*sender*/) {}

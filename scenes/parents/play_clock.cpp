@@ -161,6 +161,12 @@ void refreshPlayClock() {
   state.limit = limit;
 }
 
+void childChanged() {
+  refreshPlayClock();
+  clock().sleeping = playLimitReached();
+  clock().sleepAsked = false;
+}
+
 double playedTodaySeconds() { return clock().stored + clock().pending; }
 
 bool playLimitReached() {
