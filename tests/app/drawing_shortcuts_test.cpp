@@ -206,7 +206,8 @@ TEST(CrispEdgedArt, LooksTheSameWithAndWithoutTheShortcutsAndShowsWhatLiesUnder)
     scene->addChild(map, 0);
     scene->addChild(picture, 1);
     game.start(scene);
-    game.frame();
+    // Past any change-over from the scene before, so only this picture and its map show.
+    game.advance(2);
     expectSameWithAndWithoutEachShortcut(game, art.what);
     // With every shortcut on, the map shows through the clear part.
     engine::Renderer::shortcuts() = engine::DrawingShortcuts{};
