@@ -165,8 +165,7 @@ void drawBedtime(const Canvas& c) {
   cairo_restore(cr);
   fillStroke(cr, {0.45, 0.08, 0.1}, kInk, 2);
   for (int i = 0; i < 3; ++i)
-    fitText(cr, "z", c.w * 0.2 + i * 20, c.h * 0.3 - i * 9, 12 + i * 5, 14 + i * 5,
-            {0.85, 0.9, 1});
+    fitText(cr, "z", c.w * 0.2 + i * 20, c.h * 0.3 - i * 9, 12 + i * 5, 14 + i * 5, {0.85, 0.9, 1});
 }
 
 } // namespace
