@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <string>
+
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
@@ -35,6 +37,20 @@ EMSCRIPTEN_KEEPALIVE int train_game_playing_child() { return profiles::activeSlo
 EMSCRIPTEN_KEEPALIVE int train_game_add_child() {
   const auto child = profiles::add();
   return child ? child->slot : 0;
+}
+
+// How many touches reached the game, and how many a listener took (see TouchTally), by name:
+// "began", "claimed", "moved", "movedToClaimant", "ended", "endedToClaimant".
+EMSCRIPTEN_KEEPALIVE int train_game_touches(const char* what) {
+  const auto& tally = engine::Director::instance().eventDispatcher().touchTally();
+  const std::string name = what ? what : "";
+  if (name == "began") return tally.began;
+  if (name == "claimed") return tally.claimed;
+  if (name == "moved") return tally.moved;
+  if (name == "movedToClaimant") return tally.movedToClaimant;
+  if (name == "ended") return tally.ended;
+  if (name == "endedToClaimant") return tally.endedToClaimant;
+  return -1;
 }
 
 // Where the last touch began, in the game's design points (origin bottom left).
