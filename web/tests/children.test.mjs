@@ -26,10 +26,20 @@ describe("two children in the page", () => {
     const profile = browser.newProfile();
     try {
       const chromium = await browser.launch(profile);
-      // The first child earns a journey's coins; a sister is added.
-      const page = await browser.openGame(chromium, url, { query: JOURNEY_RESULTS });
-      await page.waitForFunction(() => Module._train_game_money() > 0, { timeout: 30000 });
-      const earned = await money(page);
+      // A journey's coins, from a try of the results screen on its scratch store, given to the
+      // first child as a parent's backup would; then a sister is added.
+      const tried = await browser.openGame(chromium, url, { query: JOURNEY_RESULTS });
+      await tried.waitForFunction(() => Module._train_game_money() > 0, { timeout: 30000 });
+      const earned = await money(tried);
+      const store = await tried.evaluate(() => btoa(String.fromCharCode(...FS.readFile("/try/dataset.dat"))));
+      await tried.close();
+      const backup = JSON.stringify({ kind: "train-journey-progress", version: 1, files: { "dataset.dat": store } });
+      const page = await browser.openGame(chromium, url);
+      const restarted = page.waitForNavigation();
+      assert.equal(await page.evaluate((text) => window.trainGame.restore(text), backup), null);
+      await restarted;
+      await browser.waitForFirstFrame(page);
+      assert.equal(await money(page), earned);
       assert.equal(await page.evaluate(() => Module._train_game_add_child()), 2);
       await kept(page);
 
