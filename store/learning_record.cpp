@@ -1,5 +1,7 @@
 #include "store/learning_record.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -72,30 +74,47 @@ void openTable(sqlite3* db, const Table& table) {
     engine::log("the learning record's table %s cannot be rebuilt: %s", table.name, error.c_str());
 }
 
-// Moves the oldest answers beyond the limit into their day's summary row.
-bool foldOldAnswers(sqlite3* db, std::string* error) {
-  auto count = prepare(db, "select count(*) from learning_answer");
-  if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
-    *error = databaseError(db);
+// The id of the newest answer beyond the kept ones, found by walking only the kept ones
+// (the id's own index), so it costs the same however many wait; INT64_MIN when none waits.
+bool newestUnkeptId(sqlite3* db, int64_t& id, std::string* error) {
+  auto query = prepare(db, "select id from learning_answer order by id desc limit 1 offset ?");
+  if (!query) {
+    if (error) *error = databaseError(db);
     return false;
   }
-  const int64_t excess = sqlite3_column_int64(count.get(), 0) - static_cast<int64_t>(kKeptAnswers);
-  count.reset();
-  if (excess <= 0) return true;
+  store_sql::bind(query.get(), {Value(static_cast<int64_t>(kKeptAnswers))});
+  const int step = sqlite3_step(query.get());
+  if (step != SQLITE_ROW && step != SQLITE_DONE) {
+    if (error) *error = databaseError(db);
+    return false;
+  }
+  id = step == SQLITE_ROW ? sqlite3_column_int64(query.get(), 0) : INT64_MIN;
+  return true;
+}
+
+// Moves the oldest answers beyond the limit into their day's summary row, at most
+// kFoldStep of them with each answer kept: a record that never folded (or a hostile one)
+// shrinks over the next answers instead of holding up one answer for seconds.
+bool foldOldAnswers(sqlite3* db, std::string* error) {
+  int64_t cut = INT64_MIN;
+  if (!newestUnkeptId(db, cut, error)) return false;
+  if (cut == INT64_MIN) return true;
+  const std::vector<Value> oldest = {Value(cut), Value(static_cast<int64_t>(kFoldStep))};
   return run(db,
              "insert into learning_day(game,day,answers,correct,first_tries,first_try_correct,"
              "seconds) select game,day,count(*),sum(correct),sum(first_try),"
              "sum(correct*first_try),sum(seconds) from "
-             "(select * from learning_answer order by id limit ?1) where true group by game,day "
+             "(select * from learning_answer where id<=?1 order by id limit ?2) where true "
+             "group by game,day "
              "on conflict(game,day) do update set answers=answers+excluded.answers,"
              "correct=correct+excluded.correct,first_tries=first_tries+excluded.first_tries,"
              "first_try_correct=first_try_correct+excluded.first_try_correct,"
              "seconds=seconds+excluded.seconds",
-             {Value(excess)}, error) &&
+             oldest, error) &&
          run(db,
              "delete from learning_answer where id in "
-             "(select id from learning_answer order by id limit ?1)",
-             {Value(excess)}, error);
+             "(select id from learning_answer where id<=?1 order by id limit ?2)",
+             oldest, error);
 }
 
 bool insertAnswer(sqlite3* db, const Answer& answer, std::string* error) {
@@ -171,12 +190,13 @@ bool recordAnswer(const Answer& answer) {
   return false;
 }
 
-std::vector<Answer> keptAnswers() {
+std::vector<Answer> answersAfter(int64_t afterId, size_t most) {
   std::vector<Answer> answers;
   auto query = prepare(dm_database(), "select id,game,asked,expected,given,detail,correct,"
                                       "first_try,hint,seconds,at,day from learning_answer "
-                                      "order by id");
+                                      "where id>? order by id limit ?");
   if (!query) return answers;
+  store_sql::bind(query.get(), {Value(afterId), Value(static_cast<int64_t>(most))});
   while (sqlite3_step(query.get()) == SQLITE_ROW) {
     sqlite3_stmt* row = query.get();
     Answer answer;
@@ -197,18 +217,59 @@ std::vector<Answer> keptAnswers() {
   return answers;
 }
 
-std::vector<DaySummary> foldedDays() {
+std::vector<Answer> keptAnswers() {
+  int64_t cut = INT64_MIN;
+  if (!newestUnkeptId(dm_database(), cut, nullptr)) return {};
+  return answersAfter(cut, kKeptAnswers);
+}
+
+namespace {
+
+// A count of a hostile or very old record may pass what an int holds.
+int clampedCount(sqlite3_stmt* row, int column) {
+  return static_cast<int>(std::clamp<int64_t>(sqlite3_column_int64(row, column), INT_MIN, INT_MAX));
+}
+
+bool isOneOfTheGames(const std::string& game) {
+  for (const char* known : {kEnergy, kLuggage, kSeat, kFood, kPuzzle})
+    if (game == known) return true;
+  return false;
+}
+
+} // namespace
+
+std::vector<DaySummary> foldedDays(const std::string& since) {
   std::vector<DaySummary> days;
-  auto query = prepare(dm_database(), "select game,day,answers,correct,first_tries,"
-                                      "first_try_correct,seconds from learning_day "
-                                      "order by day,game");
+  int64_t cut = INT64_MIN;
+  if (!newestUnkeptId(dm_database(), cut, nullptr)) return days;
+  // Answers beyond the kept ones that have not been folded yet count as if they had been.
+  auto query = prepare(dm_database(),
+                       "select game,day,sum(answers),sum(correct),sum(first_tries),"
+                       "sum(first_try_correct),sum(seconds) from ("
+                       "select game,day,answers,correct,first_tries,first_try_correct,seconds "
+                       "from learning_day union all "
+                       "select game,day,count(*),sum(correct),sum(first_try),"
+                       "sum(correct*first_try),sum(seconds) from learning_answer where id<=? "
+                       "group by game,day) group by game,day order by day,game");
   if (!query) return days;
+  store_sql::bind(query.get(), {Value(cut)});
+  DaySummary older;
+  bool anyOlder = false;
   while (sqlite3_step(query.get()) == SQLITE_ROW) {
     sqlite3_stmt* row = query.get();
-    days.push_back({columnText(row, 0), columnText(row, 1), sqlite3_column_int(row, 2),
-                    sqlite3_column_int(row, 3), sqlite3_column_int(row, 4),
-                    sqlite3_column_int(row, 5), sqlite3_column_double(row, 6)});
+    DaySummary day{columnText(row, 0),           columnText(row, 1),   clampedCount(row, 2),
+                   clampedCount(row, 3),         clampedCount(row, 4), clampedCount(row, 5),
+                   sqlite3_column_double(row, 6)};
+    if (since.empty() || (day.day >= since && isOneOfTheGames(day.game))) {
+      days.push_back(std::move(day));
+      continue;
+    }
+    // Before the days asked for: only their number of answers is kept, in one row.
+    anyOlder = true;
+    older.answers =
+        static_cast<int>(std::min<int64_t>(int64_t{older.answers} + day.answers, INT_MAX));
   }
+  if (anyOlder) days.insert(days.begin(), older);
   return days;
 }
 
@@ -237,10 +298,13 @@ double playSeconds(const std::string& day) {
   return sqlite3_column_double(query.get(), 0);
 }
 
-std::vector<std::pair<std::string, double>> playDays() {
+std::vector<std::pair<std::string, double>> playDays(const std::string& since) {
   std::vector<std::pair<std::string, double>> days;
-  auto query = prepare(dm_database(), "select day,seconds from play_day order by day");
+  // A time below zero (an edited file) is no play at all.
+  auto query =
+      prepare(dm_database(), "select day,max(seconds,0) from play_day where day>=? order by day");
   if (!query) return days;
+  store_sql::bind(query.get(), {since});
   while (sqlite3_step(query.get()) == SQLITE_ROW)
     days.emplace_back(columnText(query.get(), 0), sqlite3_column_double(query.get(), 1));
   return days;

@@ -1,5 +1,7 @@
 #include "engine/picture_decoder.hpp"
 
+#include "engine/picture_limits.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
@@ -35,6 +37,7 @@ struct Decoded {
 // The one pixel format every picture is kept in, whatever the file held.
 Decoded decode(const std::string& fullPath) {
   Decoded result;
+  if (result.error = pictureProblem(fullPath); !result.error.empty()) return result;
   SDL_Surface* loaded = IMG_Load(fullPath.c_str());
   if (!loaded) {
     result.error = IMG_GetError();
