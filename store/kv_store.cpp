@@ -410,7 +410,7 @@ bool dm_openForReading(std::string& why) {
   }
   const Inspection found = inspectStore(db);
   if (found.shape != StoreShape::usable) {
-    why = path + " is not saved progress that can be read (" +
+    why = path + " is not a saved game that can be read (" +
           (found.reason.empty() ? std::string("no table varb") : found.reason) +
           "); nothing in the folder was changed";
     sqlite3_close(db);
