@@ -313,6 +313,18 @@ TEST(Autoplay, AJourneyCutShortByTheTimeLimitFails) {
   EXPECT_NE(run.err.find("autoplay: the journey was not finished"), std::string::npos) << run.err;
 }
 
+// Saved money at the largest number it holds stays there: the journey's coins cannot carry it
+// over, and the child expects exactly that.
+TEST(Autoplay, SavedMoneyAtTheLargestSumStaysThere) {
+  TempDir data, scratch;
+  saveBefore(data.path(), "money", "2147483647");
+  const GameRun run = runGame(
+      {"--data", data.path().string(), "--headless", "900", "--autoplay=perfect,seed=5", "--trace"},
+      scratch.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("saved money 2147483647 -> 2147483647"), std::string::npos) << run.out;
+}
+
 // A journey whose counters were tampered with before the start gives what the rules do not;
 // the child says what it expected and what it saw.
 struct Tampered {
