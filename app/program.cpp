@@ -211,7 +211,9 @@ int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
 
   auto& files = engine::FileUtils::instance();
   if (!options.assetRoot.empty()) {
+#ifndef __EMSCRIPTEN__
     // Without trainGame/ every picture is missing: a black screen that looks like a game.
+    // (The page names its own folder, whose art may still be arriving.)
     std::error_code error;
     if (!std::filesystem::is_directory(std::filesystem::path(options.assetRoot) / "trainGame",
                                        error)) {
@@ -219,6 +221,7 @@ int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
              << " holds no trainGame/ folder; give the folder that holds trainGame/\n";
       return 2;
     }
+#endif
     files.setAssetRoot(options.assetRoot);
   }
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);

@@ -146,12 +146,22 @@ int runReportMode(bool printReport, const std::string& csvPath, std::ostream& ou
     return 1;
   }
   int status = 0;
+  learning::takeReadError();
+  // A record that stops being readable part of the way is not reported as if it were whole.
+  const auto readWhole = [&errors, &status](const char* what) {
+    const std::string why = learning::takeReadError();
+    if (why.empty()) return;
+    errors << "train-game: the " << what << " could not read every answer (" << why
+           << "): the saved progress is damaged\n";
+    status = 1;
+  };
   if (printReport) {
     out << reportForTerminal() << std::flush;
     if (!out) {
       errors << "train-game: could not write the report (is the disk full?)\n";
       status = 1;
     }
+    readWhole("report");
   }
   if (!csvPath.empty()) {
     std::ofstream csv(csvPath, std::ios::binary | std::ios::trunc);
@@ -161,6 +171,7 @@ int runReportMode(bool printReport, const std::string& csvPath, std::ostream& ou
       errors << "train-game: could not write the answers to " << csvPath << "\n";
       status = 1;
     }
+    readWhole("CSV");
   }
   dm_close();
   return status;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "engine/clock.hpp"
 #include "engine/log.hpp"
@@ -47,6 +48,18 @@ constexpr Table kTables[] = {
 
 std::string databaseError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "the store is closed"; }
 
+// Why the last reading of the record stopped before its end, for the report to say.
+std::string lastReadError;
+
+// Steps a query of the record: true with a row, false at the end or when the read fails,
+// which is noted.
+bool nextRow(sqlite3_stmt* query) {
+  const int step = sqlite3_step(query);
+  if (step == SQLITE_ROW) return true;
+  if (step != SQLITE_DONE) lastReadError = databaseError(sqlite3_db_handle(query));
+  return false;
+}
+
 // Empty when the table reads from end to end; otherwise why not.
 std::string checkTable(sqlite3* db, const Table& table) {
   auto query = prepare(db, table.check);
@@ -85,7 +98,8 @@ bool newestUnkeptId(sqlite3* db, int64_t& id, std::string* error) {
   store_sql::bind(query.get(), {Value(static_cast<int64_t>(kKeptAnswers))});
   const int step = sqlite3_step(query.get());
   if (step != SQLITE_ROW && step != SQLITE_DONE) {
-    if (error) *error = databaseError(db);
+    lastReadError = databaseError(db);
+    if (error) *error = lastReadError;
     return false;
   }
   id = step == SQLITE_ROW ? sqlite3_column_int64(query.get(), 0) : INT64_MIN;
@@ -100,10 +114,11 @@ bool foldOldAnswers(sqlite3* db, std::string* error) {
   if (!newestUnkeptId(db, cut, error)) return false;
   if (cut == INT64_MIN) return true;
   const std::vector<Value> oldest = {Value(cut), Value(static_cast<int64_t>(kFoldStep))};
+  // total() rather than sum(): an edited value must not stop the fold with an overflow.
   return run(db,
              "insert into learning_day(game,day,answers,correct,first_tries,first_try_correct,"
-             "seconds) select game,day,count(*),sum(correct),sum(first_try),"
-             "sum(correct*first_try),sum(seconds) from "
+             "seconds) select game,day,count(*),total(correct),total(first_try),"
+             "total(correct*first_try),total(seconds) from "
              "(select * from learning_answer where id<=?1 order by id limit ?2) where true "
              "group by game,day "
              "on conflict(game,day) do update set answers=answers+excluded.answers,"
@@ -197,7 +212,7 @@ std::vector<Answer> answersAfter(int64_t afterId, size_t most) {
                                       "where id>? order by id limit ?");
   if (!query) return answers;
   store_sql::bind(query.get(), {Value(afterId), Value(static_cast<int64_t>(most))});
-  while (sqlite3_step(query.get()) == SQLITE_ROW) {
+  while (nextRow(query.get())) {
     sqlite3_stmt* row = query.get();
     Answer answer;
     answer.id = sqlite3_column_int64(row, 0);
@@ -230,46 +245,59 @@ int clampedCount(sqlite3_stmt* row, int column) {
   return static_cast<int>(std::clamp<int64_t>(sqlite3_column_int64(row, column), INT_MIN, INT_MAX));
 }
 
-bool isOneOfTheGames(const std::string& game) {
-  for (const char* known : {kEnergy, kLuggage, kSeat, kFood, kPuzzle})
-    if (game == known) return true;
-  return false;
-}
+// Whether a row of the record belongs to the days asked for and to a game the report
+// shows; ?2 is the first day.
+constexpr const char* kShownRow =
+    "(day>=?2 and game in ('energy','luggage','seat','food','puzzle'))";
 
 } // namespace
 
 std::vector<DaySummary> foldedDays(const std::string& since) {
   std::vector<DaySummary> days;
+  sqlite3* db = dm_database();
   int64_t cut = INT64_MIN;
-  if (!newestUnkeptId(dm_database(), cut, nullptr)) return days;
+  if (!newestUnkeptId(db, cut, nullptr)) return days;
   // Answers beyond the kept ones that have not been folded yet count as if they had been.
-  auto query = prepare(dm_database(),
-                       "select game,day,sum(answers),sum(correct),sum(first_tries),"
-                       "sum(first_try_correct),sum(seconds) from ("
-                       "select game,day,answers,correct,first_tries,first_try_correct,seconds "
-                       "from learning_day union all "
-                       "select game,day,count(*),sum(correct),sum(first_try),"
-                       "sum(correct*first_try),sum(seconds) from learning_answer where id<=? "
-                       "group by game,day) group by game,day order by day,game");
+  // Only the rows shown are grouped (a sort of every answer would take seconds on a long
+  // record); the others are only counted, in one pass. total() rather than sum(): an edited
+  // count must not stop the reading with an overflow.
+  const std::string shown = since.empty() ? "1" : kShownRow;
+  const std::string perDay =
+      "select game,day,total(answers),total(correct),total(first_tries),"
+      "total(first_try_correct),total(seconds) from ("
+      "select game,day,answers,correct,first_tries,first_try_correct,seconds from learning_day "
+      "where " +
+      shown +
+      " union all "
+      "select game,day,count(*),total(correct),total(first_try),total(correct*first_try),"
+      "total(seconds) from learning_answer where id<=?1 and " +
+      shown + " group by game,day) group by game,day order by day,game";
+  const std::vector<Value> values = {Value(cut), since};
+  auto query = prepare(db, perDay.c_str());
   if (!query) return days;
-  store_sql::bind(query.get(), {Value(cut)});
-  DaySummary older;
-  bool anyOlder = false;
-  while (sqlite3_step(query.get()) == SQLITE_ROW) {
+  store_sql::bind(query.get(), values);
+  while (nextRow(query.get())) {
     sqlite3_stmt* row = query.get();
-    DaySummary day{columnText(row, 0),           columnText(row, 1),   clampedCount(row, 2),
-                   clampedCount(row, 3),         clampedCount(row, 4), clampedCount(row, 5),
-                   sqlite3_column_double(row, 6)};
-    if (since.empty() || (day.day >= since && isOneOfTheGames(day.game))) {
-      days.push_back(std::move(day));
-      continue;
-    }
-    // Before the days asked for: only their number of answers is kept, in one row.
-    anyOlder = true;
-    older.answers =
-        static_cast<int>(std::min<int64_t>(int64_t{older.answers} + day.answers, INT_MAX));
+    days.push_back({columnText(row, 0), columnText(row, 1), clampedCount(row, 2),
+                    clampedCount(row, 3), clampedCount(row, 4), clampedCount(row, 5),
+                    sqlite3_column_double(row, 6)});
   }
-  if (anyOlder) days.insert(days.begin(), older);
+  if (since.empty()) return days;
+  // Before the days asked for, or of games the report does not show: one row of their number.
+  const std::string others = std::string("select (select total(answers) from learning_day where "
+                                         "not ") +
+                             kShownRow +
+                             ") + (select count(*) from learning_answer where id<=?1 "
+                             "and not " +
+                             kShownRow + ")";
+  auto count = prepare(db, others.c_str());
+  if (!count) return days;
+  store_sql::bind(count.get(), values);
+  if (nextRow(count.get()) && sqlite3_column_double(count.get(), 0) > 0) {
+    DaySummary older;
+    older.answers = clampedCount(count.get(), 0);
+    days.insert(days.begin(), older);
+  }
   return days;
 }
 
@@ -305,7 +333,7 @@ std::vector<std::pair<std::string, double>> playDays(const std::string& since) {
       prepare(dm_database(), "select day,max(seconds,0) from play_day where day>=? order by day");
   if (!query) return days;
   store_sql::bind(query.get(), {since});
-  while (sqlite3_step(query.get()) == SQLITE_ROW)
+  while (nextRow(query.get()))
     days.emplace_back(columnText(query.get(), 0), sqlite3_column_double(query.get(), 1));
   return days;
 }
@@ -322,6 +350,8 @@ void eraseRecord() {
   store_sql::rollbackIfOpen(db);
   engine::log("err:%s when erasing the learning record", error.c_str());
 }
+
+std::string takeReadError() { return std::exchange(lastReadError, {}); }
 
 std::string localDay(int64_t calendarSeconds) {
   const auto seconds = static_cast<std::time_t>(calendarSeconds);

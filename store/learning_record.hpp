@@ -100,6 +100,10 @@ double playSeconds(const std::string& day);
 // Every kept day from `since` on, oldest first; a time below zero reads as none.
 std::vector<std::pair<std::string, double>> playDays(const std::string& since = {});
 
+// Why a reading of the answers, summaries or days above stopped before the end (a damaged
+// page), or "" when every one read to its end; asking forgets it.
+std::string takeReadError();
+
 // Forgets every answer, summary and day of play (the parents' reset).
 void eraseRecord();
 

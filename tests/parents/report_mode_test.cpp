@@ -180,6 +180,33 @@ TEST(ReportMode, AStoreItCannotReadIsReportedAndLeftAsItIs) {
   }
 }
 
+// The saved game opens, but the answers stop being readable part of the way: the report and
+// the CSV say so and fail, instead of reporting what was read as the whole record.
+TEST(ReportMode, AnswersDamagedPartOfTheWayFailTheReport) {
+  harness::Game game(harness::withoutLaunch());
+  keepAnswers({});
+  const fs::path store = game.dataDir() / "dataset.dat";
+  execOn(store, "with recursive n(i) as (select 1 union all select i+1 from n where i<3000) "
+                "insert into learning_answer(game,asked,expected,given,detail,correct,first_try,"
+                "hint,seconds,at,day) select 'seat',printf('%0100d',i),'5','5','',1,1,0,1.0,0,"
+                "'2027-01-01' from n");
+  // The last page, a page of answers: its header overwritten.
+  const auto size = fs::file_size(store);
+  {
+    std::fstream file(store, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(size - 4096));
+    file << std::string(64, '\x7f');
+  }
+  for (const char* mode : {"--report", "--report-csv"}) {
+    std::vector<std::string> args = {"--data", game.dataDir().string(), mode};
+    if (std::string(mode) == "--report-csv") args.push_back((game.dataDir() / "a.csv").string());
+    std::string out, errors;
+    EXPECT_EQ(runWith(args, out, errors), 1) << mode;
+    EXPECT_THAT(errors, HasSubstr("could not read every answer (database disk image is malformed)"))
+        << mode;
+  }
+}
+
 // Standard output on a full disk: the report says it could not be written, and fails.
 TEST(ReportMode, AReportThatCannotBeWrittenFails) {
   harness::Game game(harness::withoutLaunch());
