@@ -105,8 +105,8 @@ std::string reportForTerminal() {
     day.game = escapedForTerminal(day.game, false);
     day.day = escapedForTerminal(day.day, false);
   }
-  const parents::Report report =
-      parents::buildReport(answers, folded, learning::playDays(firstDay), today);
+  const parents::Report report = parents::buildReport(answers, folded, learning::playDays(firstDay),
+                                                      today, learning::skippedStops());
   return escapedForTerminal(parents::reportText(report), true);
 }
 

@@ -50,6 +50,7 @@ learning::Answer oneAnswer() {
           .right = true,
           .firstTry = true,
           .hintUsed = false,
+          .fingerShown = false,
           .seconds = 2,
           .when = 1'800'000'000,
           .day = ""};

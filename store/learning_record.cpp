@@ -33,17 +33,40 @@ constexpr Table kTables[] = {
      "create table if not exists learning_answer(id integer primary key,game text not null,"
      "asked text not null,expected text not null,given text not null,detail text not null,"
      "correct integer not null,first_try integer not null,hint integer not null,"
-     "seconds real not null,at integer not null,day text not null)",
-     "select id,game,asked,expected,given,detail,correct,first_try,hint,seconds,at,day "
+     "seconds real not null,at integer not null,day text not null,"
+     "finger integer not null default 0)",
+     "select id,game,asked,expected,given,detail,correct,first_try,hint,seconds,at,day,finger "
      "from learning_answer"},
     {"learning_day",
      "create table if not exists learning_day(game text not null,day text not null,"
      "answers integer not null,correct integer not null,first_tries integer not null,"
      "first_try_correct integer not null,"
-     "seconds real not null,primary key(game,day))",
-     "select game,day,answers,correct,first_tries,first_try_correct,seconds from learning_day"},
+     "seconds real not null,hinted integer not null default 0,primary key(game,day))",
+     "select game,day,answers,correct,first_tries,first_try_correct,seconds,hinted "
+     "from learning_day"},
     {"play_day", "create table if not exists play_day(day text primary key,seconds real not null)",
      "select day,seconds from play_day"},
+    {"learning_skip",
+     "create table if not exists learning_skip(id integer primary key,game text not null,"
+     "at integer not null,day text not null)",
+     "select id,game,at,day from learning_skip"},
+};
+
+// Columns later versions of the game added to a table, with what older rows get.
+struct AddedColumn {
+  const char* table;
+  const char* column;
+  const char* declaration;
+  // Run once, when the column is added to a table of an older game.
+  const char* mendOlderRows;
+};
+
+constexpr AddedColumn kAddedColumns[] = {
+    // Older games kept the first-play finger of the drag games as a hint: it was the game's,
+    // not the child's asking, so it moves to its own column.
+    {"learning_answer", "finger", "integer not null default 0",
+     "update learning_answer set finger=hint,hint=0 where game in ('luggage','seat','food')"},
+    {"learning_day", "hinted", "integer not null default 0", nullptr},
 };
 
 std::string databaseError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "the store is closed"; }
@@ -71,12 +94,40 @@ std::string checkTable(sqlite3* db, const Table& table) {
   return {};
 }
 
+bool hasColumn(sqlite3* db, const char* table, const char* column) {
+  auto query = prepare(db, "select name from pragma_table_info(?)");
+  if (!query) return false;
+  store_sql::bind(query.get(), {std::string(table)});
+  while (sqlite3_step(query.get()) == SQLITE_ROW)
+    if (columnText(query.get(), 0) == column) return true;
+  return false;
+}
+
+// A table kept by an older game gets the columns it lacks, its rows kept.
+void addMissingColumns(sqlite3* db, const Table& table) {
+  for (const AddedColumn& added : kAddedColumns) {
+    if (std::string(added.table) != table.name || hasColumn(db, added.table, added.column))
+      continue;
+    std::string error;
+    const std::string alter = std::string("alter table ") + added.table + " add column " +
+                              added.column + " " + added.declaration;
+    const bool ok = run(db, "begin immediate", {}, &error) && run(db, alter.c_str(), {}, &error) &&
+                    (!added.mendOlderRows || run(db, added.mendOlderRows, {}, &error)) &&
+                    run(db, "commit", {}, &error);
+    if (ok) continue;
+    store_sql::rollbackIfOpen(db);
+    engine::log("the learning record's table %s cannot take its column %s: %s", added.table,
+                added.column, error.c_str());
+  }
+}
+
 void openTable(sqlite3* db, const Table& table) {
   std::string error;
   if (!run(db, table.create, {}, &error)) {
     engine::log("the learning record's table %s cannot be made: %s", table.name, error.c_str());
     return;
   }
+  addMissingColumns(db, table);
   const std::string damage = checkTable(db, table);
   if (damage.empty()) return;
   // Only this table goes: the coins and everything else in the file stay as they are.
@@ -117,14 +168,14 @@ bool foldOldAnswers(sqlite3* db, std::string* error) {
   // total() rather than sum(): an edited value must not stop the fold with an overflow.
   return run(db,
              "insert into learning_day(game,day,answers,correct,first_tries,first_try_correct,"
-             "seconds) select game,day,count(*),total(correct),total(first_try),"
-             "total(correct*first_try),total(seconds) from "
+             "seconds,hinted) select game,day,count(*),total(correct),total(first_try),"
+             "total(correct*first_try*(1-hint)),total(seconds),total(hint) from "
              "(select * from learning_answer where id<=?1 order by id limit ?2) where true "
              "group by game,day "
              "on conflict(game,day) do update set answers=answers+excluded.answers,"
              "correct=correct+excluded.correct,first_tries=first_tries+excluded.first_tries,"
              "first_try_correct=first_try_correct+excluded.first_try_correct,"
-             "seconds=seconds+excluded.seconds",
+             "seconds=seconds+excluded.seconds,hinted=hinted+excluded.hinted",
              oldest, error) &&
          run(db,
              "delete from learning_answer where id in "
@@ -138,10 +189,11 @@ bool insertAnswer(sqlite3* db, const Answer& answer, std::string* error) {
   const bool ok =
       run(db,
           "insert into learning_answer(game,asked,expected,given,detail,correct,first_try,hint,"
-          "seconds,at,day) values(?,?,?,?,?,?,?,?,?,?,?)",
+          "seconds,at,day,finger) values(?,?,?,?,?,?,?,?,?,?,?,?)",
           {answer.game, answer.asked, answer.expected, answer.given, answer.detail,
            Value(int64_t{answer.right}), Value(int64_t{answer.firstTry}),
-           Value(int64_t{answer.hintUsed}), Value(answer.seconds), Value(answer.when), day},
+           Value(int64_t{answer.hintUsed}), Value(answer.seconds), Value(answer.when), day,
+           Value(int64_t{answer.fingerShown})},
           error) &&
       foldOldAnswers(db, error) && run(db, "commit", {}, error);
   if (!ok) store_sql::rollbackIfOpen(db);
@@ -165,6 +217,7 @@ void Question::ask(const char* game, std::string asked, std::string expected, st
   detail_ = std::move(detail);
   askedAt_ = engine::gameTime();
   hintUsed_ = false;
+  fingerShown_ = false;
   answers_ = 0;
 }
 
@@ -179,6 +232,7 @@ void Question::answer(const std::string& given, bool right) {
   kept.right = right;
   kept.firstTry = answers_ == 0;
   kept.hintUsed = hintUsed_;
+  kept.fingerShown = fingerShown_;
   kept.seconds = engine::gameTime() - askedAt_;
   kept.when = engine::calendarSeconds();
   ++answers_;
@@ -208,7 +262,7 @@ bool recordAnswer(const Answer& answer) {
 std::vector<Answer> answersAfter(int64_t afterId, size_t most) {
   std::vector<Answer> answers;
   auto query = prepare(dm_database(), "select id,game,asked,expected,given,detail,correct,"
-                                      "first_try,hint,seconds,at,day from learning_answer "
+                                      "first_try,hint,seconds,at,day,finger from learning_answer "
                                       "where id>? order by id limit ?");
   if (!query) return answers;
   store_sql::bind(query.get(), {Value(afterId), Value(static_cast<int64_t>(most))});
@@ -227,6 +281,7 @@ std::vector<Answer> answersAfter(int64_t afterId, size_t most) {
     answer.seconds = sqlite3_column_double(row, 9);
     answer.when = sqlite3_column_int64(row, 10);
     answer.day = columnText(row, 11);
+    answer.fingerShown = sqlite3_column_int64(row, 12) != 0;
     answers.push_back(std::move(answer));
   }
   return answers;
@@ -264,13 +319,14 @@ std::vector<DaySummary> foldedDays(const std::string& since) {
   const std::string shown = since.empty() ? "1" : kShownRow;
   const std::string perDay =
       "select game,day,total(answers),total(correct),total(first_tries),"
-      "total(first_try_correct),total(seconds) from ("
-      "select game,day,answers,correct,first_tries,first_try_correct,seconds from learning_day "
-      "where " +
+      "total(first_try_correct),total(seconds),total(hinted) from ("
+      "select game,day,answers,correct,first_tries,first_try_correct,seconds,hinted "
+      "from learning_day where " +
       shown +
       " union all "
-      "select game,day,count(*),total(correct),total(first_try),total(correct*first_try),"
-      "total(seconds) from learning_answer where id<=?1 and " +
+      "select game,day,count(*),total(correct),total(first_try),"
+      "total(correct*first_try*(1-hint)),total(seconds),total(hint) from learning_answer "
+      "where id<=?1 and " +
       shown + " group by game,day) group by game,day order by day,game";
   const std::vector<Value> values = {Value(cut), since};
   auto query = prepare(db, perDay.c_str());
@@ -280,7 +336,7 @@ std::vector<DaySummary> foldedDays(const std::string& since) {
     sqlite3_stmt* row = query.get();
     days.push_back({columnText(row, 0), columnText(row, 1), clampedCount(row, 2),
                     clampedCount(row, 3), clampedCount(row, 4), clampedCount(row, 5),
-                    sqlite3_column_double(row, 6)});
+                    clampedCount(row, 7), sqlite3_column_double(row, 6)});
   }
   if (since.empty()) return days;
   // Before the days asked for, or of games the report does not show: one row of their number.
@@ -299,6 +355,26 @@ std::vector<DaySummary> foldedDays(const std::string& since) {
     days.insert(days.begin(), older);
   }
   return days;
+}
+
+void recordSkippedStop(const std::string& game) {
+  sqlite3* db = dm_database();
+  if (!db) return;
+  const int64_t when = engine::calendarSeconds();
+  std::string error;
+  if (run(db, "insert into learning_skip(game,at,day) values(?,?,?)",
+          {game, Value(when), localDay(when)}, &error))
+    return;
+  engine::log("err:%s when keeping the stop of %s that went by", error.c_str(), game.c_str());
+}
+
+std::vector<SkippedStop> skippedStops() {
+  std::vector<SkippedStop> stops;
+  auto query = prepare(dm_database(), "select game,day from learning_skip order by id");
+  if (!query) return stops;
+  while (sqlite3_step(query.get()) == SQLITE_ROW)
+    stops.push_back({columnText(query.get(), 0), columnText(query.get(), 1)});
+  return stops;
 }
 
 void addPlaySeconds(const std::string& day, double seconds) {
@@ -338,14 +414,16 @@ std::vector<std::pair<std::string, double>> playDays(const std::string& since) {
   return days;
 }
 
-void eraseRecord() {
+void eraseRecord(const std::string& keptPlayDay) {
   sqlite3* db = dm_database();
   if (!db) return;
   std::string error;
   const bool ok = run(db, "begin immediate", {}, &error) &&
                   run(db, "delete from learning_answer", {}, &error) &&
                   run(db, "delete from learning_day", {}, &error) &&
-                  run(db, "delete from play_day", {}, &error) && run(db, "commit", {}, &error);
+                  run(db, "delete from learning_skip", {}, &error) &&
+                  run(db, "delete from play_day where day<>?", {keptPlayDay}, &error) &&
+                  run(db, "commit", {}, &error);
   if (ok) return;
   store_sql::rollbackIfOpen(db);
   engine::log("err:%s when erasing the learning record", error.c_str());

@@ -37,11 +37,12 @@ struct Answer {
   std::string given;    // what the child gave ("" when nothing was given)
   std::string detail;   // the food's language ("en" / "zh"), the puzzle's swaps
   bool right = false;
-  bool firstTry = false; // the first answer given to its question
-  bool hintUsed = false;
-  double seconds = 0; // from the question to this answer, game time
-  int64_t when = 0;   // calendar seconds
-  std::string day;    // the local day of `when`, "2027-01-15"
+  bool firstTry = false;    // the first answer given to its question
+  bool hintUsed = false;    // the child asked for help: held the hint, opened the picture
+  bool fingerShown = false; // the first-play finger the game showed by itself
+  double seconds = 0;       // from the question to this answer, game time
+  int64_t when = 0;         // calendar seconds
+  std::string day;          // the local day of `when`, "2027-01-15"
 };
 
 // Older answers of one game and day, folded together.
@@ -50,18 +51,28 @@ struct DaySummary {
   std::string day;
   int answers = 0;
   int right = 0;
-  int firstTries = 0; // the questions: an answer that was the first to its question
-  int firstTryRight = 0;
-  double seconds = 0; // summed
+  int firstTries = 0;    // the questions: an answer that was the first to its question
+  int firstTryRight = 0; // right at the first try without a hint
+  int hinted = 0;        // answers given with a hint
+  double seconds = 0;    // summed
+};
+
+// A stop whose game the child did not play: the leg ran out first (the child
+// looked elsewhere, or the shop was open).
+struct SkippedStop {
+  std::string game;
+  std::string day;
 };
 
 // One question as a game puts it to the child: when it came up (game time),
-// whether the hint showed, and whether it has been answered before. Every
+// whether the child asked for the hint or the game showed its first-play
+// finger, and whether it has been answered before. Every
 // answer to it is kept at once; a right one ends the question.
 class Question {
 public:
   void ask(const char* game, std::string asked, std::string expected, std::string detail = {});
   void useHint() { hintUsed_ = true; }
+  void showFinger() { fingerShown_ = true; }
   // Keeps one answer; nothing when no question is being asked.
   void answer(const std::string& given, bool right);
   bool isAsked() const { return asked_; }
@@ -73,6 +84,7 @@ private:
   std::string game_, askedText_, expected_, detail_;
   double askedAt_ = 0;
   bool hintUsed_ = false;
+  bool fingerShown_ = false;
   int answers_ = 0;
 };
 
@@ -94,6 +106,11 @@ std::vector<Answer> answersAfter(int64_t afterId, size_t most);
 // of answers, so a record of any length reads in little memory.
 std::vector<DaySummary> foldedDays(const std::string& since = {});
 
+// Keeps a stop that went by without its game (the day taken from the calendar now).
+void recordSkippedStop(const std::string& game);
+// Every kept skipped stop, oldest first.
+std::vector<SkippedStop> skippedStops();
+
 // Play time, in game seconds, by local day.
 void addPlaySeconds(const std::string& day, double seconds);
 double playSeconds(const std::string& day);
@@ -104,8 +121,10 @@ std::vector<std::pair<std::string, double>> playDays(const std::string& since = 
 // page), or "" when every one read to its end; asking forgets it.
 std::string takeReadError();
 
-// Forgets every answer, summary and day of play (the parents' reset).
-void eraseRecord();
+// Forgets every answer, summary, skipped stop and day of play (the parents'
+// reset), except the play of `keptPlayDay`: today's play stays counted, so a
+// reset does not lift the daily limit.
+void eraseRecord(const std::string& keptPlayDay = {});
 
 // The local calendar day of calendar seconds, "YYYY-MM-DD".
 std::string localDay(int64_t calendarSeconds);

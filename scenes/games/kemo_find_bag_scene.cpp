@@ -178,7 +178,7 @@ void KemoFindBagScene::moveStop(engine::Node* /*sender*/) {
   engine::AudioEngine::instance().playEffect(voiceOfColour(asked));
   askedQuestion.ask(learning::kLuggage, colourName(asked), colourName(asked));
   if (!firstPlay(kFirstPlayKey) && !bagPlaceOrder.empty() && !bagPoints.empty()) {
-    askedQuestion.useHint();
+    askedQuestion.showFinger();
     // From the right bag's rack place to where the character stands.
     const engine::Vec2 start = bagPoints[static_cast<size_t>(bagPlaceOrder.front())];
     startFingerHint({start.x + kSlide, start.y}, kStandingPoint);

@@ -207,7 +207,7 @@ void KemoFindChairScene::moveEnd(engine::Node* /*sender*/) {
                     std::to_string(firstAddend) + "+" + std::to_string(secondAddend),
                     std::to_string(answer));
   if (!firstPlay(kFirstKey)) {
-    askedQuestion.useHint();
+    askedQuestion.showFinger();
     startFingerHint();
   }
 }

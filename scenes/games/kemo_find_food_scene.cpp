@@ -166,7 +166,7 @@ void KemoFindFoodScene::peopleMoveEnd(engine::Node* /*sender*/) {
                  COORD_SCENE);
   engine::AudioEngine::instance().playEffect(voiceOf(askedFood, chinese != 0));
   if (!firstPlay(kFirstPlayKey)) {
-    askedQuestion.useHint();
+    askedQuestion.showFinger();
     startFingerHint();
   } else
     enableTouches();

@@ -2,6 +2,7 @@
 // exclamation mark, and the progress bar whose train measures a leg's 60 s.
 
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/director.hpp"
 #include "scenes/games/kemo_energy_scene.hpp"
@@ -13,6 +14,7 @@
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
+#include "store/learning_record.hpp"
 
 using engine::Vec2;
 using hub::kSceneCoords;
@@ -134,6 +136,12 @@ void KemoChooseScene::trainMove() {
 
 void KemoChooseScene::trainMoveEnd(engine::Node* /*node*/) {
   // The leg's time is up: the train travels on, whether or not the stop's game was played.
+  // A game left waiting is one the child did not play; the parents' report says so.
+  static const char* const kRecordNames[] = {learning::kLuggage, learning::kSeat, learning::kPuzzle,
+                                             learning::kFood, learning::kEnergy};
+  if (platform <= 4 && !basicNumArr.empty() && basicNumArr.front() >= 0 &&
+      basicNumArr.front() < static_cast<int>(std::size(kRecordNames)))
+    learning::recordSkippedStop(kRecordNames[basicNumArr.front()]);
   platform += 1;
   if (platform <= 4) {
     if (barTrain) barTrain->setPosition(kBarStart);

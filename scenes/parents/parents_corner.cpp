@@ -12,6 +12,7 @@
 #include "scenes/parents/parents_report.hpp"
 #include "scenes/parents/parents_text.hpp"
 #include "scenes/parents/play_clock.hpp"
+#include "store/game_state.hpp"
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
 
@@ -66,16 +67,27 @@ std::string playedToday() {
 
 std::string percent(int value) { return std::to_string(value) + " %"; }
 
-// A week in few words for the drawn report: "2/3, 5.0 s".
+// The report's smallest letters are as tall as the hub's own labels (the passengers' names,
+// the prices), so a parent reads it at the same distance.
+constexpr float kReportText = 20;
+
+// A week in few words for the drawn report: "2/3, 5.0 s, 1 hint".
 std::string shortWeek(const WeekFigures& week) {
-  if (week.questions == 0) return "no answers";
+  std::string line = "not played";
   char text[64];
-  std::snprintf(text, sizeof text, "%d/%d", week.firstTryRight, week.questions);
-  std::string line = text;
-  if (week.medianSeconds) {
-    std::snprintf(text, sizeof text, ", %.1f s", *week.medianSeconds);
-    line += text;
+  if (week.questions > 0) {
+    std::snprintf(text, sizeof text, "%d/%d", week.firstTryRight, week.questions);
+    line = text;
+    if (week.medianSeconds) {
+      std::snprintf(text, sizeof text, ", %.1f s", *week.medianSeconds);
+      line += text;
+    }
+    if (week.hinted > 0) line += ", " + std::to_string(week.hinted) + " hint";
+    if (week.hinted > 1) line += "s";
   }
+  if (week.notPlayed > 0)
+    line += ", " + std::to_string(week.notPlayed) + (week.notPlayed == 1 ? " stop" : " stops") +
+            " missed";
   return line;
 }
 
@@ -163,6 +175,8 @@ std::vector<std::string> ParentsCorner::texts() const {
   return lines;
 }
 
+float ParentsCorner::smallestTextHeight() const { return smallestText_; }
+
 // --- touches -----------------------------------------------------------------------
 
 bool ParentsCorner::onTouchBegan(const engine::Touch& touch) {
@@ -194,6 +208,7 @@ void ParentsCorner::clearPage() {
   removeAllChildren(true);
   buttons_.clear();
   texts_.clear();
+  smallestText_ = 0;
 }
 
 void ParentsCorner::showPage(Page page) {
@@ -222,6 +237,7 @@ void ParentsCorner::addText(const std::string& text, engine::Vec2 at, float heig
   const Align how = align < 0 ? Align::Left : align == 0 ? Align::Centre : Align::Right;
   addChild(makeText(text, at, height, kWhite, how), 2);
   texts_.emplace_back(at.y, text);
+  if (smallestText_ == 0 || height < smallestText_) smallestText_ = height;
 }
 
 void ParentsCorner::addButton(int tag, const engine::Rect& rect, const std::string& label,
@@ -234,6 +250,7 @@ void ParentsCorner::addButton(int tag, const engine::Rect& rect, const std::stri
   addChild(makeBox(rect, colour), 1, tag);
   const float height = std::min(rect.size.height * 0.55f, 40.0f);
   addChild(makeText(label, {rect.midX(), rect.midY()}, height, kWhite, Align::Centre), 2);
+  if (smallestText_ == 0 || height < smallestText_) smallestText_ = height;
   buttons_.push_back({tag, rect, std::move(press)});
 }
 
@@ -348,8 +365,9 @@ void ParentsCorner::drawSettings() {
 
 void ParentsCorner::drawConfirmReset() {
   addText("Erase all progress?", {512, 580}, 44, 0);
-  addText("Coins, trains, first plays and the learning record", {512, 500}, 26, 0);
-  addText("are gone for good.", {512, 460}, 26, 0);
+  addText("Coins, trains, first plays, the journey on its way", {512, 500}, 26, 0);
+  addText("and the learning record are gone for good.", {512, 460}, 26, 0);
+  addText("Today's play time is kept: the daily limit still holds.", {512, 400}, 26, 0);
   addButton(kEraseTag, {170, 250, 320, 100}, "Erase all", kWarningColour, [this] {
     resetProgress();
     showPage(Page::Settings);
@@ -362,37 +380,37 @@ void ParentsCorner::drawReport() {
   addText("What the child practised", {512, 735}, 34, 0);
 
   // Minutes a day as bars, today on the right.
-  addText("Minutes played, last 14 days", {60, 690}, 20, -1);
+  addText("Minutes played, last 14 days", {60, 690}, 22, -1);
   double most = 15;
   for (const auto& [day, minutes] : report.minutesByDay) most = std::max(most, minutes);
-  constexpr float kChartBottom = 480, kChartHeight = 170;
+  constexpr float kChartBottom = 490, kChartHeight = 150;
   for (size_t i = 0; i < report.minutesByDay.size(); ++i) {
     const auto& [day, minutes] = report.minutesByDay[i];
-    const float x = 66 + static_cast<float>(i) * 36;
+    const float x = 64 + static_cast<float>(i) * 34;
     const float height = static_cast<float>(minutes / most) * kChartHeight;
     if (height > 0.5f) addChild(makeBox({x, kChartBottom, 26, height}, kBarColour), 1);
     addChild(makeBox({x, kChartBottom - 2, 26, 2}, kSoft), 1);
-    addText(day.substr(8), {x + 13, kChartBottom - 16}, 16, 0);
+    addText(day.substr(8), {x + 13, kChartBottom - 18}, kReportText, 0);
     if (minutes >= 0.5)
-      addText(std::to_string(static_cast<int>(minutes + 0.5)), {x + 13, kChartBottom + height + 12},
-              14, 0);
+      addText(std::to_string(static_cast<int>(minutes + 0.5)), {x + 13, kChartBottom + height + 14},
+              kReportText, 0);
   }
 
-  addText("This week: right at once, median time", {590, 690}, 18, -1);
-  float y = 655;
+  addText("This week: right first time, median", {560, 690}, 22, -1);
+  float y = 656;
   for (const GameFigures& game : report.games) {
-    addText(game.title + ": " + shortWeek(game.thisWeek), {590, y}, 16, -1);
-    addText("last week: " + shortWeek(game.lastWeek), {614, y - 20}, 14, -1);
-    y -= 46;
+    addText(game.title + ": " + shortWeek(game.thisWeek), {560, y}, kReportText, -1);
+    addText("  last week: " + shortWeek(game.lastWeek), {560, y - 22}, kReportText, -1);
+    y -= 48;
   }
 
   auto list = [this](const char* title, float x, const std::vector<std::string>& lines,
                      const char* none) {
-    addText(title, {x, 390}, 20, -1);
-    float lineY = 360;
-    if (lines.empty()) addText(none, {x, lineY}, 15, -1);
+    addText(title, {x, 394}, 22, -1);
+    float lineY = 364;
+    if (lines.empty()) addText(none, {x, lineY}, kReportText, -1);
     for (const std::string& line : lines) {
-      addText(line, {x, lineY}, 15, -1);
+      addText(line, {x, lineY}, kReportText, -1);
       lineY -= 24;
     }
   };
@@ -421,7 +439,10 @@ void ParentsCorner::drawReport() {
   }
   list("Puzzles", 720, puzzles, "No puzzle finished yet.");
 
-  addButton(kBackTag, {382, 30, 260, 70}, "Back", false, [this] { showPage(Page::Settings); });
+  // What the figures mean, under everything, above the way back.
+  addText(kRightFirstTimeMeaning, {60, 120}, kReportText, -1);
+  addText(kMedianMeaning, {60, 96}, kReportText, -1);
+  addButton(kBackTag, {382, 10, 260, 64}, "Back", false, [this] { showPage(Page::Settings); });
 }
 
 // --- settings ------------------------------------------------------------------------
@@ -447,10 +468,15 @@ void ParentsCorner::changeVolume(int settings::ParentSettings::*volume, int step
 
 void ParentsCorner::resetProgress() {
   for (const char* key : kProgressKeys) dm_write(key, 0);
-  learning::eraseRecord();
+  // The journey on its way goes too: its coins would come back at its result.
+  resetGameState();
+  // Today's play stays counted: a reset is no way round the daily limit.
+  refreshPlayClock();
+  learning::eraseRecord(learning::localDay(engine::calendarSeconds()));
   refreshPlayClock();
   progressReset_ = true;
-  engine::log("the parents reset the progress: coins, trains, first plays and the record");
+  engine::log("the parents reset the progress: coins, trains, first plays, the journey and the "
+              "record");
 }
 
 } // namespace parents

@@ -65,6 +65,8 @@ public:
   engine::NodePtr button(int tag) const;
   // Every line of text on the page now, top to bottom.
   std::vector<std::string> texts() const;
+  // The height of the smallest text on the page now (buttons' labels included).
+  float smallestTextHeight() const;
 
   void close();
 
@@ -100,6 +102,7 @@ private:
   int answer_ = 0;
   std::vector<Button> buttons_;
   std::vector<std::pair<float, std::string>> texts_; // height on the page, text
+  float smallestText_ = 0;
   engine::Vec2 touchStart_;
   int touchId_ = -1;
   bool progressReset_ = false;

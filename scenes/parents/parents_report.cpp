@@ -53,6 +53,12 @@ bool isSumGame(const std::string& game) {
 
 } // namespace
 
+std::string colourForParents(const std::string& colour) {
+  // The game's own word for the dotted bag, kept as it is in the record and the CSV.
+  if (colour == "orange dots") return "orange (with dots)";
+  return colour;
+}
+
 std::string gameTitle(const std::string& game) {
   if (game == learning::kEnergy) return "Energy sums";
   if (game == learning::kLuggage) return "Bag colours";
@@ -65,7 +71,8 @@ std::string gameTitle(const std::string& game) {
 Report buildReport(const std::vector<learning::Answer>& answers,
                    const std::vector<learning::DaySummary>& folded,
                    const std::vector<std::pair<std::string, double>>& playDays,
-                   const std::string& today) {
+                   const std::string& today,
+                   const std::vector<learning::SkippedStop>& skippedStops) {
   Report report;
   report.today = today;
   report.answersKept = static_cast<int>(answers.size());
@@ -92,10 +99,11 @@ Report buildReport(const std::vector<learning::Answer>& answers,
   std::map<std::pair<std::string, std::string>, int> colours, foods;
   for (const auto& answer : answers) {
     const int week = weekOf(answer.day);
+    if (week >= 0 && answer.hintUsed) weeks[week][answer.game].hinted += 1;
     if (week >= 0 && answer.firstTry) {
       WeekFigures& figures = weeks[week][answer.game];
       figures.questions += 1;
-      if (answer.right) figures.firstTryRight += 1;
+      if (answer.right && !answer.hintUsed) figures.firstTryRight += 1;
       firstTrySeconds[week][answer.game].push_back(answer.seconds);
     }
     if (isSumGame(answer.game)) {
@@ -108,7 +116,8 @@ Report buildReport(const std::vector<learning::Answer>& answers,
       sum.longestSeconds = std::max(sum.longestSeconds, answer.seconds);
     }
     if (!answer.right && !answer.given.empty()) {
-      if (answer.game == learning::kLuggage) colours[{answer.asked, answer.given}] += 1;
+      if (answer.game == learning::kLuggage)
+        colours[{colourForParents(answer.asked), colourForParents(answer.given)}] += 1;
       if (answer.game == learning::kFood) foods[{answer.asked, answer.given}] += 1;
     }
     if (answer.game == learning::kPuzzle && answer.right)
@@ -121,6 +130,11 @@ Report buildReport(const std::vector<learning::Answer>& answers,
     WeekFigures& figures = weeks[week][day.game];
     addCapped(figures.questions, day.firstTries);
     addCapped(figures.firstTryRight, day.firstTryRight);
+    addCapped(figures.hinted, day.hinted);
+  }
+  for (const auto& stop : skippedStops) {
+    const int week = weekOf(stop.day);
+    if (week >= 0) weeks[week][stop.game].notPlayed += 1;
   }
 
   for (const char* game : kGames) {
@@ -149,14 +163,24 @@ Report buildReport() {
   const std::string today = learning::localDay(engine::calendarSeconds());
   const std::string firstDay = learning::dayBefore(today, kChartDays - 1);
   return buildReport(learning::keptAnswers(), learning::foldedDays(firstDay),
-                     learning::playDays(firstDay), today);
+                     learning::playDays(firstDay), today, learning::skippedStops());
 }
 
 std::string describeWeek(const WeekFigures& week) {
-  if (week.questions == 0) return "no answers";
-  std::string text = std::to_string(week.firstTryRight) + " of " + std::to_string(week.questions) +
-                     " right first time";
-  if (week.medianSeconds) text += ", median " + seconds(*week.medianSeconds);
+  auto count = [](int number, const char* one, const char* many) {
+    return std::to_string(number) + " " + (number == 1 ? one : many);
+  };
+  std::string text;
+  if (week.questions == 0) {
+    text = "not played";
+  } else {
+    text = std::to_string(week.firstTryRight) + " of " + std::to_string(week.questions) +
+           " right first time";
+    if (week.hinted > 0) text += ", " + count(week.hinted, "answer", "answers") + " with a hint";
+    if (week.medianSeconds) text += ", median " + seconds(*week.medianSeconds);
+  }
+  if (week.notPlayed > 0)
+    text += ", " + count(week.notPlayed, "stop", "stops") + " went by without it";
   return text;
 }
 
@@ -176,6 +200,7 @@ std::string reportText(const Report& report) {
   if (total == 0) out << "  No play in these days yet.\n";
 
   out << "\nEach game, this week against last week\n";
+  out << "  " << kRightFirstTimeMeaning << "\n  " << kMedianMeaning << "\n";
   for (const auto& game : report.games) {
     out << "  " << game.title << ": " << describeWeek(game.thisWeek) << " (last week "
         << describeWeek(game.lastWeek) << ")\n";
@@ -233,7 +258,7 @@ std::string csvField(const std::string& text) {
 } // namespace
 
 void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& answers) {
-  out << "id,day,unix_time,game,asked,expected,given,right,first_try,hint,seconds,detail\n";
+  out << "id,day,unix_time,game,asked,expected,given,right,first_try,hint,seconds,detail,finger\n";
   for (const auto& answer : answers) {
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.2f", answer.seconds);
@@ -241,8 +266,8 @@ void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& ans
         << csvField(answer.game) << "," << csvField(answer.asked) << ","
         << csvField(answer.expected) << "," << csvField(answer.given) << ","
         << (answer.right ? 1 : 0) << "," << (answer.firstTry ? 1 : 0) << ","
-        << (answer.hintUsed ? 1 : 0) << "," << secondsText << "," << csvField(answer.detail)
-        << "\n";
+        << (answer.hintUsed ? 1 : 0) << "," << secondsText << "," << csvField(answer.detail) << ","
+        << (answer.fingerShown ? 1 : 0) << "\n";
   }
 }
 

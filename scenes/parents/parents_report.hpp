@@ -18,7 +18,9 @@ inline constexpr int kChartDays = 14;
 
 struct WeekFigures {
   int questions = 0;     // first tries
-  int firstTryRight = 0; // of them, right
+  int firstTryRight = 0; // of them, right without a hint: a hint counts as help
+  int hinted = 0;        // answers the child gave after asking for a hint
+  int notPlayed = 0;     // stops of the game that went by without it
   std::optional<double> medianSeconds;
 };
 
@@ -72,17 +74,26 @@ inline constexpr size_t kListLength = 5;
 Report buildReport(const std::vector<learning::Answer>& answers,
                    const std::vector<learning::DaySummary>& folded,
                    const std::vector<std::pair<std::string, double>>& playDays,
-                   const std::string& today);
+                   const std::string& today,
+                   const std::vector<learning::SkippedStop>& skippedStops = {});
 // From the open store, today being the calendar's day now.
 Report buildReport();
 
 std::string gameTitle(const std::string& game);
-// "7 of 9 right first time", "no answers yet".
+// The luggage game's colour as a parent names it: "orange (with dots)".
+std::string colourForParents(const std::string& colour);
+// What "right first time" and "median" mean, in the words the report uses.
+inline constexpr const char* kRightFirstTimeMeaning =
+    "Right first time: the first answer was right, with no hint.";
+inline constexpr const char* kMedianMeaning =
+    "Median: the middle time; half the first answers came quicker, half slower.";
+// "7 of 9 right first time, 2 answers with a hint, median 4.0 s", "not played".
 std::string describeWeek(const WeekFigures& week);
 std::string reportText(const Report& report);
 
-// Every answer with a header row; texts that a spreadsheet would take for a formula are
-// written with a leading apostrophe.
+// Every answer with a header row (`hint` is 1 where the child asked for help, `finger`
+// where the game showed its first-play finger by itself); texts that a spreadsheet would take for a
+// formula are written with a leading apostrophe.
 void writeAnswersCsv(std::ostream& out, const std::vector<learning::Answer>& answers);
 
 } // namespace parents

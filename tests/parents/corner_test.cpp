@@ -12,6 +12,7 @@
 #include "food/food_support.hpp"
 #include "parents_support.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/parents/play_clock.hpp"
 #include "store/game_state.hpp"
 #include "store/learning_record.hpp"
 #include "store/progress.hpp"
@@ -204,6 +205,12 @@ TEST(ParentsSettings, TheFoodLanguageChosenIsTheOneTheGameSpeaks) {
 
 TEST(ParentsSettings, ResetAsksTwiceThenClearsProgressAndTheRecordButNotTheSettings) {
   harness::Game game;
+  // Three stops into a journey with coins earned on it.
+  platform = 3;
+  gameSucCount = 3;
+  moneySum = 250;
+  basicNumArr = {4, 0};
+  game.start(KemoChooseScene::createScene(false));
   game.advance(12);
   dm_write("money", 4200);
   progress::setTrainKind(2);
@@ -217,13 +224,24 @@ TEST(ParentsSettings, ResetAsksTwiceThenClearsProgressAndTheRecordButNotTheSetti
 
   tapButton(game, ParentsCorner::kResetTag);
   EXPECT_EQ(corner()->page(), Page::ConfirmReset);
+  EXPECT_THAT(corner()->texts(),
+              testing::Contains("Today's play time is kept: the daily limit still holds."));
   tapButton(game, ParentsCorner::kKeepTag);
   EXPECT_EQ(corner()->page(), Page::Settings);
   EXPECT_EQ(dm_readint("money"), 4200);
 
+  const double playedBefore = parents::playedTodaySeconds();
+  ASSERT_GE(playedBefore, 12);
   tapButton(game, ParentsCorner::kResetTag);
   tapButton(game, ParentsCorner::kEraseTag);
   EXPECT_EQ(corner()->page(), Page::Settings);
+  // The journey starts afresh: its coins do not come back at its result.
+  EXPECT_EQ(moneySum, 0);
+  EXPECT_EQ(platform, 0);
+  EXPECT_EQ(gameSucCount, 0);
+  // Today's play stays counted, so the reset is no way round the daily limit.
+  EXPECT_DOUBLE_EQ(parents::playedTodaySeconds(), playedBefore);
+  EXPECT_EQ(learning::playDays().size(), 1u);
   EXPECT_EQ(dm_readint("money"), 0);
   EXPECT_EQ(dm_readint("trainBuyed2"), 0);
   EXPECT_EQ(progress::getTrainKind(), 0);
@@ -237,6 +255,8 @@ TEST(ParentsSettings, ResetAsksTwiceThenClearsProgressAndTheRecordButNotTheSetti
   game.frame();
   EXPECT_EQ(game.runningClass(), "KemoChooseScene");
   EXPECT_NE(game.layer<KemoChooseScene>(), before);
+  EXPECT_EQ(basicNumArr.size(), 5u) << "a new order of games for the new journey";
+  EXPECT_EQ(platform, 0);
 }
 
 } // namespace

@@ -97,7 +97,8 @@ TEST(RecordedAnswers, LuggageKeepsTheColourAskedAndTheBagGiven) {
   EXPECT_FALSE(kept[1].hintUsed);
 }
 
-TEST(RecordedAnswers, TheFirstPlayFingerCountsAsTheHint) {
+// The finger of a first play is the game's own showing, not the child asking for help.
+TEST(RecordedAnswers, TheFirstPlayFingerIsKeptApartFromTheChildsHint) {
   using namespace luggage_test;
   harness::Game game(startingInScene());
   auto bag = startLuggage(game, /*firstPlay=*/true);
@@ -106,7 +107,8 @@ TEST(RecordedAnswers, TheFirstPlayFingerCountsAsTheHint) {
   dropOnCharacter(game, *rightBag(game));
   const auto kept = learning::keptAnswers();
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_TRUE(kept[0].hintUsed);
+  EXPECT_FALSE(kept[0].hintUsed);
+  EXPECT_TRUE(kept[0].fingerShown);
   EXPECT_TRUE(kept[0].right);
 }
 

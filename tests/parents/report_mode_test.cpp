@@ -263,7 +263,9 @@ TEST(ReportMode, OddFiguresInTheStoreStillGiveAReport) {
   execOn(game.dataDir() / "dataset.dat", "insert into play_day values('" + today + "',-600),('" +
                                              yesterday +
                                              "',-1e300);"
-                                             "insert into learning_day values('seat','" +
+                                             "insert into "
+                                             "learning_day(game,day,answers,correct,first_tries,"
+                                             "first_try_correct,seconds) values('seat','" +
                                              today +
                                              "',2147483647,2147483647,"
                                              "2147483647,2147483647,1),('seat','" +

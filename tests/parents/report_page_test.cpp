@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "assets/asset_checker.hpp"
 #include "energy/energy_support.hpp"
 #include "luggage/luggage_support.hpp"
 #include "parents_support.hpp"
@@ -62,7 +66,7 @@ TEST(ReportPage, ShowsTheWeeksFiguresAndTheMixUpsOfThePlay) {
   };
   EXPECT_TRUE(startsWith("Energy sums: 2/3, ")) << testing::PrintToString(texts);
   EXPECT_TRUE(startsWith("Bag colours: 0/1, "));
-  EXPECT_TRUE(startsWith("Seat sums: no answers"));
+  EXPECT_TRUE(startsWith("Seat sums: not played"));
   EXPECT_THAT(texts, Contains(colourAsked + " -> " + colourGiven + " x1"));
   EXPECT_THAT(texts, Contains("Too few sums yet to say.").Times(0));
   EXPECT_THAT(texts, Contains("No puzzle finished yet."));
@@ -73,6 +77,43 @@ TEST(ReportPage, ShowsTheWeeksFiguresAndTheMixUpsOfThePlay) {
 
   tapButton(game, ParentsCorner::kBackTag);
   EXPECT_EQ(corner()->page(), ParentsCorner::Page::Settings);
+}
+
+// The tallest of the hub's small labels in the pack: the passengers' names, the "60 s" under
+// the bar, the shop's prices.
+float hubLabelHeight() {
+  std::ifstream in(assets::builtPackRoot() + "/placeholder-labels.txt");
+  float tallest = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string path, box, text;
+    if (!std::getline(fields, path, '\t') || !std::getline(fields, box, '\t') ||
+        !std::getline(fields, text))
+      continue;
+    const bool small = path.find("qnt1/qnt_standby/") != std::string::npos ||
+                       path.find("scroll_bar/") != std::string::npos ||
+                       (path.find("dress_up_trains/du_senlin.png") != std::string::npos &&
+                        text.find("coins") != std::string::npos);
+    if (!small) continue;
+    float x = 0, y = 0, w = 0, h = 0;
+    std::istringstream(box) >> x >> y >> w >> h;
+    tallest = std::max(tallest, h);
+  }
+  return tallest;
+}
+
+TEST(ReportPage, ItsSmallestTextIsAsLargeAsTheHubsLabelsAndItSaysWhatTheFiguresMean) {
+  harness::Game game;
+  playWithMistakes(game);
+  openSettings(game);
+  tapButton(game, ParentsCorner::kReportTag);
+  ASSERT_EQ(corner()->page(), ParentsCorner::Page::Report);
+  const float hub = hubLabelHeight();
+  ASSERT_GT(hub, 10) << "the pack's labels were not found";
+  EXPECT_GE(corner()->smallestTextHeight(), hub);
+  const auto texts = corner()->texts();
+  EXPECT_THAT(texts, Contains(HasSubstr("Median: the middle time")));
+  EXPECT_THAT(texts, Contains(HasSubstr("with no hint")));
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "app/program.hpp"
 #include "energy/energy_support.hpp"
 #include "luggage/luggage_support.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
 #include "scenes/parents/parents_report.hpp"
+#include "store/game_state.hpp"
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
 
@@ -45,7 +47,7 @@ TEST(ReportFigures, AnEmptyRecordSaysThereIsTooLittleToSay) {
   ASSERT_EQ(report.games.size(), 5u);
   const std::string text = parents::reportText(report);
   EXPECT_THAT(text, HasSubstr("No play in these days yet."));
-  EXPECT_THAT(text, HasSubstr("Energy sums: no answers (last week no answers)"));
+  EXPECT_THAT(text, HasSubstr("Energy sums: not played (last week not played)"));
   EXPECT_THAT(text, HasSubstr("Too few sums answered yet to say."));
   EXPECT_THAT(text, HasSubstr("No mix-ups yet."));
   EXPECT_THAT(text, HasSubstr("No puzzle finished yet."));
@@ -71,7 +73,7 @@ TEST(ReportFigures, WeeksFirstTriesMediansMixUpsAndPuzzles) {
       given("seat", "2026-12-01", "1+1", "3", false, true, 30),
   };
   const std::vector<learning::DaySummary> folded = {
-      {"energy", "2027-01-06", 4, 3, 4, 2, 20}, // last week: 4 questions, 2 right at once
+      {"energy", "2027-01-06", 4, 3, 4, 2, 0, 20}, // last week: 4 questions, 2 right at once
   };
   const std::vector<std::pair<std::string, double>> played = {
       {"2026-12-01", 600}, {"2027-01-14", 1800}, {"2027-01-15", 450}};
@@ -134,9 +136,110 @@ TEST(ReportCsv, FieldsAreQuotedAndFormulasDisarmed) {
   std::ostringstream out;
   parents::writeAnswersCsv(out, {odd});
   EXPECT_EQ(out.str(), "id,day,unix_time,game,asked,expected,given,right,first_try,hint,seconds,"
-                       "detail\n"
+                       "detail,finger\n"
                        "7,2027-01-15,1800000000,food,\"a, \"\"b\"\"\",\"a, \"\"b\"\"\",'=1+2,0,1,0,"
-                       "1.50,zh\n");
+                       "1.50,zh,0\n");
+}
+
+// The child's own asking for help and the finger the game shows by itself each have a
+// column: a parent filtering on `hint` finds only the answers the child needed help with.
+TEST(ReportCsv, TheHintColumnIsTheChildsAskingAndTheFingerHasItsOwn) {
+  struct Case {
+    bool hint, finger;
+    const char* ending;
+  };
+  const Case cases[] = {
+      {false, false, ",0,4.00,,0\n"},
+      {true, false, ",1,4.00,,0\n"},
+      {false, true, ",0,4.00,,1\n"},
+  };
+  for (const Case& c : cases) {
+    Answer answer = given("seat", kToday.c_str(), "2+3", "5", true, true, 4);
+    answer.hintUsed = c.hint;
+    answer.fingerShown = c.finger;
+    std::ostringstream out;
+    parents::writeAnswersCsv(out, {answer});
+    EXPECT_THAT(out.str(), testing::EndsWith(c.ending)) << c.hint << c.finger;
+  }
+}
+
+// A hint is help: the answer after it is not "right first time", and the report counts the
+// answers given with one. A stop that went by unplayed says so instead of "no answers".
+TEST(ReportFigures, AHintIsHelpAndAStopThatWentByIsNotPlayed) {
+  auto hinted = [](Answer answer) {
+    answer.hintUsed = true;
+    return answer;
+  };
+  using Stops = std::vector<learning::SkippedStop>;
+  struct Case {
+    const char* name;
+    std::vector<Answer> answers;
+    Stops skipped;
+    std::vector<learning::DaySummary> folded;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"right at once",
+       {given("energy", "2027-01-15", "2+3", "5", true, true, 4)},
+       {},
+       {},
+       "Energy sums: 1 of 1 right first time, median 4.0 s (last"},
+      {"right after holding the hint",
+       {hinted(given("energy", "2027-01-15", "2+3", "5", true, true, 4))},
+       {},
+       {},
+       "Energy sums: 0 of 1 right first time, 1 answer with a hint, median 4.0 s (last"},
+      {"a hint for the second try",
+       {given("energy", "2027-01-15", "2+3", "6", false, true, 4),
+        hinted(given("energy", "2027-01-15", "2+3", "5", true, false, 6)),
+        given("energy", "2027-01-15", "1+3", "4", true, true, 2)},
+       {},
+       {},
+       "Energy sums: 1 of 2 right first time, 1 answer with a hint, median 3.0 s (last"},
+      {"the puzzle's picture looked at",
+       {hinted(given("puzzle", "2027-01-15", "sea", "whole", true, true, 50))},
+       {},
+       {},
+       "Puzzle: 0 of 1 right first time, 1 answer with a hint, median 50.0 s (last"},
+      {"older answers folded with their hints",
+       {},
+       {},
+       {{"food", "2027-01-14", 4, 3, 3, 1, 2, 20}},
+       "Food words: 1 of 3 right first time, 2 answers with a hint (last"},
+      {"nothing this week",
+       {given("seat", "2027-01-02", "2+3", "5", true, true, 4)},
+       {},
+       {},
+       "Seat sums: not played (last week 1 of 1 right first time"},
+      {"the stop went by twice",
+       {},
+       Stops{{"seat", "2027-01-15"}, {"seat", "2027-01-14"}, {"seat", "2026-12-01"}},
+       {},
+       "Seat sums: not played, 2 stops went by without it (last week not played)"},
+      {"played once, missed once",
+       {given("food", "2027-01-15", "milk", "milk", true, true, 3)},
+       Stops{{"food", "2027-01-13"}},
+       {},
+       "Food words: 1 of 1 right first time, median 3.0 s, 1 stop went by without it (last"},
+  };
+  for (const Case& c : cases) {
+    const parents::Report report = parents::buildReport(c.answers, c.folded, {}, kToday, c.skipped);
+    EXPECT_THAT(parents::reportText(report), HasSubstr(c.line)) << c.name;
+  }
+}
+
+// Words a parent knows: the dotted bag's colour, and what the figures mean.
+TEST(ReportFigures, SaysColoursAsAParentWouldAndExplainsItsFigures) {
+  const std::vector<Answer> answers = {
+      given("luggage", "2027-01-15", "orange dots", "orange", false, true, 3),
+      given("luggage", "2027-01-15", "red", "orange dots", false, true, 3),
+  };
+  const std::string text = parents::reportText(parents::buildReport(answers, {}, {}, kToday));
+  EXPECT_THAT(text, HasSubstr("asked orange (with dots), gave orange: 1 time"));
+  EXPECT_THAT(text, HasSubstr("asked red, gave orange (with dots): 1 time"));
+  EXPECT_THAT(text, testing::Not(HasSubstr("orange dots")));
+  EXPECT_THAT(text, HasSubstr("Median: the middle time; half the first answers came quicker"));
+  EXPECT_THAT(text, HasSubstr("Right first time: the first answer was right, with no hint."));
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -206,7 +309,7 @@ TEST(ReportOfPlay, TheReportAndTheCsvTellWhatTheChildAnswered) {
   const auto rows = lines(csv.str());
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0], "id,day,unix_time,game,asked,expected,given,right,first_try,hint,seconds,"
-                     "detail");
+                     "detail,finger");
   const std::string day = learning::localDay(base);
   EXPECT_THAT(rows[1], testing::StartsWith("1," + day + ","));
   EXPECT_THAT(rows[1], HasSubstr(",energy," + sum + "," + std::to_string(question.answer()) + "," +
@@ -215,6 +318,23 @@ TEST(ReportOfPlay, TheReportAndTheCsvTellWhatTheChildAnswered) {
                                  std::to_string(question.answer()) + ",1,0,0,"));
   EXPECT_THAT(rows[3], HasSubstr(",luggage," + asked + "," + asked + "," + mixedWith + ",0,1,"));
   EXPECT_THAT(rows[4], HasSubstr(",luggage," + asked + "," + asked + "," + asked + ",1,0,"));
+}
+
+// The child looked elsewhere while the leg's minute ran out: the food game waiting at that
+// stop was not played, and the report says so.
+TEST(ReportOfPlay, AStopThatWentByUnplayedIsNotPlayed) {
+  harness::Game game;
+  platform = 1;
+  basicNumArr = {3, 0, 4};
+  game.start(KemoChooseScene::createScene(false));
+  game.advance(61);
+  ASSERT_EQ(platform, 2);
+  const auto stops = learning::skippedStops();
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_EQ(stops[0].game, learning::kFood);
+  const std::string text = parents::reportText(parents::buildReport());
+  EXPECT_THAT(text, HasSubstr("Food words: not played, 1 stop went by without it"));
+  EXPECT_THAT(text, HasSubstr("Bag colours: not played (last week not played)"));
 }
 
 TEST(ReportOfPlay, WithoutAStoreBothSayWhyAndFail) {

@@ -88,7 +88,7 @@ TEST_F(LearningRecordTest, BeyondTheLimitTheOldestAnswersFoldIntoTheirDaysSummar
   const std::string kept = std::to_string(learning::kKeptAnswers);
   execOnFile("with recursive n(i) as (select 1 union all select i+1 from n where i<" + kept +
              ") insert into learning_answer(game,asked,expected,given,detail,correct,first_try,"
-             "hint,seconds,at,day) select 'seat',i,'5','5','',i%2,1,0,2.0,0,"
+             "hint,seconds,at,day) select 'seat',i,'5','5','',i%2,1,i=1,2.0,0,"
              "case when i<=2 then '2027-01-01' when i<=3 then '2027-01-02' else '2027-01-15' "
              "end from n");
   ASSERT_TRUE(learning::recordAnswer(answer("1+1", "2", true)));
@@ -101,16 +101,18 @@ TEST_F(LearningRecordTest, BeyondTheLimitTheOldestAnswersFoldIntoTheirDaysSummar
   EXPECT_EQ(answers.back().asked, "3+3");
   const auto days = learning::foldedDays();
   ASSERT_EQ(days.size(), 2u);
-  // Answers 1 and 2 (one right) and answer 3 (right).
+  // Answers 1 (right after a hint) and 2 (wrong), and answer 3 (right).
   EXPECT_EQ(days[0].game, "seat");
   EXPECT_EQ(days[0].day, "2027-01-01");
   EXPECT_EQ(days[0].answers, 2);
   EXPECT_EQ(days[0].right, 1);
   EXPECT_EQ(days[0].firstTries, 2);
-  EXPECT_EQ(days[0].firstTryRight, 1);
+  EXPECT_EQ(days[0].firstTryRight, 0); // a hint is help
+  EXPECT_EQ(days[0].hinted, 1);
   EXPECT_DOUBLE_EQ(days[0].seconds, 4.0);
   EXPECT_EQ(days[1].day, "2027-01-02");
   EXPECT_EQ(days[1].answers, 1);
+  EXPECT_EQ(days[1].firstTryRight, 1);
   EXPECT_EQ(dm_readint("money"), 1);
 }
 
@@ -158,8 +160,10 @@ TEST_F(LearningRecordTest, ALongRecordFoldsABoundedStepWithEachAnswer) {
 // Counts an edited record holds beyond what an int takes read as the largest int.
 TEST_F(LearningRecordTest, HugeSummaryCountsReadAsTheLargestInt) {
   openWithMoney(*this, 1);
-  execOnFile("insert into learning_day values('seat','2027-01-01',9999999999,2147483647,"
-             "-9999999999,5,1.0)");
+  execOnFile(
+      "insert into learning_day(game,day,answers,correct,first_tries,first_try_correct,seconds) "
+      "values('seat','2027-01-01',9999999999,2147483647,"
+      "-9999999999,5,1.0)");
   const auto days = learning::foldedDays();
   ASSERT_EQ(days.size(), 1u);
   EXPECT_EQ(days[0].answers, INT_MAX);
@@ -171,9 +175,11 @@ TEST_F(LearningRecordTest, HugeSummaryCountsReadAsTheLargestInt) {
 // From a day on, the days before it and games the record does not know come as one row.
 TEST_F(LearningRecordTest, SummariesFromADayPutEverythingOlderInOneRow) {
   openWithMoney(*this, 1);
-  execOnFile("insert into learning_day values('seat','2027-01-01',3,1,3,1,1.0),"
-             "('seat','2027-01-10',4,2,4,2,1.0),('chess','2027-01-10',5,5,5,5,1.0),"
-             "('food','2027-01-02',6,6,6,6,1.0)");
+  execOnFile(
+      "insert into learning_day(game,day,answers,correct,first_tries,first_try_correct,seconds) "
+      "values('seat','2027-01-01',3,1,3,1,1.0),"
+      "('seat','2027-01-10',4,2,4,2,1.0),('chess','2027-01-10',5,5,5,5,1.0),"
+      "('food','2027-01-02',6,6,6,6,1.0)");
   const auto days = learning::foldedDays("2027-01-05");
   ASSERT_EQ(days.size(), 2u);
   EXPECT_EQ(days[0].game, "");
@@ -271,14 +277,57 @@ TEST_F(LearningRecordTest, PlayTimeAddsUpByDayAndOldDaysAreLetGo) {
   EXPECT_EQ(days[1].first, "2027-03-16");
 }
 
-TEST_F(LearningRecordTest, ErasingForgetsTheRecordButNotTheCoins) {
+TEST_F(LearningRecordTest, ErasingForgetsTheRecordButNotTheCoinsNorTheDayKept) {
   openWithMoney(*this, 99);
   learning::recordAnswer(answer("1+2", "3", true));
+  learning::recordSkippedStop(learning::kSeat);
+  learning::addPlaySeconds("2027-01-14", 50);
   learning::addPlaySeconds("2027-01-15", 30);
-  learning::eraseRecord();
+  learning::eraseRecord("2027-01-15");
   EXPECT_TRUE(learning::keptAnswers().empty());
+  EXPECT_TRUE(learning::skippedStops().empty());
+  EXPECT_EQ(learning::playDays(),
+            (std::vector<std::pair<std::string, double>>{{"2027-01-15", 30}}));
+  learning::eraseRecord();
   EXPECT_TRUE(learning::playDays().empty());
   EXPECT_EQ(dm_readint("money"), 99);
+}
+
+// A file from a game that kept the drag games' first-play finger as the hint: the finger moves
+// to its own column, the child's own hints stay, and nothing is lost.
+TEST_F(LearningRecordTest, AnOlderRecordKeepsItsAnswersAndItsFingersMoveOutOfTheHint) {
+  execOnFile("create table varb(key text primary key,value text);"
+             "create table learning_answer(id integer primary key,game text not null,"
+             "asked text not null,expected text not null,given text not null,detail text not null,"
+             "correct integer not null,first_try integer not null,hint integer not null,"
+             "seconds real not null,at integer not null,day text not null);"
+             "insert into learning_answer values(1,'luggage','red','red','red','',1,1,1,2,0,"
+             "'2027-01-15'),(2,'energy','2+3','5','5','',1,1,1,3,0,'2027-01-15'),"
+             "(3,'seat','1+1','2','2','',1,1,0,3,0,'2027-01-15');"
+             "create table learning_day(game text not null,day text not null,"
+             "answers integer not null,correct integer not null,first_tries integer not null,"
+             "first_try_correct integer not null,seconds real not null,primary key(game,day));"
+             "insert into learning_day values('food','2026-01-01',3,2,2,1,9);");
+  dm_init();
+  learning::openRecord();
+  const auto kept = learning::keptAnswers();
+  ASSERT_EQ(kept.size(), 3u);
+  struct Expected {
+    bool hint, finger;
+  };
+  const Expected expected[] = {{false, true}, {true, false}, {false, false}};
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i].hintUsed, expected[i].hint) << kept[i].game;
+    EXPECT_EQ(kept[i].fingerShown, expected[i].finger) << kept[i].game;
+  }
+  const auto folded = learning::foldedDays();
+  ASSERT_EQ(folded.size(), 1u);
+  EXPECT_EQ(folded[0].firstTryRight, 1);
+  EXPECT_EQ(folded[0].hinted, 0);
+  EXPECT_FALSE(logged.contains("damaged"));
+  // Opening again changes nothing more.
+  learning::openRecord();
+  EXPECT_EQ(learning::keptAnswers()[1].hintUsed, true);
 }
 
 TEST_F(LearningRecordTest, WithTheStoreClosedNothingIsKeptAndNothingBreaks) {
