@@ -106,7 +106,7 @@ std::string reportForTerminal() {
     day.day = escapedForTerminal(day.day, false);
   }
   const parents::Report report = parents::buildReport(answers, folded, learning::playDays(firstDay),
-                                                      today, learning::skippedStops());
+                                                      today, learning::skippedStops(firstDay));
   return escapedForTerminal(parents::reportText(report), true);
 }
 

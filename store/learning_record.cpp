@@ -368,11 +368,13 @@ void recordSkippedStop(const std::string& game) {
   engine::log("err:%s when keeping the stop of %s that went by", error.c_str(), game.c_str());
 }
 
-std::vector<SkippedStop> skippedStops() {
+std::vector<SkippedStop> skippedStops(const std::string& since) {
   std::vector<SkippedStop> stops;
-  auto query = prepare(dm_database(), "select game,day from learning_skip order by id");
+  auto query =
+      prepare(dm_database(), "select game,day from learning_skip where day>=? order by id");
   if (!query) return stops;
-  while (sqlite3_step(query.get()) == SQLITE_ROW)
+  store_sql::bind(query.get(), {since});
+  while (nextRow(query.get()))
     stops.push_back({columnText(query.get(), 0), columnText(query.get(), 1)});
   return stops;
 }

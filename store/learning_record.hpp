@@ -108,8 +108,8 @@ std::vector<DaySummary> foldedDays(const std::string& since = {});
 
 // Keeps a stop that went by without its game (the day taken from the calendar now).
 void recordSkippedStop(const std::string& game);
-// Every kept skipped stop, oldest first.
-std::vector<SkippedStop> skippedStops();
+// Every kept skipped stop from `since` on (a day), oldest first.
+std::vector<SkippedStop> skippedStops(const std::string& since = {});
 
 // Play time, in game seconds, by local day.
 void addPlaySeconds(const std::string& day, double seconds);

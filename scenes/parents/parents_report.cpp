@@ -163,7 +163,7 @@ Report buildReport() {
   const std::string today = learning::localDay(engine::calendarSeconds());
   const std::string firstDay = learning::dayBefore(today, kChartDays - 1);
   return buildReport(learning::keptAnswers(), learning::foldedDays(firstDay),
-                     learning::playDays(firstDay), today, learning::skippedStops());
+                     learning::playDays(firstDay), today, learning::skippedStops(firstDay));
 }
 
 std::string describeWeek(const WeekFigures& week) {
