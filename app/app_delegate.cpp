@@ -11,8 +11,10 @@
 #include "scenes/parents/kemo_depot_scene.hpp"
 #include "scenes/parents/parents_corner.hpp"
 #include "scenes/parents/play_clock.hpp"
+#include "scenes/profiles/kemo_profile_scene.hpp"
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
+#include "store/profiles.hpp"
 #include "store/settings.hpp"
 
 engine::SurfaceAttributes AppDelegate::surfaceAttributes() const {
@@ -22,6 +24,9 @@ engine::SurfaceAttributes AppDelegate::surfaceAttributes() const {
 bool AppDelegate::applicationDidFinishLaunching() {
   // Every scene may read the store from the moment it is created.
   dm_init();
+  // With several children the picker asks who plays; a device left with one child who is
+  // not the first plays as that child at once.
+  const bool chooseChild = profiles::choiceNeeded();
   learning::openRecord();
   installSoundMixes();
   parents::applySettings(settings::load());
@@ -37,6 +42,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   // Once the day's play is over, the train wakes up asleep in the depot until tomorrow.
   if (firstScene_)
     director.runWithScene(firstScene_());
+  else if (chooseChild)
+    director.runWithScene(KemoProfileScene::createScene());
   else if (parents::playLimitReached())
     director.runWithScene(KemoDepotScene::createScene());
   else

@@ -8,6 +8,7 @@
 #include "scenes/games/kemo_puzzle_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "scenes/parents/kemo_depot_scene.hpp"
+#include "scenes/profiles/kemo_profile_scene.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 
 const std::vector<NamedScene>& namedScenes() {
@@ -30,6 +31,8 @@ const std::vector<NamedScene>& namedScenes() {
       {"KemoWonderfulScene", "results",
        "the results (set sceneNum 1 to 5 for a game, 20 for the journey)",
        [] { return KemoWonderfulScene::createScene(); }},
+      {"KemoProfileScene", "children", "who is playing: a card for each child of the device",
+       [] { return KemoProfileScene::createScene(); }},
       {"KemoDepotScene", "depot", "where the train sleeps once the day's play is over",
        [] { return KemoDepotScene::createScene(); }},
   };

@@ -13,19 +13,26 @@ std::vector<int> basicNumArr;
 bool newPersent1 = false;
 int gFirst = 1;
 
-void resetGameState() {
-  sceneNum = 0;
-  platform = 0;
-  gameSucCount = 0;
-  moneySum = 0;
-  bagFallNum = 0;
-  chairFallNum = 0;
-  foodFallNum = 0;
-  energyFallNum = 0;
-  puzzleNum = 0;
-  basicNumArr.clear();
-  newPersent1 = false;
-  gFirst = 1;
+void resetGameState() { restoreJourney(JourneyState{}); }
+
+JourneyState currentJourney() {
+  return {sceneNum,    platform,      gameSucCount, moneySum,    bagFallNum,  chairFallNum,
+          foodFallNum, energyFallNum, puzzleNum,    basicNumArr, newPersent1, gFirst};
+}
+
+void restoreJourney(const JourneyState& journey) {
+  sceneNum = journey.sceneNum;
+  platform = journey.platform;
+  gameSucCount = journey.gameSucCount;
+  moneySum = journey.moneySum;
+  bagFallNum = journey.bagFallNum;
+  chairFallNum = journey.chairFallNum;
+  foodFallNum = journey.foodFallNum;
+  energyFallNum = journey.energyFallNum;
+  puzzleNum = journey.puzzleNum;
+  basicNumArr = journey.basicNumArr;
+  newPersent1 = journey.newPersent1;
+  gFirst = journey.gFirst;
 }
 
 std::vector<std::pair<std::string, std::string>> gameStateValues() {

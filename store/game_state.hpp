@@ -33,6 +33,27 @@ extern int gFirst;
 // Every variable back to its value at process start (for tests).
 void resetGameState();
 
+// One child's journey, put aside while a brother or sister plays on the same device.
+// A default one is a journey not yet begun, as at process start.
+struct JourneyState {
+  int sceneNum = 0;
+  int platform = 0;
+  int gameSucCount = 0;
+  int moneySum = 0;
+  int bagFallNum = 0;
+  int chairFallNum = 0;
+  int foodFallNum = 0;
+  int energyFallNum = 0;
+  int puzzleNum = 0;
+  std::vector<int> basicNumArr;
+  bool newPersent1 = false;
+  int gFirst = 1;
+
+  bool operator==(const JourneyState&) const = default;
+};
+JourneyState currentJourney();
+void restoreJourney(const JourneyState& journey);
+
 // Each variable's name and printed value, in the order above: numbers in
 // decimal, basicNumArr as "0,3,1" (empty when empty), newPersent1 as true/false.
 std::vector<std::pair<std::string, std::string>> gameStateValues();

@@ -19,9 +19,15 @@ std::string dm_documentdir;
 
 namespace {
 
+// The store every dm_ call reads and writes: the child playing now.
 sqlite3* _db_main = nullptr;
 // varb answered at the open: the file is a store of ours that may take new tables.
 bool _db_readable = false;
+// "dataset.dat", kept open for the device's own tables while another child's store is in use
+// (the same handle as _db_main while the first child plays).
+sqlite3* _db_device = nullptr;
+bool _device_readable = false;
+std::string _store_file = "dataset.dat";
 
 constexpr const char* kCreateTable =
     "create table if not exists varb(key text primary key,value text)";
@@ -286,6 +292,27 @@ sqlite3* healStore(sqlite3* db, const std::string& path) {
   return openStore(path);
 }
 
+// Opens (and mends) the store file at the path, with each commit waiting for the disk.
+sqlite3* openHealed(const std::string& path, bool& readable) {
+  // A folder, a FIFO or a broken link in the store's place: the line says which, since
+  // SQLite would only say it cannot open the file (or wait on the FIFO for ever).
+  if (const std::string problem = dm_pathProblem(path); !problem.empty()) cannotOpen(path, problem);
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) createFreshStore(path);
+  sqlite3* db = healStore(openStore(path), path);
+  readable = prepare(db, "select key,value from varb limit 1") != nullptr;
+  // Each commit waits for the disk, so a write survives a crash right after it.
+  run(db, "pragma synchronous=full");
+  return db;
+}
+
+void closeChildStore() {
+  if (_db_main && _db_main != _db_device) sqlite3_close(_db_main);
+  _db_main = _db_device;
+  _db_readable = _device_readable;
+  _store_file = "dataset.dat";
+}
+
 } // namespace
 
 std::string dm_pathProblem(const std::string& path) {
@@ -293,7 +320,8 @@ std::string dm_pathProblem(const std::string& path) {
   const auto status = std::filesystem::symlink_status(path, error);
   if (status.type() == std::filesystem::file_type::not_found) return {};
   const std::string kind = engine::notARegularFile(path);
-  return kind.empty() ? std::string() : "dataset.dat " + kind;
+  if (kind.empty()) return {};
+  return std::filesystem::path(path).filename().string() + " " + kind;
 }
 
 void dm_init() {
@@ -304,20 +332,22 @@ void dm_init() {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   dm_documentdir = engine::FileUtils::instance().writablePath();
-  const std::string path = dm_documentdir + "/dataset.dat";
   prepareDataDirectory(dm_documentdir);
-
-  // A folder, a FIFO or a broken link in the store's place: the line says which, since
-  // SQLite would only say it cannot open the file (or wait on the FIFO for ever).
-  if (const std::string problem = dm_pathProblem(path); !problem.empty()) cannotOpen(path, problem);
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) createFreshStore(path);
-
-  _db_main = healStore(openStore(path), path);
-  _db_readable = prepare(_db_main, "select key,value from varb limit 1") != nullptr;
-  // Each commit waits for the disk, so a write survives a crash right after it.
-  run(_db_main, "pragma synchronous=full");
+  _db_device = openHealed(dm_documentdir + "/dataset.dat", _device_readable);
+  closeChildStore();
 }
+
+void dm_useStoreFile(const std::string& fileName) {
+  if (!_db_device || fileName == _store_file) return;
+  closeChildStore();
+  if (fileName == "dataset.dat") return;
+  bool readable = false;
+  _db_main = openHealed(dm_documentdir + "/" + fileName, readable);
+  _db_readable = readable;
+  _store_file = fileName;
+}
+
+const std::string& dm_storeFileName() { return _store_file; }
 
 void dm_write(const std::string& key, const std::string& value) {
   const std::string storedKey = dm_encrypt(key);
@@ -416,18 +446,24 @@ bool dm_openForReading(std::string& why) {
     sqlite3_close(db);
     return false;
   }
-  _db_main = db;
-  _db_readable = true;
+  // The same file is the device's and the first child's, as after dm_init.
+  _db_device = _db_main = db;
+  _device_readable = _db_readable = true;
   return true;
 }
 
 sqlite3* dm_database() { return _db_readable ? _db_main : nullptr; }
 
+sqlite3* dm_deviceDatabase() { return _device_readable ? _db_device : nullptr; }
+
 void dm_exit() {
+  closeChildStore();
   _db_readable = false;
-  if (!_db_main) return;
-  sqlite3_close(_db_main);
+  _device_readable = false;
   _db_main = nullptr;
+  if (!_db_device) return;
+  sqlite3_close(_db_device);
+  _db_device = nullptr;
 }
 
 void dm_close() { dm_exit(); }

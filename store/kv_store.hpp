@@ -44,9 +44,21 @@ int dm_readint(const std::string& key);
 std::string dm_encrypt(const std::string& text);
 void dm_decrypt(const std::string& source, std::string& destination);
 
-// The open database, for the parents' corner's own tables in the same file; none when
-// the store is closed or its saved progress cannot be read (those tables are then left alone).
+// Makes another child's store, a file of exactly the same format beside "dataset.dat" (for
+// example "dataset-2.dat"), the one every dm_ call reads and writes, with the same checks and
+// mending as dm_init; "dataset.dat" switches back. "dataset.dat" itself stays open for the
+// device's own tables. Nothing happens before dm_init.
+void dm_useStoreFile(const std::string& fileName);
+// The file the dm_ calls use now: "dataset.dat" after dm_init.
+const std::string& dm_storeFileName();
+
+// The open database of the child playing now, for the parents' corner's own tables in the
+// same file; none when the store is closed or its saved progress cannot be read (those
+// tables are then left alone).
 sqlite3* dm_database();
+// "dataset.dat", whoever plays: the device's settings and the list of children; none when it
+// is closed or cannot be read.
+sqlite3* dm_deviceDatabase();
 
 // Closes the store if it is open; does nothing otherwise.
 void dm_exit();

@@ -42,18 +42,26 @@ void logClamped(const char* where, const char* key, int64_t from, int64_t to) {
               static_cast<long long>(from), where, static_cast<long long>(to));
 }
 
-// Every setting as the table stores it.
+// Every setting as the table stores it, and whose it is.
 struct Stored {
   const char* key;
   int64_t value;
+  bool perChild;
 };
 
 std::vector<Stored> toStored(const ParentSettings& values) {
-  return {{"musicVolume", values.musicVolume},
-          {"voiceVolume", values.voiceVolume},
-          {"effectVolume", values.effectVolume},
-          {"foodLanguage", static_cast<int64_t>(values.foodLanguage)},
-          {"playLimitMinutes", values.playLimitMinutes}};
+  return {{"musicVolume", values.musicVolume, false},
+          {"voiceVolume", values.voiceVolume, false},
+          {"effectVolume", values.effectVolume, false},
+          {"foodLanguage", static_cast<int64_t>(values.foodLanguage), true},
+          {"playLimitMinutes", values.playLimitMinutes, false},
+          {"practice", static_cast<int64_t>(values.practice), true}};
+}
+
+bool isPerChild(const std::string& key) {
+  for (const Stored& stored : toStored({}))
+    if (key == stored.key) return stored.perChild;
+  return false;
 }
 
 // Reads stored values into settings, clamping each.
@@ -73,6 +81,10 @@ void applyStored(ParentSettings& into, const std::string& key, int64_t value, co
     const int64_t inRange = value >= 0 && value <= 2 ? value : 2;
     if (inRange != value) logClamped(where, key.c_str(), value, inRange);
     into.foodLanguage = static_cast<FoodLanguage>(inRange);
+  } else if (key == "practice") {
+    const int64_t inRange = value == 0 || value == 1 ? value : 0;
+    if (inRange != value) logClamped(where, key.c_str(), value, inRange);
+    into.practice = static_cast<Practice>(inRange);
   } else if (key == "playLimitMinutes") {
     const int64_t inRange = nearestLimit(value);
     if (inRange != value) logClamped(where, key.c_str(), value, inRange);
@@ -89,51 +101,84 @@ ParentSettings clamped(const ParentSettings& wanted, const char* where) {
   return result;
 }
 
-ParentSettings load() {
-  ParentSettings loaded;
-  sqlite3* db = dm_database();
-  if (!db) return loaded;
+namespace {
+
+// Reads the rows of one file's table: those of the device, or those of the child.
+void loadFrom(sqlite3* db, bool perChild, ParentSettings& loaded) {
+  if (!db) return;
   // A store from before the corner has no table yet: the defaults, nothing logged.
   auto exists = store_sql::prepare(db, "select 1 from sqlite_master where type='table' and "
                                        "name='parents_setting'");
-  if (!exists || sqlite3_step(exists.get()) != SQLITE_ROW) return loaded;
+  if (!exists || sqlite3_step(exists.get()) != SQLITE_ROW) return;
   auto query = store_sql::prepare(db, "select key,value from parents_setting");
   if (!query) {
     engine::log("the parents' settings cannot be read (%s): the defaults are used",
                 sqlite3_errmsg(db));
-    return loaded;
+    return;
   }
   while (sqlite3_step(query.get()) == SQLITE_ROW) {
     const std::string key = store_sql::columnText(query.get(), 0);
+    if (isPerChild(key) != perChild) continue;
     if (sqlite3_column_type(query.get(), 1) != SQLITE_INTEGER) {
       engine::log("parents' setting %s holds no number: its default is used", key.c_str());
       continue;
     }
     applyStored(loaded, key, sqlite3_column_int64(query.get(), 1), "in the store");
   }
-  return loaded;
 }
 
-bool save(const ParentSettings& wanted) {
-  sqlite3* db = dm_database();
-  if (!db) {
-    engine::log("the parents' settings cannot be saved: the store is not open");
-    return false;
-  }
-  const ParentSettings values = clamped(wanted, "when saving");
-  std::string error;
+bool saveTo(sqlite3* db, const std::vector<Stored>& values, std::string& error) {
   bool ok = store_sql::run(db, kCreateTable, {}, &error) &&
             store_sql::run(db, "begin immediate", {}, &error);
-  for (const Stored& stored : toStored(values)) {
+  for (const Stored& stored : values) {
     if (!ok) break;
     ok = store_sql::run(db, "insert or replace into parents_setting(key,value) values(?,?)",
                         {std::string(stored.key), Value(stored.value)}, &error);
   }
   if (ok) ok = store_sql::run(db, "commit", {}, &error);
-  if (ok) return true;
-  store_sql::rollbackIfOpen(db);
+  if (!ok) store_sql::rollbackIfOpen(db);
+  return ok;
+}
+
+} // namespace
+
+ParentSettings load() {
+  ParentSettings loaded;
+  loadFrom(dm_deviceDatabase(), false, loaded);
+  loadFrom(dm_database(), true, loaded);
+  return loaded;
+}
+
+bool save(const ParentSettings& wanted) {
+  sqlite3* device = dm_deviceDatabase();
+  sqlite3* child = dm_database();
+  if (!device || !child) {
+    engine::log("the parents' settings cannot be saved: the store is not open");
+    return false;
+  }
+  std::vector<Stored> deviceValues, childValues;
+  for (const Stored& stored : toStored(clamped(wanted, "when saving")))
+    (stored.perChild && child != device ? childValues : deviceValues).push_back(stored);
+  std::string error;
+  if (saveTo(device, deviceValues, error) &&
+      (childValues.empty() || saveTo(child, childValues, error)))
+    return true;
   engine::log("err:%s when saving the parents' settings", error.c_str());
   return false;
+}
+
+void forgetChildSettings() {
+  sqlite3* db = dm_database();
+  if (!db) return;
+  auto exists = store_sql::prepare(db, "select 1 from sqlite_master where type='table' and "
+                                       "name='parents_setting'");
+  if (!exists || sqlite3_step(exists.get()) != SQLITE_ROW) return;
+  for (const Stored& stored : toStored({})) {
+    std::string error;
+    if (stored.perChild && !store_sql::run(db, "delete from parents_setting where key=?",
+                                           {std::string(stored.key)}, &error))
+      engine::log("err:%s when forgetting the setting %s", error.c_str(), stored.key);
+  }
 }
 
 int foodLanguageFor(int drawn) {
@@ -158,6 +203,10 @@ const char* foodLanguageName(FoodLanguage language) {
     break;
   }
   return "English and Chinese";
+}
+
+const char* practiceName(Practice practice) {
+  return practice == Practice::FollowMyChild ? "follow my child" : "as designed";
 }
 
 } // namespace settings

@@ -1,14 +1,18 @@
 #pragma once
-// The settings a parent chooses in the parents' corner, kept in their own
-// table of "dataset.dat" (varb stays as it is). A store from before the corner,
-// or one that cannot be read, gives the defaults. Values out of range are
-// clamped on the way in and on the way out, and logged.
+// The settings a parent chooses in the parents' corner, kept in a table of
+// their own beside varb (varb stays as it is). The volumes and the daily limit
+// belong to the device and live in "dataset.dat"; the others belong to each
+// child and live in that child's store. A store from before the corner, or one
+// that cannot be read, gives the defaults. Values out of range are clamped on
+// the way in and on the way out, and logged.
 
 #include <string>
 
 namespace settings {
 
 enum class FoodLanguage { English = 0, Chinese = 1, Both = 2 };
+// Where the energy game's sums come from: its own draw, or the child's record.
+enum class Practice { AsDesigned = 0, FollowMyChild = 1 };
 
 struct ParentSettings {
   // Percent, 0 to 100.
@@ -19,6 +23,7 @@ struct ParentSettings {
   FoodLanguage foodLanguage = FoodLanguage::Both;
   // Minutes a day; 0 is no limit.
   int playLimitMinutes = 0;
+  Practice practice = Practice::AsDesigned;
 
   bool operator==(const ParentSettings&) const = default;
 };
@@ -31,6 +36,9 @@ ParentSettings load();
 // Saves all of them in one transaction, clamped first; false (logged) when they could not be.
 bool save(const ParentSettings& wanted);
 
+// Forgets the settings of the child playing now (the child is removed from the device).
+void forgetChildSettings();
+
 // A copy inside the ranges; each value changed is logged with `where`.
 ParentSettings clamped(const ParentSettings& wanted, const char* where);
 
@@ -38,5 +46,6 @@ ParentSettings clamped(const ParentSettings& wanted, const char* where);
 int foodLanguageFor(int drawn);
 
 const char* foodLanguageName(FoodLanguage language);
+const char* practiceName(Practice practice);
 
 } // namespace settings

@@ -8,6 +8,23 @@
 
 namespace engine {
 
+namespace {
+
+// A held button sinks in a little about its middle, on the frame the finger lands. Only its
+// pictures shrink: the button's own box, which the touch is tested against, stays as it is.
+constexpr float kPressedScale = 0.92f;
+
+void pressPictures(MenuItemImage& item, float scale) {
+  const Size size = item.contentSize();
+  for (const SpritePtr& picture : {item.normalImage(), item.selectedImage()}) {
+    if (!picture) continue;
+    picture->setScale(scale);
+    picture->setPosition(size.width * (1 - scale) / 2, size.height * (1 - scale) / 2);
+  }
+}
+
+} // namespace
+
 // --- MenuItemImage ----------------------------------------------------------
 
 MenuItemImage::MenuItemImage() { anchor_ = {0.5f, 0.5f}; }
@@ -48,12 +65,14 @@ void MenuItemImage::selected() {
   selected_ = true;
   if (normal_) normal_->setVisible(false);
   if (selectedSprite_) selectedSprite_->setVisible(true);
+  pressPictures(*this, kPressedScale);
 }
 
 void MenuItemImage::unselected() {
   selected_ = false;
   if (normal_) normal_->setVisible(true);
   if (selectedSprite_) selectedSprite_->setVisible(false);
+  pressPictures(*this, 1);
 }
 
 void MenuItemImage::activate() {

@@ -3,6 +3,7 @@
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/profiles/kemo_profile_scene.hpp"
 #include "store/game_state.hpp"
 
 std::shared_ptr<KemoStartScene> KemoStartScene::create() {
@@ -33,7 +34,8 @@ void KemoStartScene::onBtn(engine::Node* sender) {
   bagFallNum = chairFallNum = puzzleNum = foodFallNum = energyFallNum = 0;
   moneySum = platform = sceneNum = gameSucCount = 0;
   gFirst = 1;
-  engine::Director::instance().replaceScene(KemoChooseScene::createScene(false));
+  // Brothers and sisters take turns here: the next journey may be another child's.
+  engine::Director::instance().replaceScene(KemoProfileScene::createSceneOrHub());
 }
 
 void KemoStartScene::on_movie_end(engine::Node* /*sender*/) {}

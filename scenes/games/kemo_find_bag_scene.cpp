@@ -7,6 +7,7 @@
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/touch_answer.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 
@@ -233,13 +234,17 @@ bool KemoFindBagScene::onTouchBegan(const engine::Touch& touch) {
   pickingTouch = touch.id;
   pickedBag = nullptr;
   for (const auto& bag : bags) {
-    if (bag->parent() != this || !bag->boundingBox().containsPoint(touch.location)) continue;
+    if (bag->parent() != this || !engine::restingBoundingBox(*bag).containsPoint(touch.location))
+      continue;
     pickStart = bag->position();
     pickedZOrder = bag->localZOrder();
     dragging = true;
     pickedBag = bag;
   }
-  if (pickedBag) pickedBag->setLocalZOrder(kRaisedZOrder);
+  if (pickedBag) {
+    pickedBag->setLocalZOrder(kRaisedZOrder);
+    engine::liftItem(*pickedBag);
+  }
   return true;
 }
 
@@ -250,10 +255,14 @@ void KemoFindBagScene::onTouchMoved(const engine::Touch& touch) {
 
 void KemoFindBagScene::onTouchEnded(const engine::Touch& touch) {
   if (touch.id != pickingTouch) return;
+  if (pickedBag) engine::releaseItem(*pickedBag, touch);
   if (characterOrder.empty() || characterTable.empty()) return;
   const CharacterRecord& record = characterTable[static_cast<size_t>(characterOrder.front())];
   // A hidden character (its error animation showing) still takes bags.
-  if (character && pickedBag && character->boundingBox().intersectsRect(pickedBag->boundingBox())) {
+  const bool given =
+      character && pickedBag &&
+      character->boundingBox().intersectsRect(engine::restingBoundingBox(*pickedBag));
+  if (given) {
     if (pickedBag->tag() == kRightBagTag)
       rightBagDropped(record);
     else
@@ -275,6 +284,7 @@ void KemoFindBagScene::onTouchEnded(const engine::Touch& touch) {
 void KemoFindBagScene::onTouchCancelled(const engine::Touch& touch) {
   // A touch the system takes away mid-drag: the bag goes home as if let go elsewhere.
   if (touch.id != pickingTouch || !pickedBag || !dragging) return;
+  engine::settleItem(*pickedBag);
   dragging = false;
   if (screenListener) screenListener->setEnabled(false);
   actionMove(pickedBag, pickStart);

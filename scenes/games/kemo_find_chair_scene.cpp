@@ -7,6 +7,7 @@
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/touch_answer.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
@@ -271,11 +272,11 @@ bool KemoFindChairScene::onTouchBegan(const engine::Touch& touch) {
   if (dragging && pickedPassenger) return true;
   pickingTouch = touch.id;
   pickedPassenger = nullptr;
-  if (passenger && passenger->boundingBox().containsPoint(touch.location)) {
-    if (circle) {
-      circle->setPosition(touch.location);
-      circle->setVisible(true);
-    }
+  if (passenger && engine::restingBoundingBox(*passenger).containsPoint(touch.location)) {
+    // The marker that finds the seat follows the finger unseen: the lifted passenger is what
+    // the child watches, face and all.
+    if (circle) circle->setPosition(touch.location);
+    engine::liftItem(*passenger);
     pickStart = passenger->position();
     pickedPassenger = passenger;
     dragging = true;
@@ -297,6 +298,7 @@ void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
   const bool carrying = pickedPassenger && dragging;
   // A finger may lift a little way from where it last moved; the passenger is let go there.
   if (carrying) onTouchMoved(touch);
+  if (pickedPassenger) engine::releaseItem(*pickedPassenger, touch);
 
   // The seat counts when the marker under the finger touches its number, wherever the
   // finger itself is.
@@ -316,7 +318,7 @@ void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
   }
 
   // The passenger follows the finger, so any release of it off the right seat lands here.
-  if (carrying && passenger && passenger->boundingBox().containsPoint(releasedAt)) {
+  if (carrying && passenger && engine::restingBoundingBox(*passenger).containsPoint(releasedAt)) {
     chairFallNum += 1;
     askedQuestion.answer(seatUnderMarker(), false);
     actionMove(pickedPassenger, pickStart);
@@ -329,6 +331,7 @@ void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
 void KemoFindChairScene::onTouchCancelled(const engine::Touch& touch) {
   // A touch the system takes away mid-drag: the passenger goes home, and nothing is counted.
   if (touch.id != pickingTouch || !pickedPassenger || !dragging) return;
+  engine::settleItem(*pickedPassenger);
   dragging = false;
   actionMove(pickedPassenger, pickStart);
 }

@@ -6,6 +6,7 @@
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/touch_answer.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/settings.hpp"
@@ -227,6 +228,7 @@ bool KemoFindFoodScene::onTouchBegan(const engine::Touch& touch) {
     // The food leaves the table only while its copy is in the hand.
     if (foodCopy) {
       onTable->setVisible(false);
+      engine::liftItem(*foodCopy);
       dragging = true;
     }
     break;
@@ -242,7 +244,9 @@ void KemoFindFoodScene::onTouchMoved(const engine::Touch& touch) {
 void KemoFindFoodScene::onTouchEnded(const engine::Touch& touch) {
   if (touch.id != pickingTouch) return;
   dragging = false;
-  if (foodCopy && character && character->boundingBox().intersectsRect(foodCopy->boundingBox())) {
+  if (foodCopy) engine::releaseItem(*foodCopy, touch);
+  if (foodCopy && character &&
+      character->boundingBox().intersectsRect(engine::restingBoundingBox(*foodCopy))) {
     const int given = foodCopy->tag() - kCopyTag;
     askedQuestion.answer(foodName(given), given == askedFood);
     if (given == askedFood)
@@ -266,6 +270,7 @@ void KemoFindFoodScene::onTouchEnded(const engine::Touch& touch) {
 void KemoFindFoodScene::onTouchCancelled(const engine::Touch& touch) {
   // A touch the system takes away mid-drag: the food goes home as if let go elsewhere.
   if (touch.id != pickingTouch || !foodCopy || !dragging) return;
+  engine::settleItem(*foodCopy);
   dragging = false;
   returnEnablesTouch = true;
   disableTouches();

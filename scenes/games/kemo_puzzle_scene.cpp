@@ -7,6 +7,7 @@
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/touch_answer.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 
@@ -207,7 +208,7 @@ bool KemoPuzzleScene::onTouchBegan(const engine::Touch& touch) {
 
   for (int k = 1; k <= kPieceCount; ++k) {
     auto piece = getChildByTag(100 + k);
-    if (!piece || !piece->boundingBox().containsPoint(p)) continue;
+    if (!piece || !engine::restingBoundingBox(*piece).containsPoint(p)) continue;
     heldHome = piece->position();
     piece->setVisible(false);
     heldPiece = piece;
@@ -215,6 +216,7 @@ bool KemoPuzzleScene::onTouchBegan(const engine::Touch& touch) {
       dragCopy = addPicAtCenter(heldHome.x, heldHome.y, 25, kDragCopyTag, piecePicture(k), this,
                                 COORD_SCENE);
     }
+    if (dragCopy) engine::liftItem(*dragCopy);
     dragging = true;
     dragTouch = touch.id;
     // Neighbouring pieces share their edges: a touch on a seam takes only the first one,
@@ -247,10 +249,20 @@ void KemoPuzzleScene::onTouchEnded(const engine::Touch& touch) {
   }
   if (!started) return;
 
+  const bool wasHeld = dragCopy != nullptr;
   if (dragCopy) {
     dragCopy->removeFromParent();
     dragCopy = nullptr;
     dragging = false;
+  }
+  // The piece lands where it was let go and settles there; a piece only tapped wiggles.
+  if (wasHeld && heldPiece) {
+    if (engine::isTap(touch)) {
+      engine::wiggleItem(*heldPiece);
+    } else {
+      engine::liftItem(*heldPiece);
+      engine::settleItem(*heldPiece);
+    }
   }
   if (bestMatch) {
     if (heldPiece) {
@@ -300,7 +312,7 @@ engine::NodePtr KemoPuzzleScene::maximumMtchingArea() {
   matchTags.clear();
   matchScores.clear();
   if (dragCopy) {
-    const engine::Rect copyBox = dragCopy->boundingBox();
+    const engine::Rect copyBox = engine::restingBoundingBox(*dragCopy);
     for (int k = 1; k <= kPieceCount; ++k) {
       auto piece = getChildByTag(100 + k);
       if (!piece) continue;

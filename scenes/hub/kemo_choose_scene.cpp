@@ -5,6 +5,7 @@
 #include "engine/director.hpp"
 #include "scenes/hub/hub_common.hpp"
 #include "scenes/parents/corner_button.hpp"
+#include "scenes/profiles/kemo_profile_scene.hpp"
 #include "store/game_state.hpp"
 
 using engine::Vec2;
@@ -103,10 +104,10 @@ void KemoChooseScene::onEnterTransitionDidFinish() {
   addArray();
   animalOrder();
   addBackGround(0);
-  // The parents' corner; after a reset of progress the hub is drawn afresh from the store.
+  // The parents' corner; after a reset of progress, or with another child playing, the hub is
+  // drawn afresh from the store (or gives way to the depot when that child's day is over).
   parents::addCornerButton(*this, [](bool progressReset) {
-    if (progressReset)
-      engine::Director::instance().replaceScene(KemoChooseScene::createScene(false));
+    if (progressReset) engine::Director::instance().replaceScene(profiles::sceneForChild());
   });
 }
 

@@ -5,6 +5,7 @@
 #include "engine/events.hpp"
 #include "scenes/parents/corner_button.hpp"
 #include "scenes/parents/play_clock.hpp"
+#include "scenes/profiles/kemo_profile_scene.hpp"
 
 std::shared_ptr<KemoDepotScene> KemoDepotScene::create() {
   return BasicLayer::createLayer<KemoDepotScene>();
@@ -26,8 +27,12 @@ void KemoDepotScene::onEnterTransitionDidFinish() {
   listener->onTouchBegan = [](const engine::Touch&) { return true; };
   engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener,
                                                                                         this);
-  // The parent may have lifted the limit: the play clock wakes the train if so.
-  parents::addCornerButton(*this, [](bool) { parents::refreshPlayClock(); });
+  // The parent may have lifted the limit: the play clock wakes the train if so. Another child
+  // chosen in the corner goes to its own journey, or sleeps here too if its day is over.
+  parents::addCornerButton(*this, [](bool childChanged) {
+    parents::refreshPlayClock();
+    if (childChanged) engine::Director::instance().replaceScene(profiles::sceneForChild());
+  });
 }
 
 void KemoDepotScene::onBtn(engine::Node* /*sender*/) {}

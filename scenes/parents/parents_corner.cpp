@@ -12,9 +12,11 @@
 #include "scenes/parents/parents_report.hpp"
 #include "scenes/parents/parents_text.hpp"
 #include "scenes/parents/play_clock.hpp"
+#include "scenes/profiles/kemo_profile_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
+#include "store/profiles.hpp"
 
 namespace parents {
 
@@ -228,6 +230,18 @@ void ParentsCorner::showPage(Page page) {
   case Page::Report:
     drawReport();
     break;
+  case Page::Children:
+    drawChildren();
+    break;
+  case Page::Rename:
+    drawRename();
+    break;
+  case Page::ConfirmRemove:
+    drawConfirmRemove(false);
+    break;
+  case Page::ConfirmRemoveAgain:
+    drawConfirmRemove(true);
+    break;
   }
   std::stable_sort(texts_.begin(), texts_.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -302,6 +316,11 @@ void ParentsCorner::drawGate() {
 void ParentsCorner::drawSettings() {
   const settings::ParentSettings values = settings::load();
   addText("Parents' corner", {512, 715}, 44, 0);
+  addButton(kChildrenTag, {800, 688, 190, 56}, "Children", false,
+            [this] { showPage(Page::Children); });
+  if (profiles::children().size() > 1)
+    addText("Playing: " + profiles::shownName(*profiles::find(profiles::activeSlot())), {70, 675},
+            22, -1);
 
   struct VolumeRow {
     const char* label;
@@ -356,8 +375,29 @@ void ParentsCorner::drawSettings() {
   }
   y -= 70;
   addText(playedToday(), {70, y}, 24, -1);
+  y -= 58;
 
-  addButton(kReportTag, {60, 60, 280, 80}, "Report", false, [this] { showPage(Page::Report); });
+  // Each child's own: the energy game's sums drawn as designed, or from the child's record.
+  addText("Practice", {70, y}, 28, -1);
+  const settings::Practice practices[] = {settings::Practice::AsDesigned,
+                                          settings::Practice::FollowMyChild};
+  const char* const practiceLabels[] = {"As designed", "Follow my child"};
+  for (int i = 0; i < 2; ++i) {
+    const settings::Practice practice = practices[i];
+    addButton(kPracticeTag + static_cast<int>(practice),
+              {440 + static_cast<float>(i) * 270, y - 24, 260, 48}, practiceLabels[i],
+              values.practice == practice, [this, practice] {
+                settings::ParentSettings changed = settings::load();
+                changed.practice = practice;
+                choose(changed);
+              });
+  }
+
+  addButton(kReportTag, {60, 60, 280, 80}, "Report", false, [this] {
+    childSlot_ = profiles::activeSlot();
+    reportFrom_ = Page::Settings;
+    showPage(Page::Report);
+  });
   addButton(kResetTag, {372, 60, 280, 80}, "Reset progress", false,
             [this] { showPage(Page::ConfirmReset); });
   addButton(kCloseTag, {684, 60, 280, 80}, "Close", false, [this] { close(); });
@@ -376,8 +416,13 @@ void ParentsCorner::drawConfirmReset() {
 }
 
 void ParentsCorner::drawReport() {
-  const Report report = buildReport();
-  addText("What the child practised", {512, 735}, 34, 0);
+  Report report;
+  profiles::readAs(childSlot_, [&report] { report = buildReport(); });
+  const auto child = profiles::find(childSlot_);
+  addText(profiles::children().size() > 1 && child
+              ? "What " + profiles::shownName(*child) + " practised"
+              : std::string("What the child practised"),
+          {512, 735}, 34, 0);
 
   // Minutes a day as bars, today on the right.
   addText("Minutes played, last 14 days", {60, 690}, 22, -1);
@@ -442,7 +487,137 @@ void ParentsCorner::drawReport() {
   // What the figures mean, under everything, above the way back.
   addText(kRightFirstTimeMeaning, {60, 120}, kReportText, -1);
   addText(kMedianMeaning, {60, 96}, kReportText, -1);
-  addButton(kBackTag, {382, 10, 260, 64}, "Back", false, [this] { showPage(Page::Settings); });
+  addButton(kBackTag, {382, 10, 260, 64}, "Back", false, [this] { showPage(reportFrom_); });
+}
+
+// --- children --------------------------------------------------------------------------
+
+void ParentsCorner::drawChildren() {
+  const std::vector<profiles::Profile> children = profiles::children();
+  const int playing = profiles::activeSlot();
+  addText("Children", {512, 715}, 44, 0);
+  float y = 610;
+  for (const profiles::Profile& child : children) {
+    const int slot = child.slot;
+    auto animal = engine::Sprite::create(profiles::picturePath(child.picture));
+    if (animal) {
+      const engine::Size size = animal->contentSize();
+      if (size.height > 0) animal->setScale(96 / size.height);
+      animal->setPosition(95, y);
+      addChild(animal, 2);
+    }
+    addText(profiles::shownName(child), {160, y}, 30, -1);
+    const bool isPlaying = slot == playing;
+    addButton(kChildPlayTag + slot, {440, y - 32, 120, 64}, isPlaying ? "Playing" : "Play",
+              isPlaying, [this, slot] { playChild(slot); });
+    addButton(kChildNameTag + slot, {570, y - 32, 100, 64}, "Name", false, [this, slot] {
+      childSlot_ = slot;
+      typedName_ = profiles::find(slot) ? profiles::find(slot)->name : std::string();
+      showPage(Page::Rename);
+    });
+    addButton(kChildAnimalTag + slot, {680, y - 32, 100, 64}, "Animal", false, [this, slot] {
+      // The next animal no other child has.
+      const auto now = profiles::find(slot);
+      for (int step = 1; now && step < profiles::kPictureCount; ++step)
+        if (profiles::setPicture(slot, (now->picture + step) % profiles::kPictureCount)) break;
+      showPage(Page::Children);
+    });
+    addButton(kChildReportTag + slot, {790, y - 32, 100, 64}, "Report", false, [this, slot] {
+      childSlot_ = slot;
+      reportFrom_ = Page::Children;
+      showPage(Page::Report);
+    });
+    if (children.size() > 1)
+      addButton(kChildRemoveTag + slot, {900, y - 32, 100, 64}, "Remove", kWarningColour,
+                [this, slot] {
+                  childSlot_ = slot;
+                  showPage(Page::ConfirmRemove);
+                });
+    y -= 120;
+  }
+  if (children.size() < static_cast<size_t>(profiles::kMostChildren))
+    addButton(kAddChildTag, {60, 60, 280, 80}, "Add a child", false, [this] {
+      profiles::add();
+      showPage(Page::Children);
+    });
+  addButton(kBackTag, {684, 60, 280, 80}, "Back", false, [this] { showPage(Page::Settings); });
+}
+
+void ParentsCorner::playChild(int slot) {
+  if (slot == profiles::activeSlot() || !profiles::playAs(slot)) return;
+  // The hub behind is the child's before, with its train and coins: it is drawn afresh.
+  progressReset_ = true;
+  showPage(Page::Children);
+}
+
+void ParentsCorner::drawRename() {
+  const auto child = profiles::find(childSlot_);
+  addText("Name for " + std::string(profiles::pictureName(child ? child->picture : 0)), {512, 715},
+          36, 0);
+  addChild(makeBox({162, 580, 700, 80}, kButtonColour), 1);
+  addText(typedName_ + "_", {180, 620}, 40, -1);
+  for (int letter = 0; letter < 26; ++letter) {
+    const float x = 62 + static_cast<float>(letter % 10) * 92,
+                y = 470 - static_cast<float>(letter / 10) * 100;
+    addButton(kLetterTag + letter, {x, y - 40, 80, 80},
+              std::string(1, static_cast<char>('A' + letter)), false, [this, letter] {
+                if (typedName_.size() >= profiles::kLongestName) return;
+                // Capitals begin a name and each word of it; small letters follow.
+                const bool wordStart =
+                    typedName_.empty() || typedName_.back() == ' ' || typedName_.back() == '-';
+                typedName_ += static_cast<char>((wordStart ? 'A' : 'a') + letter);
+                showPage(Page::Rename);
+              });
+  }
+  addButton(kNameSpaceTag, {614, 230, 170, 80}, "Space", false, [this] {
+    if (!typedName_.empty() && typedName_.back() != ' ') typedName_ += ' ';
+    showPage(Page::Rename);
+  });
+  addButton(kNameDeleteTag, {794, 230, 170, 80}, "Delete", false, [this] {
+    // A whole character goes, however many bytes it takes.
+    while (!typedName_.empty() && (static_cast<unsigned char>(typedName_.back()) & 0xC0) == 0x80)
+      typedName_.pop_back();
+    if (!typedName_.empty()) typedName_.pop_back();
+    showPage(Page::Rename);
+  });
+  addButton(kNameDoneTag, {372, 60, 280, 80}, "Done", true, [this] {
+    profiles::rename(childSlot_, typedName_);
+    showPage(Page::Children);
+  });
+  addButton(kBackTag, {684, 60, 280, 80}, "Cancel", false, [this] { showPage(Page::Children); });
+}
+
+void ParentsCorner::drawConfirmRemove(bool again) {
+  const auto child = profiles::find(childSlot_);
+  if (!child) {
+    showPage(Page::Children);
+    return;
+  }
+  const std::string name = profiles::shownName(*child);
+  if (!again) {
+    addText("Remove " + name + "?", {512, 580}, 44, 0);
+    addText(name + "'s coins, trains and learning record", {512, 500}, 26, 0);
+    addText("go with them.", {512, 460}, 26, 0);
+    addButton(kRemoveTag, {170, 250, 320, 100}, "Remove", kWarningColour,
+              [this] { showPage(Page::ConfirmRemoveAgain); });
+    addButton(kKeepTag, {534, 250, 320, 100}, "Keep", true, [this] { showPage(Page::Children); });
+    return;
+  }
+  // Asked once more, with the answers the other way round, so a double tap removes nobody.
+  addText("Really remove " + name + "?", {512, 580}, 44, 0);
+  addText("This cannot be undone.", {512, 500}, 26, 0);
+  addButton(kKeepTag, {170, 250, 320, 100}, "Keep", true, [this] { showPage(Page::Children); });
+  addButton(kRemoveSureTag, {534, 250, 320, 100}, "Remove for good", kWarningColour, [this] {
+    const int playing = profiles::activeSlot();
+    if (childSlot_ == playing) {
+      // The child playing goes: another takes over, and the hub behind is drawn afresh.
+      for (const profiles::Profile& other : profiles::children())
+        if (other.slot != childSlot_ && profiles::playAs(other.slot)) break;
+      progressReset_ = true;
+    }
+    profiles::remove(childSlot_);
+    showPage(Page::Children);
+  });
 }
 
 // --- settings ------------------------------------------------------------------------

@@ -20,7 +20,16 @@ namespace parents {
 
 class ParentsCorner : public engine::Node {
 public:
-  enum class Page { Gate, Settings, ConfirmReset, Report };
+  enum class Page {
+    Gate,
+    Settings,
+    ConfirmReset,
+    Report,
+    Children,
+    Rename,
+    ConfirmRemove,
+    ConfirmRemoveAgain
+  };
 
   // Tags of the page's buttons (each button's box carries its tag).
   enum Tag {
@@ -39,13 +48,28 @@ public:
     kEraseTag,
     kKeepTag,
     kBackTag,
+    kPracticeTag = 250, // + settings::Practice
+    kChildrenTag = 260,
+    kAddChildTag,
+    kRemoveTag,     // the first "yes"
+    kRemoveSureTag, // the second
+    kNameDoneTag,
+    kNameDeleteTag,
+    kNameSpaceTag,
+    kChildPlayTag = 300, // each + the child's slot
+    kChildNameTag = 310,
+    kChildAnimalTag = 320,
+    kChildReportTag = 330,
+    kChildRemoveTag = 340,
+    kLetterTag = 400, // + 0 to 25, A to Z
   };
 
   // The sounds a parent hears while setting the voices' and the effects' volume.
   static constexpr const char* kVoiceSample = "trainGame/music/038.mp3";
   static constexpr const char* kEffectSample = "trainGame/music/star.mp3";
 
-  // Called when the corner closes; true when the progress was reset meanwhile.
+  // Called when the corner closes; true when the progress was reset meanwhile, or another
+  // child plays now: the host draws itself afresh from the store.
   using Closed = std::function<void(bool progressReset)>;
 
   // Opens the gate over the host; the game's clock stops until the corner closes.
@@ -81,6 +105,10 @@ private:
   void drawSettings();
   void drawConfirmReset();
   void drawReport();
+  void drawChildren();
+  void drawRename();
+  void drawConfirmRemove(bool again);
+  void playChild(int slot);
   void clearPage();
   void showPage(Page page);
 
@@ -106,6 +134,10 @@ private:
   engine::Vec2 touchStart_;
   int touchId_ = -1;
   bool progressReset_ = false;
+  // The child whose report, name or removal the page is about.
+  int childSlot_ = 1;
+  std::string typedName_;
+  Page reportFrom_ = Page::Settings;
   bool closed_ = false;
   bool stoppedClock_ = false;
   Closed onClosed_;

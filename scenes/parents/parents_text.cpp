@@ -28,7 +28,10 @@ engine::TexturePtr letters() {
 } // namespace
 
 float textWidth(const std::string& text, float height) {
-  return static_cast<float>(text.size()) * kAdvance * height;
+  size_t letters = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++letters;
+  return static_cast<float>(letters) * kAdvance * height;
 }
 
 engine::NodePtr makeText(const std::string& text, engine::Vec2 at, float height,
@@ -43,8 +46,12 @@ engine::NodePtr makeText(const std::string& text, engine::Vec2 at, float height,
   auto texture = letters();
   if (!texture) return line;
   const float scale = height / kCellHeight;
+  size_t place = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     int code = static_cast<unsigned char>(text[i]);
+    // A letter beyond ASCII is one '?', however many bytes it takes.
+    if ((code & 0xC0) == 0x80) continue;
+    const size_t column = place++;
     if (code == ' ') continue;
     if (code < 33 || code > 126) code = '?';
     const int index = code - 32;
@@ -55,7 +62,7 @@ engine::NodePtr makeText(const std::string& text, engine::Vec2 at, float height,
         engine::SpriteFrame::createWithTexture(texture, cell));
     glyph->setScale(scale);
     glyph->setColor(color);
-    glyph->setPosition((static_cast<float>(i) + 0.5f) * kAdvance * height, height / 2);
+    glyph->setPosition((static_cast<float>(column) + 0.5f) * kAdvance * height, height / 2);
     line->addChild(glyph);
   }
   return line;

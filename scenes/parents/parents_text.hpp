@@ -18,7 +18,8 @@ inline constexpr const char* kLettersPicture = "trainGame/parents/parents_letter
 enum class Align { Left, Centre, Right };
 
 // One line of text `height` points tall (the letter cell), its middle at `at.y`,
-// starting, centred on or ending at `at.x`. Characters outside printable ASCII show as '?'.
+// starting, centred on or ending at `at.x`. Characters outside printable ASCII show as one '?'
+// each.
 engine::NodePtr makeText(const std::string& text, engine::Vec2 at, float height,
                          engine::Color3B color, Align align = Align::Left);
 // How wide a line of text is at that height.

@@ -120,6 +120,12 @@ void refreshPlayClock() {
   state.limit = settings::load().playLimitMinutes * 60.0;
 }
 
+void childChanged() {
+  refreshPlayClock();
+  clock().sleeping = playLimitReached();
+  clock().sleepAsked = false;
+}
+
 double playedTodaySeconds() { return clock().stored + clock().pending; }
 
 bool playLimitReached() {

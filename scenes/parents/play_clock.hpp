@@ -16,6 +16,8 @@ namespace parents {
 void installPlayClock();
 // Reads the limit and the day's count again (the parent changed a setting, or reset).
 void refreshPlayClock();
+// Another child plays now: its own count of the day, and asleep or not by it.
+void childChanged();
 // Today's play so far, in seconds, counted and not yet written included.
 double playedTodaySeconds();
 // The limit is set and today's play has reached it.

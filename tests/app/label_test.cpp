@@ -101,6 +101,9 @@ bool solidAt(const Drawn& drawn, Vec2 screenPoint) {
   if (!surface || drawn.opacity < 0.5f) return false;
   const Vec2 local = drawn.toWorld.inverse().apply(screenPoint);
   const Rect rect = frame->rect();
+  // A frame cut from a larger picture (a letter of the letters picture) shows only its cell.
+  if (local.x < 0 || local.y < 0 || local.x >= rect.size.width || local.y >= rect.size.height)
+    return false;
   float x = drawn.sprite->isFlippedX() ? rect.size.width - local.x : local.x;
   const int px = static_cast<int>(rect.origin.x + x);
   const int py = static_cast<int>(rect.origin.y + rect.size.height - local.y);

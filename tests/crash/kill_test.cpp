@@ -2,7 +2,9 @@
 // tablet's battery or the system's memory killer would, and checks after every kill that the
 // saved progress is sound: the file passes SQLite's integrity check, every write the process
 // had finished is there (or the one it was making), and the money never goes backwards.
-// A quarter of the kills come during a first start, while the store is being made.
+// A quarter of the kills come during a first start, while the store is being made. The
+// writer keeps two children and hands over between them now and then: each child's file
+// must hold exactly that child's writes, never a brother's coins.
 //
 // CRASH_KILLS=N in the environment sets the number of kills (300 by default), CRASH_SEED the
 // seed of the test's choices, so a failure can be played again.
@@ -115,7 +117,17 @@ struct Expected {
   long long money = 0; // the money of the last finished write
 };
 
+// The two children of the writer, by slot, and their files.
+constexpr int kChildren = 2;
+const char* const kChildFiles[kChildren + 1] = {"", "dataset.dat", "dataset-2.dat"};
+
+struct Device {
+  Expected children[kChildren + 1];
+  int playing = 1;
+};
+
 struct Tally {
+  int switches = 0;
   int kills = 0;
   int firstStarts = 0;
   int tablesMade = 0; // starts that found a file without its table, left by a kill
@@ -127,14 +139,26 @@ std::string describe(const std::string& line, const std::string& seedNote) {
 }
 
 // Reads a line of the writer's and checks it against what is known.
-void follow(const std::string& line, Expected& expected, Tally& tally,
-            const std::string& seedNote) {
+void follow(const std::string& line, Device& device, Tally& tally, const std::string& seedNote) {
   std::istringstream words(line);
   std::string word;
   words >> word;
-  if (word == "doing" || word == "done") {
+  Expected& expected = device.children[device.playing];
+  if (word == "playing") {
+    int slot = 0;
+    words >> slot;
+    ASSERT_TRUE(slot >= 1 && slot <= kChildren) << describe(line, seedNote);
+    device.playing = slot;
+    ++tally.switches;
+    // The other child's store holds that child's money, whatever the one before had.
+    const long long money = std::stoll(line.substr(line.find('=') + 1));
+    ASSERT_EQ(money, device.children[slot].money) << describe(line, seedNote);
+  } else if (word == "added") {
+    return;
+  } else if (word == "doing" || word == "done") {
     std::string key, value;
     words >> key >> value;
+    if (word == "doing" && (key == "add" || key == "play")) return;
     if (word == "doing") {
       expected.inFlight = {{key, value}};
       return;
@@ -159,6 +183,9 @@ void follow(const std::string& line, Expected& expected, Tally& tally,
       ++tally.tablesMade;
       return;
     }
+    if (line.find("plays now") != std::string::npos ||
+        line.find("a new child") != std::string::npos)
+      return;
     FAIL() << "the store complained: " << describe(line, seedNote);
   } else if (word == "lost") {
     FAIL() << describe(line, seedNote);
@@ -244,9 +271,8 @@ TEST(KillTest, SavedProgressSurvivesKillsAtRandomMoments) {
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const fs::path base = pattern;
   const fs::path dir = base / "data";
-  const fs::path store = dir / "dataset.dat";
 
-  Expected expected;
+  Device device;
   Tally tally;
   // How many looks at the pipe one line of the writer takes, measured as it runs: the kills
   // are spread over a few lines' time without reading any clock.
@@ -256,9 +282,11 @@ TEST(KillTest, SavedProgressSurvivesKillsAtRandomMoments) {
 
   for (int round = 0; round < kills && !HasFatalFailure(); ++round) {
     const bool firstStart = round % 4 == 0;
+    // Every start plays as the first child until the writer hands over.
+    device.playing = 1;
     if (firstStart) {
       fs::remove_all(dir);
-      expected = Expected{};
+      device = Device{};
       ++tally.firstStarts;
     }
     // A first start is killed from its first line on; other runs after a few writes.
@@ -277,7 +305,7 @@ TEST(KillTest, SavedProgressSurvivesKillsAtRandomMoments) {
       for (const auto& line : writer.takeLines()) {
         ++lines;
         ++linesSeen;
-        follow(line, expected, tally, seedNote);
+        follow(line, device, tally, seedNote);
         if (HasFatalFailure()) return;
       }
       if (lines > killAfterLine && looksAfter < 0) looksAfter = 0;
@@ -287,7 +315,7 @@ TEST(KillTest, SavedProgressSurvivesKillsAtRandomMoments) {
     ASSERT_TRUE(open) << "the writer ended by itself" << seedNote;
     const int status = writer.killAndDrain();
     for (const auto& line : writer.takeLines()) {
-      follow(line, expected, tally, seedNote);
+      follow(line, device, tally, seedNote);
       if (HasFatalFailure()) return;
     }
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
@@ -295,7 +323,8 @@ TEST(KillTest, SavedProgressSurvivesKillsAtRandomMoments) {
     ++tally.kills;
     if (linesSeen > 0) looksPerLine = static_cast<double>(looks) / static_cast<double>(linesSeen);
 
-    checkFile(store, expected, seedNote);
+    for (int slot = 1; slot <= kChildren; ++slot)
+      checkFile(dir / kChildFiles[slot], device.children[slot], seedNote);
     if (fs::exists(dir)) {
       for (const auto& entry : fs::directory_iterator(dir))
         ASSERT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos)
@@ -304,9 +333,12 @@ TEST(KillTest, SavedProgressSurvivesKillsAtRandomMoments) {
   }
 
   std::printf("%d kills (%d during a first start, %d later starts found the table missing and "
-              "made it), %d writes finished, money reached %lld%s\n",
-              tally.kills, tally.firstStarts, tally.tablesMade, tally.writesDone, expected.money,
-              seedNote.c_str());
+              "made it), %d writes finished, %d hand-overs between the children, money reached "
+              "%lld and %lld%s\n",
+              tally.kills, tally.firstStarts, tally.tablesMade, tally.writesDone, tally.switches,
+              device.children[1].money, device.children[2].money, seedNote.c_str());
+  // The hand-overs were really under test.
+  EXPECT_GT(tally.switches, kills / 4) << seedNote;
   std::error_code ignored;
   fs::remove_all(base, ignored);
 }

@@ -98,6 +98,26 @@ TEST_F(Menus, HeldButtonShowsItsSelectedPictureOnlyWhileTheFingerIsOnIt) {
   EXPECT_EQ(presses_.size(), 1u);
 }
 
+// The button sinks in about its middle as the finger lands, and only its pictures do: the box a
+// release is tested against stays the button's own.
+TEST_F(Menus, HeldButtonPressesInAboutItsMiddleWhileItsBoxStaysTheSame) {
+  auto item = addButton();
+  const engine::Rect box = item->boundingBox();
+  began({200, 200});
+  const auto& shown = item->selectedImage();
+  EXPECT_LT(shown->scale(), 1.0f);
+  EXPECT_GT(shown->scale(), 0.8f);
+  const engine::Rect pressed = shown->boundingBox();
+  EXPECT_FLOAT_EQ(pressed.midX(), 30); // the middle of the 60 by 40 button
+  EXPECT_FLOAT_EQ(pressed.midY(), 20);
+  EXPECT_EQ(item->boundingBox(), box);
+  // At the very rim of the button, outside the shrunk picture, the release still presses it.
+  ended({box.maxX(), box.maxY()});
+  EXPECT_EQ(presses_.size(), 1u);
+  EXPECT_FLOAT_EQ(item->normalImage()->scale(), 1.0f);
+  EXPECT_EQ(item->normalImage()->boundingBox(), engine::Rect(0, 0, 60, 40));
+}
+
 TEST_F(Menus, ReleasingOffTheButtonPressesNothing) {
   auto item = addButton();
   began({200, 200});

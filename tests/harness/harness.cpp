@@ -10,6 +10,7 @@
 #include "engine/file_utils.hpp"
 #include "store/game_state.hpp"
 #include "store/kv_store.hpp"
+#include "store/profiles.hpp"
 
 namespace harness {
 
@@ -30,6 +31,7 @@ Game::Game(Options options) : dataDir_(makeTempDir()) {
   engine::AudioEngine::instance().clearHistory();
   dm_close();
   resetGameState();
+  profiles::forgetJourneys();
   engine::FileUtils::instance().setWritablePath(dataDir_.string());
 
   log_ = std::make_unique<engine::LogCapture>();

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "engine/director.hpp"
+#include "engine/touch_answer.hpp"
 #include "seat_support.hpp"
 #include "store/progress.hpp"
 
@@ -66,7 +67,8 @@ TEST_P(SecondFinger, LeavesThePassengerInTheFirstHandAndMissesStillFlyHome) {
   runner.touchMoved({kHeldAt.x + 30, kHeldAt.y}, kHolding);
   game.frame();
   EXPECT_EQ(held->position(), engine::Vec2(kHeldAt.x + 30, kHeldAt.y)) << "follows the first";
-  EXPECT_TRUE(scene->circlePicture()->isVisible());
+  EXPECT_TRUE(engine::isLifted(*held)) << "the passenger stays in the first hand";
+  EXPECT_FALSE(scene->circlePicture()->isVisible()) << "nothing hides its face";
   runner.touchEnded(palmAt, kPalm);
   game.frame();
   EXPECT_EQ(chairFallNum, 0) << "the palm let go of nothing";

@@ -1,7 +1,7 @@
 #pragma once
 // Image buttons. A menu claims and swallows a touch that begins on one of its
 // enabled items, so the scene's own touch listener never sees button taps.
-// The item shows its selected picture while held and fires when the touch
+// The item shows its selected picture, pressed in a little, while held and fires when the touch
 // ends on it.
 
 #include <functional>

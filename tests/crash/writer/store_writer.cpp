@@ -4,7 +4,10 @@
 //   starting                  before the store is opened (a first start, when the folder is new)
 //   opened money=N            the store is open; N is the money it holds
 //   doing KEY VALUE           about to write
-//   done KEY VALUE            written and read back
+//   done KEY VALUE            written and read back (in the store of the child playing)
+//   doing add / added SLOT    a second child is being added / has been added
+//   doing play SLOT           about to switch to that child
+//   playing SLOT money=N      switched; N is the money that child's store holds
 //   log LINE                  something the store logged
 //   lost KEY VALUE            a write that did not stick (the test fails on it)
 // Usage: crash_store_writer DATA_DIR SEED
@@ -18,6 +21,7 @@
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
 #include "store/kv_store.hpp"
+#include "store/profiles.hpp"
 
 namespace {
 
@@ -48,13 +52,28 @@ int main(int argc, char** argv) {
   dm_init();
   int money = dm_readint("money");
   say("opened money=" + std::to_string(money));
+  // Two children on the device, so the kills also come while one hands over to the other.
+  if (profiles::children().size() < 2) {
+    say("doing add");
+    const auto sister = profiles::add();
+    if (!sister) return 5;
+    say("added " + std::to_string(sister->slot));
+  }
 
   const char* flags[] = {"trainKind", "trainBuyed2", "bagFirst", "chairFirst", "energyFirst"};
   // Bounded, so a test that failed to kill it does not leave it running for ever.
   for (int step = 0; step < 20000; ++step) {
     std::string key;
     std::string value;
-    const unsigned kind = random() % 10;
+    const unsigned kind = random() % 12;
+    if (kind >= 10) {
+      const int other = profiles::activeSlot() == 1 ? 2 : 1;
+      say("doing play " + std::to_string(other));
+      if (!profiles::play(other)) return 6;
+      money = dm_readint("money");
+      say("playing " + std::to_string(other) + " money=" + std::to_string(money));
+      continue;
+    }
     if (kind < 6) {
       key = "money";
       money += 1 + static_cast<int>(random() % 100);

@@ -1,0 +1,142 @@
+#include "scenes/profiles/kemo_profile_scene.hpp"
+
+#include <algorithm>
+
+#include "engine/audio.hpp"
+#include "engine/director.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/parents/applied_settings.hpp"
+#include "scenes/parents/kemo_depot_scene.hpp"
+#include "scenes/parents/parents_text.hpp"
+#include "scenes/parents/play_clock.hpp"
+#include "store/game_state.hpp"
+#include "store/profiles.hpp"
+#include "store/settings.hpp"
+
+namespace {
+
+constexpr engine::Color3B kSky{126, 200, 240};
+constexpr engine::Color3B kCard{255, 248, 225};
+constexpr engine::Color3B kCardEdge{255, 193, 7};
+constexpr engine::Color3B kInk{62, 39, 35};
+
+constexpr float kCardWidth = 220, kCardHeight = 330, kCardGap = 30, kCardBottom = 170;
+
+// The card of each child, left to right, centred on the screen.
+engine::Rect cardRect(size_t index, size_t count) {
+  const float row =
+      static_cast<float>(count) * kCardWidth + static_cast<float>(count - 1) * kCardGap;
+  const float left = (1024 - row) / 2 + static_cast<float>(index) * (kCardWidth + kCardGap);
+  return {left, kCardBottom, kCardWidth, kCardHeight};
+}
+
+} // namespace
+
+std::shared_ptr<KemoProfileScene> KemoProfileScene::create() {
+  return BasicLayer::createLayer<KemoProfileScene>();
+}
+
+engine::ScenePtr KemoProfileScene::createScene() { return BasicLayer::wrapInScene(create()); }
+
+engine::ScenePtr KemoProfileScene::createSceneOrHub() {
+  if (profiles::children().size() > 1) return createScene();
+  return KemoChooseScene::createScene(false);
+}
+
+void KemoProfileScene::onEnterTransitionDidFinish() {
+  BasicLayer::onEnterTransitionDidFinish();
+  engine::AudioEngine::instance().playEffect(kQuestionVoice);
+  addChild(parents::makeBox({0, 0, 1024, 768}, kSky), 0);
+  addChild(parents::makeText("Who is playing?", {512, 640}, 60, kInk, parents::Align::Centre), 1);
+
+  const auto children = profiles::children();
+  for (size_t i = 0; i < children.size(); ++i) {
+    const profiles::Profile& child = children[i];
+    const engine::Rect card = cardRect(i, children.size());
+    auto edge = parents::makeBox(
+        {card.origin.x - 6, card.origin.y - 6, card.size.width + 12, card.size.height + 12},
+        kCardEdge);
+    addChild(edge, 1);
+    addChild(parents::makeBox(card, kCard), 2, kCardTag + child.slot);
+    if (auto animal = addPicAtCenter(card.midX(), card.midY() + 30, 3, 0,
+                                     profiles::picturePath(child.picture), this, COORD_SCENE)) {
+      // As big as the card allows, whatever size the art comes in.
+      const engine::Size size = animal->contentSize();
+      if (size.width > 0 && size.height > 0)
+        animal->setScale(std::min((kCardWidth - 30) / size.width, 230 / size.height));
+    }
+    // A long name gets smaller letters rather than running off the card.
+    const std::string name = profiles::shownName(child);
+    const float width = parents::textWidth(name, 34);
+    const float height = width > kCardWidth - 20 ? 34 * (kCardWidth - 20) / width : 34;
+    addChild(parents::makeText(name, {card.midX(), card.origin.y + 34}, height, kInk,
+                               parents::Align::Centre),
+             3);
+  }
+
+  auto listener = engine::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  std::weak_ptr<KemoProfileScene> weak =
+      std::static_pointer_cast<KemoProfileScene>(shared_from_this());
+  auto slotAt = [children](engine::Vec2 point) {
+    for (size_t i = 0; i < children.size(); ++i)
+      if (cardRect(i, children.size()).containsPoint(point)) return children[i].slot;
+    return 0;
+  };
+  listener->onTouchBegan = [weak, slotAt](const engine::Touch& touch) {
+    if (auto scene = weak.lock()) scene->touchedSlot = slotAt(touch.location);
+    return true;
+  };
+  // A card counts when the finger went down and came up on it.
+  listener->onTouchEnded = [weak, slotAt](const engine::Touch& touch) {
+    auto scene = weak.lock();
+    if (!scene) return;
+    const int slot = slotAt(touch.location);
+    if (slot != 0 && slot == scene->touchedSlot) scene->choose(slot);
+    scene->touchedSlot = 0;
+  };
+  engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener,
+                                                                                        this);
+}
+
+void KemoProfileScene::choose(int slot) {
+  // A second tap before the hub arrives must not hand over twice.
+  if (chosen) return;
+  chosen = true;
+  engine::AudioEngine::instance().playEffect("trainGame/music/button.mp3");
+  profiles::playAs(slot);
+  engine::Director::instance().replaceScene(profiles::sceneForChild());
+}
+
+void KemoProfileScene::onBtn(engine::Node* /*sender*/) {}
+
+void KemoProfileScene::on_movie_end(engine::Node* /*sender*/) {}
+
+void KemoProfileScene::onExit() {
+  BasicLayer::onExit();
+  engine::AudioEngine::instance().unloadEffect(kQuestionVoice);
+  engine::Director::instance().eventDispatcher().removeEventListenersForTarget(this);
+  removeAllChildren(true);
+  auto& director = engine::Director::instance();
+  director.spriteFrameCache().removeUnusedSpriteFrames();
+  director.textureCache().removeAllTextures();
+}
+
+namespace profiles {
+
+bool playAs(int slot) {
+  if (!find(slot)) return false;
+  // The seconds played so far belong to the child who played them.
+  parents::refreshPlayClock();
+  if (!play(slot)) return false;
+  parents::applySettings(settings::load());
+  parents::childChanged();
+  return true;
+}
+
+engine::ScenePtr sceneForChild() {
+  if (parents::playLimitReached()) return KemoDepotScene::createScene();
+  return KemoChooseScene::createScene(newPersent1);
+}
+
+} // namespace profiles

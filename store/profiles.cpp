@@ -1,0 +1,250 @@
+#include "store/profiles.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "engine/file_utils.hpp"
+#include "engine/log.hpp"
+#include "store/game_state.hpp"
+#include "store/kv_store.hpp"
+#include "store/learning_record.hpp"
+#include "store/settings.hpp"
+#include "store/sqlite_support.hpp"
+
+namespace profiles {
+
+namespace {
+
+using store_sql::Value;
+
+constexpr const char* kCreateTable = "create table if not exists profiles(slot integer primary "
+                                     "key,picture integer not null,name text not null)";
+
+struct Animal {
+  const char* picture;
+  const char* name;
+};
+constexpr Animal kAnimals[kPictureCount] = {
+    {"trainGame/game_choose/m_vk/map_vk_dynamic1/map_vk_dynamic1_1.png", "Vesk"},
+    {"trainGame/game_choose/qnt1/qnt_standby/qnt_standby1.png", "Quennet"},
+    {"trainGame/game_choose/zuna2/zuna_standby/zuna_standby1.png", "Zuna"},
+    {"trainGame/game_choose/lmr3/lmr_standby/lmr_standby1.png", "Lumiro"},
+    {"trainGame/game_choose/mirel4/mirel_standby/mirel_standby1.png", "Mirel"},
+    {"trainGame/game_choose/pello5/pello_standby/pello_standby1.png", "Pello"},
+    {"trainGame/game_choose/rinka6/rinka_standby/rinka_standby1.png", "Rinka"},
+    {"trainGame/game_choose/dobo7/dobo_standby/dobo_standby1.png", "Dobo"},
+};
+
+// The journeys of the children not playing now, by slot.
+std::map<int, JourneyState>& journeysAside() {
+  static std::map<int, JourneyState> journeys;
+  return journeys;
+}
+
+int slotOfFile(const std::string& fileName) {
+  for (int slot = 1; slot <= kMostChildren; ++slot)
+    if (storeFileName(slot) == fileName) return slot;
+  return 1;
+}
+
+// A name as the list keeps it: no control characters, no spaces around it, and cut at a
+// whole character once it is too long.
+std::string tidyName(const std::string& typed) {
+  std::string name;
+  for (char c : typed)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) name += c;
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+  if (name.size() > kLongestName) {
+    size_t cut = kLongestName;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return name;
+}
+
+// Runs the statements in one transaction on the device's file, with the list made first
+// (holding the first child when the device had no list yet).
+bool changeList(const char* what,
+                const std::vector<std::pair<const char*, std::vector<Value>>>& statements) {
+  sqlite3* db = dm_deviceDatabase();
+  std::string error = "the saved progress of this device cannot be read";
+  bool ok = db && store_sql::run(db, "begin immediate", {}, &error) &&
+            store_sql::run(db, kCreateTable, {}, &error) &&
+            store_sql::run(db,
+                           "insert into profiles(slot,picture,name) select 1,0,'' where not "
+                           "exists (select 1 from profiles)",
+                           {}, &error);
+  for (const auto& [sql, values] : statements) {
+    if (!ok) break;
+    ok = store_sql::run(db, sql, values, &error);
+  }
+  if (ok) ok = store_sql::run(db, "commit", {}, &error);
+  if (!ok) {
+    store_sql::rollbackIfOpen(db);
+    engine::log("err:%s when %s", error.c_str(), what);
+    return false;
+  }
+  engine::FileUtils::instance().savedFilesChanged();
+  return true;
+}
+
+void removeFile(const std::filesystem::path& path) {
+  std::error_code error;
+  for (const char* companion : {"", "-journal", "-wal", "-shm"}) {
+    const std::filesystem::path file = path.string() + companion;
+    if (std::filesystem::exists(file, error) && !std::filesystem::remove(file, error))
+      engine::log("cannot remove %s: %s", file.c_str(), error.message().c_str());
+  }
+}
+
+// Whatever a child of the slot kept: the file of its own, or the first child's rows.
+void clearSlot(int slot) {
+  if (slot != 1) {
+    removeFile(std::filesystem::path(dm_documentdir) / storeFileName(slot));
+    return;
+  }
+  readAs(1, [] {
+    std::string error;
+    if (sqlite3* db = dm_database(); db && !store_sql::run(db, "delete from varb", {}, &error))
+      engine::log("err:%s when clearing the first child's progress", error.c_str());
+    learning::openRecord();
+    learning::eraseRecord();
+    settings::forgetChildSettings();
+  });
+}
+
+} // namespace
+
+std::string storeFileName(int slot) {
+  return slot <= 1 ? "dataset.dat" : "dataset-" + std::to_string(slot) + ".dat";
+}
+
+const char* picturePath(int picture) {
+  return kAnimals[std::clamp(picture, 0, kPictureCount - 1)].picture;
+}
+
+const char* pictureName(int picture) {
+  return kAnimals[std::clamp(picture, 0, kPictureCount - 1)].name;
+}
+
+std::string shownName(const Profile& profile) {
+  return profile.name.empty() ? pictureName(profile.picture) : profile.name;
+}
+
+std::vector<Profile> children() {
+  std::vector<Profile> found;
+  auto query = store_sql::prepare(dm_deviceDatabase(),
+                                  "select slot,picture,name from profiles order by slot");
+  while (query && sqlite3_step(query.get()) == SQLITE_ROW) {
+    const int slot = sqlite3_column_int(query.get(), 0);
+    if (slot < 1 || slot > kMostChildren) {
+      engine::log("the list of children holds slot %d, which the game does not use", slot);
+      continue;
+    }
+    found.push_back({slot, std::clamp(sqlite3_column_int(query.get(), 1), 0, kPictureCount - 1),
+                     tidyName(store_sql::columnText(query.get(), 2))});
+  }
+  if (found.empty()) found.push_back({});
+  return found;
+}
+
+std::optional<Profile> find(int slot) {
+  for (const Profile& child : children())
+    if (child.slot == slot) return child;
+  return std::nullopt;
+}
+
+int activeSlot() { return slotOfFile(dm_storeFileName()); }
+
+bool play(int slot) {
+  const std::optional<Profile> child = find(slot);
+  if (!child) {
+    engine::log("there is no child in slot %d to play", slot);
+    return false;
+  }
+  const int playing = activeSlot();
+  if (slot == playing) return true;
+  auto& aside = journeysAside();
+  aside[playing] = currentJourney();
+  dm_useStoreFile(storeFileName(slot));
+  learning::openRecord();
+  const auto kept = aside.find(slot);
+  restoreJourney(kept != aside.end() ? kept->second : JourneyState{});
+  if (kept != aside.end()) aside.erase(kept);
+  engine::log("%s (slot %d) plays now", shownName(*child).c_str(), slot);
+  return true;
+}
+
+bool choiceNeeded() {
+  const std::vector<Profile> all = children();
+  if (all.size() > 1) return true;
+  play(all.front().slot);
+  return false;
+}
+
+std::optional<Profile> add() {
+  const std::vector<Profile> all = children();
+  if (all.size() >= kMostChildren) return std::nullopt;
+  auto taken = [&all](auto member, int value) {
+    return std::any_of(all.begin(), all.end(),
+                       [&](const Profile& child) { return child.*member == value; });
+  };
+  Profile child;
+  while (taken(&Profile::slot, child.slot)) ++child.slot;
+  while (taken(&Profile::picture, child.picture)) ++child.picture;
+  // A removal cut short may have left the slot's progress behind.
+  clearSlot(child.slot);
+  if (!changeList("adding a child",
+                  {{"insert into profiles(slot,picture,name) values(?,?,'')",
+                    {Value(int64_t{child.slot}), Value(int64_t{child.picture})}}}))
+    return std::nullopt;
+  engine::log("a new child, %s, has slot %d", pictureName(child.picture), child.slot);
+  return child;
+}
+
+bool rename(int slot, const std::string& name) {
+  if (!find(slot)) return false;
+  return changeList("renaming a child", {{"update profiles set name=? where slot=?",
+                                          {tidyName(name), Value(int64_t{slot})}}});
+}
+
+bool setPicture(int slot, int picture) {
+  if (picture < 0 || picture >= kPictureCount || !find(slot)) return false;
+  for (const Profile& other : children())
+    if (other.slot != slot && other.picture == picture) return false;
+  return changeList("changing a child's picture",
+                    {{"update profiles set picture=? where slot=?",
+                      {Value(int64_t{picture}), Value(int64_t{slot})}}});
+}
+
+bool remove(int slot) {
+  const std::vector<Profile> all = children();
+  if (all.size() <= 1 || !find(slot)) return false;
+  if (activeSlot() == slot) {
+    const auto other = std::find_if(all.begin(), all.end(),
+                                    [slot](const Profile& child) { return child.slot != slot; });
+    play(other->slot);
+  }
+  if (!changeList("removing a child",
+                  {{"delete from profiles where slot=?", {Value(int64_t{slot})}}}))
+    return false;
+  journeysAside().erase(slot);
+  clearSlot(slot);
+  engine::FileUtils::instance().savedFilesChanged();
+  engine::log("the child in slot %d is removed, with its progress", slot);
+  return true;
+}
+
+void readAs(int slot, const std::function<void()>& read) {
+  const std::string playing = dm_storeFileName();
+  dm_useStoreFile(storeFileName(slot));
+  read();
+  dm_useStoreFile(playing);
+}
+
+void forgetJourneys() { journeysAside().clear(); }
+
+} // namespace profiles

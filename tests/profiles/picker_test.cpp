@@ -1,0 +1,176 @@
+// Brothers and sisters on one device, as they meet it: the picker at start (and after the
+// title) with a big card per child, and the parents' page of children in the corner, where
+// a child is added, named, given another animal, played as, and removed (asked twice).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "parents/parents_support.hpp"
+#include "scenes/common/kemo_start_scene.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/profiles/kemo_profile_scene.hpp"
+#include "store/game_state.hpp"
+#include "store/profiles.hpp"
+#include "store/progress.hpp"
+
+namespace {
+
+using namespace parents_test;
+using Page = ParentsCorner::Page;
+
+// A device with a second child, each with coins of its own, then the game's own start.
+std::unique_ptr<harness::Game> twoChildren(int firstMoney, int secondMoney) {
+  auto game = std::make_unique<harness::Game>(harness::withoutLaunch());
+  EXPECT_TRUE(profiles::add());
+  dm_write("money", firstMoney);
+  EXPECT_TRUE(profiles::play(2));
+  dm_write("money", secondMoney);
+  dm_close();
+  resetGameState();
+  profiles::forgetJourneys();
+  game->runner().launch(game->app());
+  game->frame();
+  return game;
+}
+
+void tapCard(harness::Game& game, int slot) {
+  auto card = game.child(KemoProfileScene::kCardTag + slot);
+  ASSERT_TRUE(card) << "no card for slot " << slot;
+  game.tapNode(*card);
+}
+
+TEST(Picker, WithOneChildTheGameStartsInTheHubAsAlways) {
+  harness::Game game;
+  EXPECT_EQ(game.runningClass(), "KemoChooseScene");
+  EXPECT_EQ(profiles::activeSlot(), 1);
+}
+
+TEST(Picker, EachChildTapsItsOwnAnimalAndGetsItsOwnCoins) {
+  auto game = twoChildren(40, 300);
+  ASSERT_EQ(game->runningClass(), "KemoProfileScene");
+  EXPECT_THAT(game->effectsPlayed(), testing::Contains(KemoProfileScene::kQuestionVoice));
+  ASSERT_TRUE(game->child(KemoProfileScene::kCardTag + 1));
+  ASSERT_TRUE(game->child(KemoProfileScene::kCardTag + 2));
+  // Beside the cards, and a finger slid from one card to the other, choose nobody.
+  game->tap(30, 30);
+  game->drag(harness::Game::centreOf(*game->child(KemoProfileScene::kCardTag + 1)),
+             harness::Game::centreOf(*game->child(KemoProfileScene::kCardTag + 2)));
+  EXPECT_EQ(game->runningClass(), "KemoProfileScene");
+
+  tapCard(*game, 2);
+  EXPECT_EQ(game->runningClass(), "KemoChooseScene");
+  EXPECT_EQ(profiles::activeSlot(), 2);
+  EXPECT_EQ(dm_readint("money"), 300);
+  progress::setMoney(-100);
+  // The first child's coins were never touched.
+  profiles::readAs(1, [] { EXPECT_EQ(dm_readint("money"), 40); });
+}
+
+TEST(Picker, TheTitleLeadsToThePickerSoTheNextJourneyMayBeASisters) {
+  auto game = twoChildren(10, 20);
+  tapCard(*game, 1);
+  platform = 3;
+  game->start(KemoStartScene::createScene());
+  game->advance(0.5);
+  auto play = game->child(KemoStartScene::kPlayTag);
+  ASSERT_TRUE(play);
+  game->tapNode(*play);
+  ASSERT_EQ(game->runningClass(), "KemoProfileScene");
+  tapCard(*game, 2);
+  EXPECT_EQ(profiles::activeSlot(), 2);
+  EXPECT_EQ(dm_readint("money"), 20);
+}
+
+TEST(ChildrenPage, AParentAddsNamesAndGivesAnotherAnimal) {
+  harness::Game game;
+  openSettings(game);
+  tapButton(game, ParentsCorner::kChildrenTag);
+  ASSERT_EQ(corner()->page(), Page::Children);
+  // One child: nothing to remove.
+  EXPECT_FALSE(corner()->button(ParentsCorner::kChildRemoveTag + 1));
+  tapButton(game, ParentsCorner::kAddChildTag);
+  EXPECT_EQ(profiles::children().size(), 2u);
+  EXPECT_THAT(corner()->texts(), testing::IsSupersetOf({"Vesk", "Quennet"}));
+
+  tapButton(game, ParentsCorner::kChildNameTag + 2);
+  ASSERT_EQ(corner()->page(), Page::Rename);
+  for (char letter : std::string("LENAX"))
+    tapButton(game, ParentsCorner::kLetterTag + letter - 'A');
+  tapButton(game, ParentsCorner::kNameDeleteTag);
+  tapButton(game, ParentsCorner::kNameSpaceTag);
+  tapButton(game, ParentsCorner::kLetterTag + 'M' - 'A');
+  EXPECT_THAT(corner()->texts(), testing::Contains("Lena M_"));
+  tapButton(game, ParentsCorner::kNameDoneTag);
+  EXPECT_EQ(corner()->page(), Page::Children);
+  EXPECT_EQ(profiles::find(2)->name, "Lena M");
+
+  // Quennet is taken by nobody else, so the next animal is Zuna; Vesk is the first child's.
+  tapButton(game, ParentsCorner::kChildAnimalTag + 2);
+  EXPECT_EQ(profiles::find(2)->picture, 2);
+  tapButton(game, ParentsCorner::kChildAnimalTag + 1);
+  EXPECT_EQ(profiles::find(1)->picture, 1);
+
+  for (int more = 0; more < 2; ++more) tapButton(game, ParentsCorner::kAddChildTag);
+  EXPECT_EQ(profiles::children().size(), 4u);
+  EXPECT_FALSE(corner()->button(ParentsCorner::kAddChildTag));
+}
+
+TEST(ChildrenPage, PlayingAsAnotherChildPutsTheJourneyAsideAndRedrawsTheHub) {
+  auto game = twoChildren(40, 300);
+  tapCard(*game, 1);
+  game->advance(12);
+  platform = 2;
+  moneySum = 150;
+  openSettings(*game);
+  tapButton(*game, ParentsCorner::kChildrenTag);
+  tapButton(*game, ParentsCorner::kChildPlayTag + 2);
+  EXPECT_EQ(profiles::activeSlot(), 2);
+  EXPECT_EQ(platform, 0);
+  EXPECT_EQ(moneySum, 0);
+  tapButton(*game, ParentsCorner::kBackTag);
+  tapButton(*game, ParentsCorner::kCloseTag);
+  EXPECT_FALSE(corner());
+  auto hub = game->layer<KemoChooseScene>();
+  ASSERT_TRUE(hub);
+  EXPECT_EQ(dm_readint("money"), 300);
+
+  // Back to the first child: the journey is where it was left.
+  openSettings(*game);
+  tapButton(*game, ParentsCorner::kChildrenTag);
+  tapButton(*game, ParentsCorner::kChildPlayTag + 1);
+  EXPECT_EQ(platform, 2);
+  EXPECT_EQ(moneySum, 150);
+  EXPECT_EQ(dm_readint("money"), 40);
+}
+
+TEST(ChildrenPage, RemovingIsAskedTwiceAndTakesTheChildsProgressWithIt) {
+  auto game = twoChildren(40, 300);
+  tapCard(*game, 2);
+  openSettings(*game);
+  tapButton(*game, ParentsCorner::kChildrenTag);
+
+  // A double tap on the first "Remove" lands on "Keep".
+  tapButton(*game, ParentsCorner::kChildRemoveTag + 2);
+  ASSERT_EQ(corner()->page(), Page::ConfirmRemove);
+  const auto first = harness::Game::centreOf(*corner()->button(ParentsCorner::kRemoveTag));
+  game->tap(first.x, first.y);
+  ASSERT_EQ(corner()->page(), Page::ConfirmRemoveAgain);
+  game->tap(first.x, first.y);
+  EXPECT_EQ(corner()->page(), Page::Children);
+  EXPECT_EQ(profiles::children().size(), 2u);
+
+  tapButton(*game, ParentsCorner::kChildRemoveTag + 2);
+  tapButton(*game, ParentsCorner::kRemoveTag);
+  tapButton(*game, ParentsCorner::kRemoveSureTag);
+  EXPECT_EQ(corner()->page(), Page::Children);
+  EXPECT_EQ(profiles::children().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(game->dataDir() / "dataset-2.dat"));
+  // The child playing went: the first child plays, in a hub drawn afresh.
+  EXPECT_EQ(profiles::activeSlot(), 1);
+  EXPECT_EQ(dm_readint("money"), 40);
+  tapButton(*game, ParentsCorner::kBackTag);
+  tapButton(*game, ParentsCorner::kCloseTag);
+  EXPECT_EQ(game->runningClass(), "KemoChooseScene");
+}
+
+} // namespace
