@@ -68,7 +68,8 @@ web_build() { # NATIVE-BUILD-DIR (that drew the placeholder pack and the page's 
 web_test() {
   install_node
   npm ci --prefix web/tests --no-audit --no-fund --loglevel=error
-  (cd web/tests && node --test --test-concurrency=2 ./*.test.mjs)
+  # A browser that never answers fails its test after ten minutes instead of holding the run.
+  (cd web/tests && node --test --test-concurrency=2 --test-timeout=600000 ./*.test.mjs)
 }
 
 case "${1:-}" in

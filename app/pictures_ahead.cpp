@@ -1,11 +1,13 @@
 #include "app/pictures_ahead.hpp"
 
 #include <map>
+#include <set>
 
 #include "assets/manifest.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/picture_decoder.hpp"
+#include "store/game_state.hpp"
 
 namespace {
 
@@ -20,31 +22,102 @@ const std::map<std::string, std::vector<std::string>>& groupsOfScenes() {
   return groups;
 }
 
+// The game each entry of basicNumArr starts from the hub.
+const char* gameOfNumber(int number) {
+  switch (number) {
+  case 0:
+    return "KemoFindBagScene";
+  case 1:
+    return "KemoFindChairScene";
+  case 2:
+    return "KemoPuzzleScene";
+  case 3:
+    return "KemoFindFoodScene";
+  case 4:
+    return "KemoEnergyScene";
+  default:
+    return "";
+  }
+}
+
+std::vector<std::string> fullPathsOf(const std::string& sceneClass) {
+  std::vector<std::string> fullPaths;
+  for (const auto& path : picturesOfScene(sceneClass))
+    fullPaths.push_back(engine::FileUtils::instance().fullPathForFilename(path));
+  return fullPaths;
+}
+
+std::string classOfSet(const std::string& pictureSet) {
+  return pictureSet.substr(0, pictureSet.find('/'));
+}
+
 } // namespace
 
 std::vector<std::string> picturesOfScene(const std::string& sceneClass) {
-  std::vector<std::string> pictures;
+  // What a scene shows as it opens (its pictures, the first frame of each animation) comes
+  // before the later frames, which have until their animation gets there.
+  std::vector<std::string> first, later;
   const auto found = groupsOfScenes().find(sceneClass);
-  if (found == groupsOfScenes().end()) return pictures;
+  if (found == groupsOfScenes().end()) return first;
   for (const auto& group : found->second) {
     for (const auto& entry : assets::manifest()) {
       if (entry.scene != group || entry.optional) continue;
-      if (entry.kind == assets::AssetKind::Picture) pictures.push_back(entry.path);
+      if (entry.kind == assets::AssetKind::Picture)
+        (entry.keyword == "anim" && entry.number > 1 ? later : first).push_back(entry.path);
       // A particle effect's picture lies beside its list.
       const std::string texture = entry.attribute("texture");
       if (entry.kind == assets::AssetKind::Particle && !texture.empty())
-        pictures.push_back(entry.path.substr(0, entry.path.rfind('/') + 1) + texture);
+        first.push_back(entry.path.substr(0, entry.path.rfind('/') + 1) + texture);
     }
   }
-  return pictures;
+  first.insert(first.end(), later.begin(), later.end());
+  // Particle effects share their pictures: each is listed once.
+  std::set<std::string> seen;
+  std::erase_if(first, [&](const std::string& path) { return !seen.insert(path).second; });
+  return first;
+}
+
+std::string pictureSetOf(const engine::Scene& scene) {
+  const std::string sceneClass = scene.contentClassName();
+  // The results scene and the hub each show two different sets: the journey's result beside
+  // a game's, the hub with the dress-up shop open beside the station. Both are told by the
+  // journey's state as the switch is asked for.
+  if (sceneClass == "KemoWonderfulScene" && sceneNum == 20) return sceneClass + "/journey";
+  if (sceneClass == "KemoChooseScene" && newPersent1) return sceneClass + "/shop";
+  return sceneClass;
+}
+
+std::vector<std::string> likelyNextPictureSets(const std::string& pictureSet) {
+  if (pictureSet == "KemoChooseScene" || pictureSet == "KemoChooseScene/shop") {
+    if (platform >= 5 || basicNumArr.empty()) return {"KemoWonderfulScene/journey"};
+    return {gameOfNumber(basicNumArr.front())};
+  }
+  if (pictureSet == "KemoWonderfulScene") return {"KemoChooseScene"};
+  if (pictureSet == "KemoWonderfulScene/journey") return {"KemoChooseScene/shop"};
+  if (pictureSet == "KemoStartScene") return {"KemoChooseScene"};
+  // A mini-game ends in its result, or in the station when the child leaves it early; what
+  // is left of the station's pictures is kept for that.
+  if (groupsOfScenes().count(pictureSet)) return {"KemoWonderfulScene", "KemoChooseScene"};
+  return {};
 }
 
 void decodePicturesAhead() {
-  engine::Director::instance().setSceneRequestObserver([](const engine::Scene& next) {
-    const std::string sceneClass = next.contentClassName();
-    std::vector<std::string> fullPaths;
-    for (const auto& path : picturesOfScene(sceneClass))
-      fullPaths.push_back(engine::FileUtils::instance().fullPathForFilename(path));
-    engine::PictureDecoder::instance().decodeAhead(sceneClass, fullPaths);
+  auto& director = engine::Director::instance();
+  // The set asked for last; the scene's entry may change the state it was told by.
+  static std::string requested;
+  requested.clear();
+  director.setSceneRequestObserver([](const engine::Scene& next) {
+    requested = pictureSetOf(next);
+    engine::PictureDecoder::instance().decodeAhead(requested, fullPathsOf(classOfSet(requested)));
+  });
+  // Once a scene has opened, the pictures of the one that most likely follows it are decoded
+  // in the time it runs, so that the switch to it finds them ready.
+  director.addSceneChangeObserver([](engine::Scene& entered) {
+    const std::string here =
+        classOfSet(requested) == entered.contentClassName() ? requested : pictureSetOf(entered);
+    std::vector<engine::PictureDecoder::Candidate> candidates;
+    for (const auto& next : likelyNextPictureSets(here))
+      candidates.push_back({next, fullPathsOf(classOfSet(next))});
+    engine::PictureDecoder::instance().decodeLikelyNext(candidates);
   });
 }

@@ -280,7 +280,47 @@ void BM_PeakMemoryOverHundredSwitches(benchmark::State& state) {
   state.counters["switches"] = static_cast<double>(switches);
 }
 
+// --- the soft change between scenes ------------------------------------------------
+
+// The frames of the wipe into the scene (from the title, a small scene), tick and draw, against
+// the same frames with a plain cut: the wipe must fit the frame budget on the software renderer.
+void BM_TransitionFrames(benchmark::State& state, const char* shortName) {
+  const bool wipe = state.range(0) != 0;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    harness::Game game(harness::withoutLaunch());
+    decodePicturesAhead();
+    prepareJourneyState();
+    auto& director = engine::Director::instance();
+    director.setSceneTransitionSeconds(wipe ? engine::Director::kSceneTransitionSeconds : 0);
+    frames.clear();
+    for (int entry = 0; entry < kEntries; ++entry) {
+      game.start(scene("title").create());
+      game.advance(0.5);
+      director.replaceScene(scene(shortName).create());
+      const int wipeFrames =
+          static_cast<int>(engine::Director::kSceneTransitionSeconds * 60 + 0.5f) + 1;
+      // The frame of the switch itself is the scene's entry, measured on its own above.
+      game.frame();
+      game.runner().renderFrame();
+      for (int i = 1; i < wipeFrames; ++i) frames.push_back(timedFrame(game));
+    }
+  }
+  state.counters["median_ms"] = median(frames);
+  state.counters["worst_ms"] = worst(frames);
+  state.counters["budget_pct"] = worst(frames) / (1000.0 / 60) * 100;
+}
+
 void registerAll() {
+  for (const auto& named : namedScenes()) {
+    benchmark::RegisterBenchmark((std::string("BM_TransitionFrames/") + named.shortName).c_str(),
+                                 BM_TransitionFrames, named.shortName)
+        ->ArgName("wipe")
+        ->Arg(0)
+        ->Arg(1)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
   for (const auto& named : namedScenes()) {
     benchmark::RegisterBenchmark((std::string("BM_SceneFrames/") + named.shortName).c_str(),
                                  BM_SceneFrames, named.shortName)

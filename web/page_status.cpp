@@ -6,6 +6,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
+#include "engine/director.hpp"
 #include "store/kv_store.hpp"
 
 extern "C" {
@@ -24,6 +25,14 @@ EMSCRIPTEN_KEEPALIVE int train_game_money() { return dm_readint("money"); }
 // Any number in the saved progress by its key ("trainKind", a first-play flag, ...).
 EMSCRIPTEN_KEEPALIVE int train_game_saved_number(const char* key) {
   return key ? dm_readint(key) : 0;
+}
+
+// Where the last touch began, in the game's design points (origin bottom left).
+EMSCRIPTEN_KEEPALIVE double train_game_last_touch_x() {
+  return engine::Director::instance().eventDispatcher().lastTouchBegan().x;
+}
+EMSCRIPTEN_KEEPALIVE double train_game_last_touch_y() {
+  return engine::Director::instance().eventDispatcher().lastTouchBegan().y;
 }
 
 // The platform's back (Android's back button or gesture reaches the page as a step back in

@@ -111,6 +111,15 @@ void drawRound(const Canvas& c) {
   double drop = c.selected ? r * 0.04 : 0;
   cairo_arc(cr, c.w / 2, c.h / 2 + drop, r, 0, 2 * kPi);
   fillStroke(cr, face, darker(face, 0.45), std::max(2.0, r * 0.08));
+  if (c.shape == "play") { // the title's play button: a picture only, nothing to read
+    setColor(cr, kWhite);
+    cairo_move_to(cr, c.w / 2 - r * 0.32, c.h / 2 - r * 0.52 + drop);
+    cairo_line_to(cr, c.w / 2 + r * 0.56, c.h / 2 + drop);
+    cairo_line_to(cr, c.w / 2 - r * 0.32, c.h / 2 + r * 0.52 + drop);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    return;
+  }
   if (c.label == "PLAY") { // the play triangle, large enough for a small finger
     setColor(cr, kWhite);
     cairo_move_to(cr, c.w / 2 - r * 0.3, c.h / 2 - r * 0.45 + drop);

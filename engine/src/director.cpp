@@ -1,5 +1,9 @@
 #include "engine/director.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
+
 #include "clock_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -47,6 +51,8 @@ void Director::switchScene() {
     outgoing->onExit();
     outgoing->cleanup();
   }
+  // The first scene of all has nothing to give way from.
+  transitionLeft_ = running_ ? transitionSeconds_ : 0;
   running_ = incoming;
   incoming->onEnter();
   incoming->onEnterTransitionDidFinish();
@@ -58,9 +64,12 @@ void Director::switchScene() {
 
 void Director::mainLoopStep(float dt) {
   ++frame_;
+  const bool switched = next_ != nullptr;
   if (next_) switchScene();
   if (animating_) {
     detail::advanceGameTime(dt);
+    // The frame of the switch shows the wipe at its start; it moves from the next one on.
+    if (transitionLeft_ > 0 && !switched) transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);
     // Nodes that ask for ticks during this walk (new timers and actions) start next frame.
     std::vector<std::shared_ptr<Node>> snapshot;
     snapshot.reserve(tickTargets_.size());
@@ -85,9 +94,52 @@ void Director::mainLoopStep(float dt) {
   }
 }
 
+float Director::transitionProgress() const {
+  if (transitionLeft_ <= 0 || transitionSeconds_ <= 0) return 1;
+  return 1 - transitionLeft_ / transitionSeconds_;
+}
+
 void Director::drawScene(Renderer& renderer) {
   if (running_) running_->visit(renderer, Transform{}, 1.0f);
+  if (isInTransition()) drawTransition(renderer);
   renderer.flush();
+}
+
+// A soft sky-coloured curtain is drawn off to the right, fast at first and gently at the end,
+// with a feathered edge, so no frame of the change is a hard cut. The curtain is a picture of
+// the screen's size in its own colour, copied unscaled: the pictures it covers are left out, so
+// a frame of the wipe costs no more than one of the scene.
+void Director::drawTransition(Renderer& renderer) {
+  const Size size = winSize();
+  if (!curtain_ || curtain_->size().width != size.width || curtain_->size().height != size.height) {
+    curtain_ = Texture::blank(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!curtain_ || !curtain_->surface()) return;
+    SDL_Surface* pixels = curtain_->surface();
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 196, 228, 247, 255));
+  }
+  const float progress = transitionProgress();
+  const float eased = 1 - (1 - progress) * (1 - progress) * (1 - progress);
+  constexpr float kFeather = 48;
+  constexpr int kFeatherStrips = 4;
+  // The edge starts left of the screen so that the feather too has left it at the end.
+  const float edge = -kFeather + (size.width + kFeather) * eased;
+  auto band = [&](float left, float right, float opacity) {
+    left = std::max(0.0f, left);
+    right = std::min(size.width, right);
+    if (right <= left) return;
+    Quad quad;
+    quad.texture = curtain_.get();
+    quad.source = {left, 0, right - left, size.height};
+    quad.destination = {left, 0, right - left, size.height};
+    quad.opacity = opacity;
+    renderer.drawQuad(quad);
+  };
+  const float strip = kFeather / kFeatherStrips;
+  for (int i = 0; i < kFeatherStrips; ++i) {
+    const float left = edge + strip * static_cast<float>(i);
+    band(left, left + strip, static_cast<float>(i + 1) / (kFeatherStrips + 1));
+  }
+  band(edge + kFeather, size.width, 1);
 }
 
 int Director::addSceneChangeObserver(std::function<void(Scene&)> observer) {
@@ -135,6 +187,9 @@ void Director::reset() {
   animating_ = true;
   ended_ = false;
   displayStats_ = false;
+  transitionSeconds_ = kSceneTransitionSeconds;
+  transitionLeft_ = 0;
+  curtain_ = nullptr;
 }
 
 } // namespace engine

@@ -145,6 +145,7 @@ void EventDispatcher::pruneDeadRegistrations() {
 }
 
 void EventDispatcher::dispatchTouchBegan(const Touch& touch) {
+  lastTouchBegan_ = touch.location;
   pruneDeadRegistrations();
   // A touch id that begins again ends whatever was left of its previous touch.
   std::erase_if(claims_, [&](const Claim& claim) { return claim.touchId == touch.id; });

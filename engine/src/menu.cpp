@@ -5,6 +5,7 @@
 #include "engine/director.hpp"
 #include "engine/events.hpp"
 #include "engine/log.hpp"
+#include "engine/touch_answer.hpp"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ namespace {
 
 // A held button sinks in a little about its middle, on the frame the finger lands. Only its
 // pictures shrink: the button's own box, which the touch is tested against, stays as it is.
-constexpr float kPressedScale = 0.92f;
+constexpr float kPressedScale = kPressScale;
 
 void pressPictures(MenuItemImage& item, float scale) {
   const Size size = item.contentSize();

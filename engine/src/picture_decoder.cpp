@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -31,10 +33,13 @@ constexpr unsigned kMostWorkers = 3;
 
 struct Decoded {
   SDL_Surface* surface = nullptr;
+  Texture::Spans spans;
   std::string error;
 };
 
-// The one pixel format every picture is kept in, whatever the file held.
+// The one pixel format every picture is kept in, whatever the file held, with its tiles
+// already sorted into see-through and opaque ones: both off the main thread where there are
+// workers, so a switch frame only wraps what is ready.
 Decoded decode(const std::string& fullPath) {
   Decoded result;
   if (result.error = pictureProblem(fullPath); !result.error.empty()) return result;
@@ -45,8 +50,23 @@ Decoded decode(const std::string& fullPath) {
   }
   result.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (!result.surface) result.error = SDL_GetError();
+  if (!result.surface) {
+    result.error = SDL_GetError();
+    return result;
+  }
+  result.spans = Texture::spansOf(result.surface);
   return result;
+}
+
+size_t fileBytes(const std::string& fullPath) {
+  struct stat info {};
+  return stat(fullPath.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+}
+
+using SteadyClock = std::chrono::steady_clock;
+
+double secondsSince(SteadyClock::time_point start) {
+  return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
 size_t bytesOf(const SDL_Surface* surface) {
@@ -60,6 +80,11 @@ struct PictureDecoder::State {
   struct Entry {
     Status status = Status::Queued;
     SDL_Surface* surface = nullptr; // our reference; every texture made from it holds its own
+    Texture::Spans spans;
+    // Made ahead in a frame's spare time for a renderer; handed to the first texture made
+    // from the picture. Main thread only.
+    SDL_Texture* uploaded = nullptr;
+    SDL_Renderer* uploadedFor = nullptr;
     std::string error;
     size_t bytes = 0;
     uint64_t lastUse = 0;
@@ -78,8 +103,14 @@ struct PictureDecoder::State {
   std::string currentKey;
   size_t budget = kDefaultBudgetBytes;
   size_t held = 0;
+  size_t underway = 0; // expected bytes of the pictures the workers are decoding
   size_t onDemand = 0;
   size_t decodes = 0;
+  size_t slicedDecodes = 0;
+  size_t uploads = 0;
+  // What decoding a byte of a file has cost on the main thread so far, to guess what the next
+  // picture will cost before starting it; a first guess until one has been measured.
+  double secondsPerFileByte = 20e-9;
   uint64_t clock = 0;
   bool stopping = false;
   std::vector<std::thread> workers;
@@ -99,18 +130,29 @@ struct PictureDecoder::State {
       queue.pop_front();
       auto found = entries.find(path);
       if (found == entries.end() || found->second.status != Status::Queued) continue;
-      if (held >= budget) {
+      const size_t expected = expectedBytes(path);
+      if (held + underway + expected > budget) {
         // No room ahead: the picture is decoded when it is loaded.
         entries.erase(found);
         finished.notify_all();
         continue;
       }
       found->second.status = Status::Decoding;
+      underway += expected;
       lock.unlock();
       Decoded decoded = decode(path);
       lock.lock();
+      underway -= expected;
       finish(path, std::move(decoded));
     }
+  }
+
+  // What a picture will hold once decoded, as far as is known (from an earlier decode); what
+  // the workers have under way counts against the budget before it is done.
+  // A picture never decoded counts as a byte: none starts once the budget is full.
+  size_t expectedBytes(const std::string& path) const {
+    const auto size = sizes.find(path);
+    return size == sizes.end() ? 1 : size->second;
   }
 
   // Called with the lock held.
@@ -119,6 +161,7 @@ struct PictureDecoder::State {
     ++decodes;
     entry.status = Status::Done;
     entry.surface = decoded.surface;
+    entry.spans = std::move(decoded.spans);
     entry.error = std::move(decoded.error);
     entry.bytes = bytesOf(decoded.surface);
     if (entry.bytes > 0) sizes[path] = entry.bytes;
@@ -127,12 +170,14 @@ struct PictureDecoder::State {
   }
 
   // Lets go of decoded pictures nobody wants next, the least recently used first, until `more`
-  // bytes fit. Main thread, lock held.
-  bool makeRoom(size_t more) {
+  // bytes fit. For a scene that may come next, a picture a texture still shows stays: letting
+  // go of it frees no memory before the running scene leaves. Main thread, lock held.
+  bool makeRoom(size_t more, bool keepShown = false) {
     while (held + more > budget) {
       auto oldest = entries.end();
       for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->second.status != Status::Done || wanted.count(it->first)) continue;
+        if (keepShown && it->second.surface && it->second.surface->refcount > 1) continue;
         if (oldest == entries.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
       }
       if (oldest == entries.end()) return false;
@@ -143,8 +188,44 @@ struct PictureDecoder::State {
 
   void drop(std::map<std::string, Entry>::iterator entry) {
     held -= entry->second.bytes;
-    if (entry->second.surface) SDL_FreeSurface(entry->second.surface);
+    release(entry->second);
     entries.erase(entry);
+  }
+
+  static void release(Entry& entry) {
+    if (entry.uploaded) SDL_DestroyTexture(entry.uploaded);
+    entry.uploaded = nullptr;
+    if (entry.surface) SDL_FreeSurface(entry.surface);
+    entry.surface = nullptr;
+  }
+
+  // Once a scene has been seen, what it loaded (in that order) is what it will load again;
+  // the first time, everything it may load.
+  std::vector<std::string> orderFor(const std::string& key, const std::vector<std::string>& paths) {
+    std::vector<std::string> order;
+    const std::set<std::string> listed(paths.begin(), paths.end());
+    for (const auto& path : learnt[key]) {
+      if (listed.count(path)) order.push_back(path);
+    }
+    if (order.empty()) order = paths;
+    return order;
+  }
+
+  // Room for what is known to be needed (workers never let go of pictures themselves):
+  // pictures nobody wants go first. Then the rest of `order` is queued. Lock held.
+  void enqueue(const std::vector<std::string>& order, bool keepShown) {
+    size_t needed = 0;
+    for (const auto& path : order) {
+      const auto size = sizes.find(path);
+      if (size != sizes.end() && !entries.count(path)) needed += size->second;
+    }
+    makeRoom(std::min(needed, budget), keepShown);
+    for (const auto& path : order) {
+      if (entries.count(path)) continue;
+      entries[path].status = Status::Queued;
+      queue.push_back(path);
+    }
+    work.notify_all();
   }
 
   void learn(const std::string& path) {
@@ -167,10 +248,13 @@ PictureDecoder::PictureDecoder() : state_(new State) {
   if (!kThreadsAvailable) return;
   // The PNG decoder is set up once here, before any worker could race to do it.
   IMG_Init(IMG_INIT_PNG);
+  setWorkerCount(defaultWorkerCount());
+}
+
+size_t PictureDecoder::defaultWorkerCount() {
+  if (!kThreadsAvailable) return 0;
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-  const unsigned workers = std::min(kMostWorkers, cores - 1);
-  for (unsigned i = 0; i < workers; ++i)
-    state_->workers.emplace_back([this] { state_->workerLoop(); });
+  return std::min(kMostWorkers, cores - 1);
 }
 
 PictureDecoder::~PictureDecoder() {
@@ -180,26 +264,23 @@ PictureDecoder::~PictureDecoder() {
   }
   state_->work.notify_all();
   for (auto& worker : state_->workers) worker.join();
+  // Renderers are gone by now (each let go of what was made for it): only the pixels are left.
   for (auto& [path, entry] : state_->entries) {
     if (entry.surface) SDL_FreeSurface(entry.surface);
   }
   delete state_;
 }
 
-size_t PictureDecoder::workerCount() const { return state_->workers.size(); }
+size_t PictureDecoder::workerCount() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->workers.size();
+}
 
 void PictureDecoder::decodeAhead(const std::string& key, const std::vector<std::string>& paths) {
   State& s = *state_;
   std::lock_guard lock(s.mutex);
   s.currentKey = key;
-  // Once a scene has been seen, what it loaded (in that order) is what it will load again;
-  // the first time, everything it may load.
-  std::vector<std::string> order;
-  const std::set<std::string> listed(paths.begin(), paths.end());
-  for (const auto& path : s.learnt[key]) {
-    if (listed.count(path)) order.push_back(path);
-  }
-  if (order.empty()) order = paths;
+  const std::vector<std::string> order = s.orderFor(key, paths);
   s.wanted = std::set<std::string>(order.begin(), order.end());
   // Work queued for an earlier switch that this one does not need is dropped.
   std::erase_if(s.queue, [&](const std::string& path) {
@@ -208,24 +289,31 @@ void PictureDecoder::decodeAhead(const std::string& key, const std::vector<std::
     return true;
   });
   s.finished.notify_all();
-  // Room for what the scene is known to need (workers never let go of pictures themselves):
-  // pictures of the scene before go first.
-  size_t needed = 0;
-  for (const auto& path : order) {
-    const auto size = s.sizes.find(path);
-    if (size != s.sizes.end() && !s.entries.count(path)) needed += size->second;
-  }
-  s.makeRoom(std::min(needed, s.budget));
-  if (s.workers.empty()) return;
-  for (const auto& path : order) {
-    if (s.entries.count(path)) continue;
-    s.entries[path].status = State::Status::Queued;
-    s.queue.push_back(path);
-  }
-  s.work.notify_all();
+  s.enqueue(order, false);
 }
 
-SDL_Surface* PictureDecoder::acquire(const std::string& fullPath) {
+void PictureDecoder::decodeLikelyNext(const std::vector<Candidate>& candidates) {
+  State& s = *state_;
+  std::lock_guard lock(s.mutex);
+  // The running scene may still load pictures of its own: those stay wanted and queued first.
+  // What it has loaded already its textures hold, so the decoder's copy costs no memory now
+  // but may make way for the next scene's.
+  std::erase_if(s.wanted, [&](const std::string& path) {
+    const auto found = s.entries.find(path);
+    return found != s.entries.end() && found->second.status == State::Status::Done &&
+           found->second.lastUse > 0;
+  });
+  std::vector<std::string> order;
+  for (const auto& [key, paths] : candidates) {
+    for (auto& path : s.orderFor(key, paths)) {
+      if (s.wanted.insert(path).second) order.push_back(std::move(path));
+    }
+  }
+  s.enqueue(order, true);
+}
+
+SDL_Surface* PictureDecoder::acquire(const std::string& fullPath, Texture::Spans* spans,
+                                     Uploaded* uploaded) {
   State& s = *state_;
   std::unique_lock lock(s.mutex);
   ++s.clock;
@@ -244,6 +332,7 @@ SDL_Surface* PictureDecoder::acquire(const std::string& fullPath) {
     const bool keep = decoded.surface && s.makeRoom(bytesOf(decoded.surface));
     if (!keep) {
       ++s.decodes;
+      if (spans) *spans = std::move(decoded.spans);
       s.entries.erase(fullPath);
       s.finished.notify_all();
       if (!decoded.surface) SDL_SetError("%s", decoded.error.c_str());
@@ -259,7 +348,7 @@ SDL_Surface* PictureDecoder::acquire(const std::string& fullPath) {
     found = s.entries.find(fullPath);
     if (found == s.entries.end()) {
       lock.unlock();
-      return acquire(fullPath);
+      return acquire(fullPath, spans, uploaded);
     }
   }
   State::Entry& entry = found->second;
@@ -271,7 +360,119 @@ SDL_Surface* PictureDecoder::acquire(const std::string& fullPath) {
   }
   entry.lastUse = s.clock;
   ++entry.surface->refcount;
+  if (spans) *spans = entry.spans;
+  if (uploaded && entry.uploaded) {
+    *uploaded = {entry.uploaded, entry.uploadedFor};
+    entry.uploaded = nullptr;
+    entry.uploadedFor = nullptr;
+  }
   return entry.surface;
+}
+
+size_t PictureDecoder::uploadWithin(SDL_Renderer* renderer, double seconds) {
+  if (renderer == nullptr) return 0;
+  State& s = *state_;
+  const auto start = SteadyClock::now();
+  size_t done = 0;
+  std::lock_guard lock(s.mutex);
+  // Pictures decoded for a scene to come that no texture shows now (one that does has its own).
+  for (auto& [path, entry] : s.entries) {
+    if (entry.status != State::Status::Done || !entry.surface || entry.uploaded ||
+        entry.surface->refcount > 1 || !s.wanted.count(path))
+      continue;
+    if (done > 0 && secondsSince(start) >= seconds) break;
+    entry.uploaded = SDL_CreateTextureFromSurface(renderer, entry.surface);
+    entry.uploadedFor = entry.uploaded ? renderer : nullptr;
+    ++done;
+  }
+  s.uploads += done;
+  return done;
+}
+
+size_t PictureDecoder::uploadsDone() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->uploads;
+}
+
+void PictureDecoder::releaseUploads(SDL_Renderer* renderer) {
+  std::lock_guard lock(state_->mutex);
+  for (auto& [path, entry] : state_->entries) {
+    if (entry.uploadedFor != renderer || !entry.uploaded) continue;
+    SDL_DestroyTexture(entry.uploaded);
+    entry.uploaded = nullptr;
+    entry.uploadedFor = nullptr;
+  }
+}
+
+size_t PictureDecoder::decodeQueuedWithin(double seconds) {
+  State& s = *state_;
+  const auto start = SteadyClock::now();
+  size_t done = 0;
+  std::unique_lock lock(s.mutex);
+  while (!s.queue.empty()) {
+    const std::string path = s.queue.front();
+    auto found = s.entries.find(path);
+    if (found == s.entries.end() || found->second.status != State::Status::Queued) {
+      s.queue.pop_front();
+      continue;
+    }
+    if (s.held + s.expectedBytes(path) > s.budget) {
+      // No room ahead: the picture is decoded when it is loaded.
+      s.queue.pop_front();
+      s.entries.erase(found);
+      continue;
+    }
+    // A picture too large for the time left waits for a frame with more; one larger than a
+    // whole frame's time still goes, alone, rather than being left for the switch itself.
+    const double guess = static_cast<double>(fileBytes(path)) * s.secondsPerFileByte;
+    const double left = seconds - secondsSince(start);
+    if (done > 0 && guess > left) break;
+    s.queue.pop_front();
+    found->second.status = State::Status::Decoding;
+    lock.unlock();
+    const auto decodeStart = SteadyClock::now();
+    Decoded decoded = decode(path);
+    const double took = secondsSince(decodeStart);
+    lock.lock();
+    if (const size_t bytes = fileBytes(path); bytes > 0) {
+      // A running mean that follows the device (a slowed CPU, a busy tab) within a few pictures.
+      s.secondsPerFileByte = 0.7 * s.secondsPerFileByte + 0.3 * took / static_cast<double>(bytes);
+    }
+    s.finish(path, std::move(decoded));
+    ++s.slicedDecodes;
+    ++done;
+    if (secondsSince(start) >= seconds) break;
+  }
+  return done;
+}
+
+size_t PictureDecoder::queuedCount() const {
+  std::lock_guard lock(state_->mutex);
+  return static_cast<size_t>(
+      std::count_if(state_->entries.begin(), state_->entries.end(), [](const auto& entry) {
+        return entry.second.status == State::Status::Queued;
+      }));
+}
+
+size_t PictureDecoder::decodedInSlices() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->slicedDecodes;
+}
+
+void PictureDecoder::setWorkerCount(size_t count) {
+  State& s = *state_;
+  {
+    std::lock_guard lock(s.mutex);
+    s.stopping = true;
+  }
+  s.work.notify_all();
+  for (auto& worker : s.workers) worker.join();
+  s.workers.clear();
+  std::lock_guard lock(s.mutex);
+  s.stopping = false;
+  if (!kThreadsAvailable) return;
+  for (size_t i = 0; i < count; ++i) s.workers.emplace_back([this] { state_->workerLoop(); });
+  if (!s.queue.empty()) s.work.notify_all();
 }
 
 void PictureDecoder::clear() {
@@ -284,6 +485,8 @@ void PictureDecoder::clear() {
   s.currentKey.clear();
   s.onDemand = 0;
   s.decodes = 0;
+  s.slicedDecodes = 0;
+  s.uploads = 0;
 }
 
 void PictureDecoder::dropPixels() {
@@ -296,9 +499,7 @@ void PictureDecoder::dropPixels() {
       return entry.second.status != State::Status::Done;
     });
   });
-  for (auto& [path, entry] : s.entries) {
-    if (entry.surface) SDL_FreeSurface(entry.surface);
-  }
+  for (auto& [path, entry] : s.entries) State::release(entry);
   s.entries.clear();
   s.held = 0;
   s.wanted.clear();
@@ -329,6 +530,7 @@ size_t PictureDecoder::decodesDone() const {
 
 void PictureDecoder::waitUntilIdle() {
   State& s = *state_;
+  if (workerCount() == 0) decodeQueuedWithin(1e9); // nobody else would ever take the queue
   std::unique_lock lock(s.mutex);
   s.finished.wait(lock, [&] {
     return std::none_of(s.entries.begin(), s.entries.end(), [](const auto& entry) {

@@ -48,8 +48,11 @@ constexpr size_t kCopiesPerTexture = 4;
 // --- Texture ----------------------------------------------------------------
 
 std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
-  // Often decoded ahead on a worker thread; RGBA32 whatever the file held.
-  SDL_Surface* converted = PictureDecoder::instance().acquire(fullPath);
+  // Often decoded ahead on a worker thread, its tiles sorted there too; RGBA32 whatever the
+  // file held.
+  Spans spans;
+  PictureDecoder::Uploaded uploaded;
+  SDL_Surface* converted = PictureDecoder::instance().acquire(fullPath, &spans, &uploaded);
   if (!converted) {
     // A file that is there but broken: the caller says "image not found", this says why.
     if (access(fullPath.c_str(), F_OK) == 0)
@@ -60,7 +63,10 @@ std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
   texture->surface_ = converted;
   texture->size_ = {static_cast<float>(converted->w), static_cast<float>(converted->h)};
   texture->path_ = fullPath;
-  texture->spans_ = spansOf(converted);
+  texture->spans_ = std::move(spans);
+  // In a page the renderer's copy may have been made in an earlier frame's spare time.
+  texture->rendererTexture_ = uploaded.texture;
+  texture->owner_ = uploaded.renderer;
   texture->opaque_ = texture->spans_.spans.size() > 0 &&
                      std::all_of(texture->spans_.spans.begin(), texture->spans_.spans.end(),
                                  [](const Span& span) { return span.opaque; });
@@ -210,6 +216,7 @@ const Texture::Copy* Texture::copyFor(SDL_Renderer* renderer, const SDL_Rect& so
 }
 
 void Texture::releaseRendererTextures(SDL_Renderer* renderer) {
+  PictureDecoder::instance().releaseUploads(renderer);
   for (Texture* texture : liveTextures()) {
     if (texture->copiesOwner_ == renderer) texture->releaseCopies();
     if (texture->owner_ != renderer || !texture->rendererTexture_) continue;

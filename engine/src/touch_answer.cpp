@@ -23,7 +23,7 @@ constexpr int kWiggleSwings = 3;
 // the item's invisible child so that it lives and dies with the item.
 class TouchAnswerState : public Node {
 public:
-  enum class Phase { Lifted, Settling, Wiggling };
+  enum class Phase { Lifted, Settling, Wiggling, Pressed };
   float ownScaleX = 1, ownScaleY = 1;
   Phase phase = Phase::Lifted;
   ActionPtr running;
@@ -178,6 +178,27 @@ void wiggleItem(Node& item) {
   state->phase = TouchAnswerState::Phase::Wiggling;
   state->running = item.runAction(
       thenForget(std::make_shared<Wiggle>(kWiggleSeconds, state->ownScaleX, state->ownScaleY)));
+}
+
+void pressItem(Node& item) {
+  auto state = stateFor(item);
+  dropShadow(*state);
+  state->phase = TouchAnswerState::Phase::Pressed;
+  item.setScaleX(state->ownScaleX * kPressScale);
+  item.setScaleY(state->ownScaleY * kPressScale);
+}
+
+void unpressItem(Node& item) {
+  auto state = stateOf(item);
+  if (!state || state->phase != TouchAnswerState::Phase::Pressed) return;
+  item.setScaleX(state->ownScaleX);
+  item.setScaleY(state->ownScaleY);
+  forget(item);
+}
+
+bool isPressed(const Node& item) {
+  auto state = stateOf(item);
+  return state && state->phase == TouchAnswerState::Phase::Pressed;
 }
 
 bool isLifted(const Node& item) {

@@ -3,12 +3,17 @@
 // frames while the tab is hidden, so hiding runs the background step at once, from the
 // page's own event, instead of waiting for a frame that would only come on return.
 
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include "../sdl/frame_loop.hpp"
+#include "engine/drawing_resolution.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
+#include "engine/picture_decoder.hpp"
 
 namespace engine {
 namespace {
@@ -24,8 +29,58 @@ EM_JS(void, pageGameEnded, (), {
   if (Module["gameEnded"]) Module["gameEnded"]();
 });
 
+// What one frame may spend on its own work and on decoding ahead, in milliseconds, so that
+// the browser still has time to put it on the screen within the 16.7 ms of a frame. A frame
+// that is late already decodes nothing.
+constexpr double kFrameWorkMs = 12;
+
+// Keeps the canvas at the resolution chosen. The window's size stays the page's own points
+// times a factor, so that SDL maps fingers and the mouse into it as before and the game's
+// view turns them into design points exactly, whatever the canvas holds.
+void applyDrawingResolution(const DrawingResolution& resolution) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  double cssWidth = 0, cssHeight = 0;
+  if (window == nullptr ||
+      emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) !=
+          EMSCRIPTEN_RESULT_SUCCESS ||
+      cssWidth <= 0 || cssHeight <= 0)
+    return;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  // SDL multiplies the window's size by the device's pixel ratio for the canvas.
+  const double width = resolution.canvasWidth(cssWidth, ratio) / ratio;
+  const int windowWidth = static_cast<int>(std::lround(width));
+  const int windowHeight = static_cast<int>(std::lround(width * cssHeight / cssWidth));
+  int nowWidth = 0, nowHeight = 0;
+  SDL_GetWindowSize(window, &nowWidth, &nowHeight);
+  if (windowWidth > 0 && windowHeight > 0 && (nowWidth != windowWidth || nowHeight != windowHeight))
+    SDL_SetWindowSize(window, windowWidth, windowHeight);
+}
+
+DrawingResolution& drawingResolution() {
+  static DrawingResolution resolution;
+  return resolution;
+}
+
+double lastFrameAt = 0;
+
 void oneFrame(void* loop) {
-  if (static_cast<FrameLoop*>(loop)->frame()) return;
+  const double start = emscripten_get_now();
+  if (lastFrameAt > 0) drawingResolution().frameShown(start - lastFrameAt);
+  lastFrameAt = start;
+  applyDrawingResolution(drawingResolution());
+  if (static_cast<FrameLoop*>(loop)->frame()) {
+    // The page has no threads: the next scene's pictures are decoded here, in what is left of
+    // the frame, instead of all at once in the frame that opens it.
+    // Then their textures, so that a scene of many pictures does not make them all in its
+    // first frame.
+    PictureDecoder& decoder = PictureDecoder::instance();
+    if (const double spent = emscripten_get_now() - start; spent < kFrameWorkMs)
+      decoder.decodeQueuedWithin((kFrameWorkMs - spent) / 1000);
+    if (const double spent = emscripten_get_now() - start; spent < kFrameWorkMs)
+      decoder.uploadWithin(SDL_GetRenderer(SDL_GL_GetCurrentWindow()),
+                           (kFrameWorkMs - spent) / 1000);
+    return;
+  }
   emscripten_cancel_main_loop();
   log("the game has ended");
   pageGameEnded();
@@ -56,3 +111,15 @@ void runFrameLoop(FrameLoop& loop) {
 }
 
 } // namespace engine
+
+// The page's tests ask which step of the drawing resolution is in force (0 the finest) and
+// may choose one, as a device that keeps falling behind would.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int train_game_drawing_step() {
+  return static_cast<int>(engine::drawingResolution().step());
+}
+EMSCRIPTEN_KEEPALIVE void train_game_set_drawing_step(int step) {
+  engine::drawingResolution().setStep(static_cast<size_t>(std::max(0, step)));
+  engine::applyDrawingResolution(engine::drawingResolution());
+}
+}

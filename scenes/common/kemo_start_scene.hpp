@@ -20,4 +20,7 @@ public:
 
   void onBtn(engine::Node* sender) override;
   void on_movie_end(engine::Node* sender) override;
+
+private:
+  void addDriftingClouds();
 };

@@ -55,6 +55,8 @@ struct PassengerLooks {
 };
 constexpr PassengerLooks kPassengers[3] = {
     {"lumiro", 9, 15}, {"mirel", 11, 15}, {"quennet", 10, 15}};
+constexpr int kPuzzledFrames = 12;
+constexpr int kPuzzledTag = 300;
 
 ChairCharacter characterFor(const PassengerLooks& looks) {
   char standby[128], right[128];
@@ -62,7 +64,10 @@ ChairCharacter characterFor(const PassengerLooks& looks) {
                 looks.name, looks.name, looks.name);
   std::snprintf(right, sizeof right, "find_chair_%s/chair_%s_right/chair_%s_right", looks.name,
                 looks.name, looks.name);
-  return {standby, looks.standbyFrames, right, looks.rightFrames};
+  char puzzled[128];
+  std::snprintf(puzzled, sizeof puzzled, "find_chair_%s/chair_%s_error/chair_%s_error", looks.name,
+                looks.name, looks.name);
+  return {standby, looks.standbyFrames, right, looks.rightFrames, puzzled, kPuzzledFrames};
 }
 
 std::string artPath(const std::string& relative) { return std::string(kArt) + relative; }
@@ -270,6 +275,7 @@ engine::Vec2 KemoFindChairScene::answerSeatPosition() const {
 bool KemoFindChairScene::onTouchBegan(const engine::Touch& touch) {
   // A second finger (or a resting palm) leaves the held passenger in the first hand.
   if (dragging && pickedPassenger) return true;
+  endPuzzled();
   pickingTouch = touch.id;
   pickedPassenger = nullptr;
   if (passenger && engine::restingBoundingBox(*passenger).containsPoint(touch.location)) {
@@ -320,6 +326,7 @@ void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
   // The passenger follows the finger, so any release of it off the right seat lands here.
   if (carrying && passenger && engine::restingBoundingBox(*passenger).containsPoint(releasedAt)) {
     chairFallNum += 1;
+    puzzledWhenHome = true;
     askedQuestion.answer(seatUnderMarker(), false);
     actionMove(pickedPassenger, pickStart);
     dragging = false;
@@ -350,11 +357,32 @@ void KemoFindChairScene::actionMove(const engine::NodePtr& picture, engine::Vec2
 
 void KemoFindChairScene::spMoveStop(engine::Node* /*sender*/) {
   if (screenListener && !screenListener->isEnabled()) screenListener->setEnabled(true);
+  if (puzzledWhenHome) showPuzzled();
   // Until the first right answer, every miss shows the way again.
   if (!firstPlay(kFirstKey)) {
     fingerPasses = 0;
     shouZhiMove();
   }
+}
+
+void KemoFindChairScene::showPuzzled() {
+  puzzledWhenHome = false;
+  if (!passenger || characterTable.empty() || puzzled) return;
+  const ChairCharacter& looks = characterTable.front();
+  const std::string prefix = artPath(looks.puzzledPrefix);
+  // Art without the puzzled frames: the passenger just stands there, as it always did.
+  if (!engine::Director::instance().textureCache().addImage(prefix + "1.png")) return;
+  puzzled = addAnimate(passenger->position().x, passenger->position().y, kPassengerZ, kPuzzledTag,
+                       prefix, looks.puzzledFrames, 1.0f, 1, false, this, this, COORD_SCENE);
+  if (puzzled) passenger->setVisible(false);
+}
+
+void KemoFindChairScene::endPuzzled() {
+  puzzledWhenHome = false;
+  if (!puzzled) return;
+  puzzled->removeFromParent(true);
+  puzzled = nullptr;
+  if (passenger) passenger->setVisible(true);
 }
 
 void KemoFindChairScene::peopleSitChair() {
@@ -386,7 +414,11 @@ void KemoFindChairScene::peopleSitChair() {
   }
 }
 
-void KemoFindChairScene::on_movie_end(engine::Node* /*sender*/) {
+void KemoFindChairScene::on_movie_end(engine::Node* sender) {
+  if (sender && sender->tag() == kPuzzledTag) {
+    endPuzzled();
+    return;
+  }
   const auto seat = static_cast<size_t>(seatIndex);
   if (!characterTable.empty()) {
     // The passenger stays in its seat for the rest of the game.

@@ -14,6 +14,8 @@ struct ChairCharacter {
   int standbyFrames = 0;
   std::string rightPrefix;
   int rightFrames = 0;
+  std::string puzzledPrefix; // a "hmm?" after a wrong seat; art may do without it
+  int puzzledFrames = 0;
 };
 
 class KemoFindChairScene : public MiniGameFrame {
@@ -34,6 +36,9 @@ public:
   void onTouchCancelled(const engine::Touch& touch) override;
   void actionMove(const engine::NodePtr& picture, engine::Vec2 point);
   void spMoveStop(engine::Node* sender);
+  // Back home after a wrong seat, the passenger tilts its head, puzzled; a new touch ends it.
+  void showPuzzled();
+  void endPuzzled();
   void peopleSitChair();
   void on_movie_end(engine::Node* sender) override;
 
@@ -70,6 +75,8 @@ private:
   std::vector<ChairCharacter> characterTable;
   std::vector<int> seatZOrders;
   engine::SpritePtr passenger;
+  engine::SpritePtr puzzled;
+  bool puzzledWhenHome = false;
   engine::SpritePtr pickedPassenger;
   engine::SpritePtr circle;
   engine::SpritePtr finger;

@@ -20,6 +20,7 @@ void KemoDepotScene::onEnterTransitionDidFinish() {
   audio.stopBackgroundMusic(true);
   audio.playEffect(kGoodnightVoice);
   addPicAtCenter(512, 384, 0, kBackgroundTag, "trainGame/parents/depot_bg.png", this, COORD_SCENE);
+  addQuietLife();
 
   // Touches anywhere else end here: the sleeping train does not wake for them.
   auto listener = engine::EventListenerTouchOneByOne::create();
@@ -33,6 +34,27 @@ void KemoDepotScene::onEnterTransitionDidFinish() {
     parents::refreshPlayClock();
     if (childChanged) engine::Director::instance().replaceScene(profiles::sceneForChild());
   });
+}
+
+// A few of the painted stars twinkle, each at its own pace, and the sleeping train breathes out
+// slow z's: the night is alive but asks for nothing.
+void KemoDepotScene::addQuietLife() {
+  auto& textures = engine::Director::instance().textureCache();
+  const std::string twinkle = "trainGame/parents/depot_twinkle/depot_twinkle";
+  const std::string snore = "trainGame/parents/depot_snore/depot_snore";
+  // Art without these pictures keeps a still night.
+  if (textures.addImage(twinkle + "1.png")) {
+    struct Star {
+      engine::Vec2 at;
+      float delay;
+    };
+    for (const Star& star : {Star{{411, 575}, 1.6f}, Star{{72, 539}, 2.2f}, Star{{757, 503}, 1.9f},
+                             Star{{685, 722}, 2.6f}, Star{{281, 527}, 1.4f}})
+      addAnimate(star.at.x, star.at.y, 1, 0, twinkle, 10, star.delay, 0, false, this, this,
+                 COORD_SCENE);
+  }
+  if (textures.addImage(snore + "1.png"))
+    addAnimate(720, 420, 1, 0, snore, 12, 3, 0, false, this, this, COORD_SCENE);
 }
 
 void KemoDepotScene::onBtn(engine::Node* /*sender*/) {}

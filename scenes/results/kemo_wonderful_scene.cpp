@@ -8,6 +8,7 @@
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
+#include "engine/touch_answer.hpp"
 #include "scenes/common/kemo_start_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
@@ -287,12 +288,15 @@ void KemoWonderfulScene::on_movie_end(engine::Node* sender) {
 // --- touches and leaving -----------------------------------------------------
 
 bool KemoWonderfulScene::onTouchBegan(const engine::Touch& touch) {
+  if (pressedButton) engine::unpressItem(*pressedButton);
   pressedButton = nullptr;
   const engine::Vec2 point = convertToNodeSpace(touch.location);
   for (const int tag : {202, 203, 211}) {
     auto button = getChildByTag(tag);
-    if (button && button->boundingBox().containsPoint(point)) {
+    if (button && engine::restingBoundingBox(*button).containsPoint(point)) {
       pressedButton = button;
+      // It sinks in as the finger lands, as every button of the game does.
+      engine::pressItem(*button);
       break;
     }
   }
@@ -301,8 +305,10 @@ bool KemoWonderfulScene::onTouchBegan(const engine::Touch& touch) {
 
 void KemoWonderfulScene::onTouchEnded(const engine::Touch& touch) {
   if (!pressedButton) return;
+  engine::unpressItem(*pressedButton);
   // A finger that slides off the button before lifting changes its mind.
-  if (!pressedButton->boundingBox().containsPoint(convertToNodeSpace(touch.location))) return;
+  if (!engine::restingBoundingBox(*pressedButton).containsPoint(convertToNodeSpace(touch.location)))
+    return;
   switch (pressedButton->tag()) {
   case 211:
     leaveGameResult();

@@ -309,23 +309,17 @@ TEST(Labels, TheResultsMascotIsNotHiddenByWhatComesOverIt) {
   }
 }
 
-// The luggage game's friends stand on the screen's bottom edge: their names keep
-// clear of it in every frame, so no window's edge shaves them.
-TEST(Labels, TheLuggageFriendsNamesStandClearOfTheScreensBottom) {
-  constexpr float kStandingY = 110.5f; // the middle of the standing friend
-  int checked = 0;
-  for (const auto& [path, labels] : labelsByPicture()) {
-    if (path.rfind("trainGame/find_bag/find_bag_", 0) != 0) continue;
-    const auto entry = assets::findAsset(path);
-    if (!entry || entry->attribute("draw") != "character") continue;
-    for (const Label& label : labels) {
-      if (label.text == "YAY" || label.text == "X") continue;
-      const float bottom = kStandingY - entry->height / 2.0f + (entry->height - label.y - label.h);
-      EXPECT_GE(bottom, 8) << path << " \"" << label.text << "\"";
-      ++checked;
-    }
+// The friends of the games are known by their shapes: no frame of theirs carries a name tag
+// or a word that the screen's bottom edge (where the luggage game's friends stand) could shave.
+TEST(Labels, TheGamesFriendsCarryNoNameTags) {
+  int friends = 0;
+  for (const auto& entry : assets::manifest()) {
+    if (entry.attribute("draw") != "character") continue;
+    ++friends;
+    const auto found = labelsByPicture().find(entry.path);
+    EXPECT_TRUE(found == labelsByPicture().end() || found->second.empty()) << entry.path;
   }
-  EXPECT_GE(checked, 6 * 12);
+  EXPECT_GE(friends, 6 * 12);
 }
 
 // The check itself finds a label covered and a label off the screen.

@@ -344,13 +344,25 @@ TEST(GameManifest, BagsMatchTheirColourPicturesAndTheColoursDiffer) {
   EXPECT_EQ(colours.size(), 11u);
 }
 
-TEST(GameManifest, OnlyFilesThePlayCanNeverLoadAreOptional) {
+// Optional are the files the play can never load, and the few it plays on without: the seat
+// game's puzzled passengers, the title's drifting cloud and the depot's night life.
+TEST(GameManifest, OnlyFilesThePlayCanNeverLoadOrDoesWithoutAreOptional) {
   std::set<std::string> optional;
   for (const auto& entry : assets::manifest())
     if (entry.optional) optional.insert(entry.path);
-  EXPECT_EQ(optional, (std::set<std::string>{"trainGame/music/vk4.mp3",
-                                             "trainGame/dress_up_trains/du_basic.png",
-                                             "trainGame/dress_up_trains/du_free_sel.png"}));
+  std::set<std::string> expected = {
+      "trainGame/music/vk4.mp3", "trainGame/dress_up_trains/du_basic.png",
+      "trainGame/dress_up_trains/du_free_sel.png", "trainGame/start/start_cloud.png"};
+  for (const char* name : {"lumiro", "mirel", "quennet"})
+    for (int frame = 1; frame <= 12; ++frame)
+      expected.insert(std::string("trainGame/find_chair/find_chair_") + name + "/chair_" + name +
+                      "_error/chair_" + name + "_error" + std::to_string(frame) + ".png");
+  for (int frame = 1; frame <= 10; ++frame)
+    expected.insert("trainGame/parents/depot_twinkle/depot_twinkle" + std::to_string(frame) +
+                    ".png");
+  for (int frame = 1; frame <= 12; ++frame)
+    expected.insert("trainGame/parents/depot_snore/depot_snore" + std::to_string(frame) + ".png");
+  EXPECT_EQ(optional, expected);
 }
 
 } // namespace

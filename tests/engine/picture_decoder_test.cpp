@@ -1,10 +1,13 @@
-// Pictures decoded ahead on worker threads: the same pixels as a plain decode, a budget that
-// lets go of what the next scene does not want, and files that cannot be read.
+// Pictures decoded ahead on worker threads, or without them (as in a page) in slices of the
+// main thread's spare time: the same pixels and tiles as a plain decode, a budget that lets go
+// of what the next scene does not want, the scenes that may come next, and files that cannot
+// be read.
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/picture_decoder.hpp"
@@ -20,6 +23,7 @@ class DecodingAhead : public EngineTest {
 protected:
   void TearDown() override {
     decoder().setBudgetBytes(PictureDecoder::kDefaultBudgetBytes);
+    decoder().setWorkerCount(PictureDecoder::defaultWorkerCount());
     EngineTest::TearDown(); // the director's reset lets go of every decoded picture
   }
   static PictureDecoder& decoder() { return PictureDecoder::instance(); }
@@ -117,6 +121,144 @@ TEST_F(DecodingAhead, ASceneSeenBeforeGetsRoomForItsPicturesAheadOfTheOneBefore)
   const size_t onDemand = decoder().decodedOnDemand();
   for (const auto& path : station) SDL_FreeSurface(decoder().acquire(path));
   EXPECT_EQ(decoder().decodedOnDemand(), onDemand);
+}
+
+// Half see-through, half opaque, so that its tiles are worth sorting.
+std::string halfClearPicture(const std::filesystem::path& root, const std::string& name) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
+  const SDL_Rect left{0, 0, 32, 64};
+  SDL_FillRect(surface, &left, SDL_MapRGBA(surface->format, 200, 30, 30, 255));
+  const std::string full = (root / name).string();
+  std::filesystem::create_directories((root / name).parent_path());
+  IMG_SavePNG(surface, full.c_str());
+  SDL_FreeSurface(surface);
+  return full;
+}
+
+TEST_F(DecodingAhead, WithoutWorkersTheQueueWaitsForSpareTimeAndGoesAPictureAtATime) {
+  decoder().setWorkerCount(0);
+  const auto paths = pictures("slice", 3);
+  decoder().decodeAhead("scene", paths);
+  EXPECT_EQ(decoder().queuedCount(), 3u) << "nobody decodes before the main thread has time";
+  EXPECT_EQ(decoder().decodesDone(), 0u);
+  // No time left at all: still one picture, rather than all of them in the switch.
+  EXPECT_EQ(decoder().decodeQueuedWithin(0), 1u);
+  EXPECT_EQ(decoder().queuedCount(), 2u);
+  EXPECT_EQ(decoder().decodeQueuedWithin(60), 2u);
+  EXPECT_EQ(decoder().queuedCount(), 0u);
+  EXPECT_EQ(decoder().decodeQueuedWithin(60), 0u);
+  for (const auto& path : paths) SDL_FreeSurface(decoder().acquire(path));
+  EXPECT_EQ(decoder().decodedOnDemand(), 0u);
+  EXPECT_EQ(decoder().decodedInSlices(), 3u);
+  EXPECT_EQ(decoder().decodesDone(), 3u);
+}
+
+TEST_F(DecodingAhead, APictureStillQueuedAtTheSwitchIsDecodedWhenLoaded) {
+  decoder().setWorkerCount(0);
+  const auto paths = pictures("late", 2);
+  decoder().decodeAhead("scene", paths);
+  auto texture = engine::Texture::load(paths[1]);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(decoder().decodedOnDemand(), 1u);
+  EXPECT_EQ(decoder().queuedCount(), 1u) << "the other one still waits for spare time";
+  EXPECT_EQ(decoder().decodeQueuedWithin(60), 1u);
+}
+
+TEST_F(DecodingAhead, TilesAreSortedWhereThePictureIsDecodedAsALoadWouldSortThem) {
+  const std::string path = halfClearPicture(root_, "trainGame/half.png");
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* plain = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  const engine::Texture::Spans expected = engine::Texture::spansOf(plain);
+  SDL_FreeSurface(plain);
+  ASSERT_TRUE(expected.worthwhile);
+  for (const size_t workers : {size_t{0}, PictureDecoder::defaultWorkerCount()}) {
+    SCOPED_TRACE(workers);
+    decoder().clear();
+    decoder().setWorkerCount(workers);
+    decoder().decodeAhead("scene", {path});
+    decoder().waitUntilIdle();
+    auto texture = engine::Texture::load(path);
+    ASSERT_TRUE(texture);
+    ASSERT_EQ(texture->spans().spans.size(), expected.spans.size());
+    for (size_t i = 0; i < expected.spans.size(); ++i) {
+      const auto& got = texture->spans().spans[i];
+      const auto& want = expected.spans[i];
+      EXPECT_EQ(std::tie(got.x, got.y, got.width, got.height, got.opaque),
+                std::tie(want.x, want.y, want.width, want.height, want.opaque));
+    }
+  }
+}
+
+TEST_F(DecodingAhead, TheScenesThatMayComeNextLeaveTheRunningScenesQueueFirstAndItsOrderLearnt) {
+  decoder().setWorkerCount(0);
+  const auto station = pictures("station", 3);
+  const auto game = pictures("game", 2);
+  const auto result = pictures("result", 2);
+  decoder().decodeAhead("station", station);
+  SDL_FreeSurface(decoder().acquire(station[2])); // the station opens with its last picture
+  decoder().decodeLikelyNext({{"game", game}, {"result", result}});
+  // The station's own pictures come first, then the game's, then the result's.
+  EXPECT_EQ(decoder().queuedCount(), 2u + 2u + 2u);
+  EXPECT_EQ(decoder().decodeQueuedWithin(0), 1u);
+  SDL_FreeSurface(decoder().acquire(station[0]));
+  SDL_FreeSurface(decoder().acquire(station[1]));
+  EXPECT_EQ(decoder().decodedOnDemand(), 2u) << "station[2] at first, station[1] still queued";
+  decoder().waitUntilIdle();
+  const size_t onDemand = decoder().decodedOnDemand();
+  for (const auto& path : game) SDL_FreeSurface(decoder().acquire(path));
+  for (const auto& path : result) SDL_FreeSurface(decoder().acquire(path));
+  EXPECT_EQ(decoder().decodedOnDemand(), onDemand);
+  // What the station loaded is still learnt under its own name, in the order it loaded it.
+  decoder().dropPixels();
+  decoder().decodeAhead("station", station);
+  EXPECT_EQ(decoder().decodeQueuedWithin(0), 1u);
+  const size_t before = decoder().decodedOnDemand();
+  SDL_FreeSurface(decoder().acquire(station[2]));
+  EXPECT_EQ(decoder().decodedOnDemand(), before) << "the picture it opened with came first";
+}
+
+TEST_F(DecodingAhead, TexturesMadeAheadGoToTheFirstLoadAndNoneIsMadeForAPictureShown) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_TRUE(renderer);
+  const auto paths = pictures("upload", 3);
+  decoder().decodeAhead("scene", paths);
+  decoder().waitUntilIdle();
+  // One already on the screen has a texture of its own.
+  auto shown = engine::Texture::load(paths[0]);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(decoder().uploadWithin(renderer, 0), 1u) << "at least one, even without time";
+  EXPECT_EQ(decoder().uploadWithin(renderer, 60), 1u);
+  EXPECT_EQ(decoder().uploadWithin(renderer, 60), 0u);
+  EXPECT_EQ(decoder().uploadsDone(), 2u);
+  for (const auto& path : {paths[1], paths[2]}) {
+    PictureDecoder::Uploaded uploaded;
+    SDL_Surface* surface = decoder().acquire(path, nullptr, &uploaded);
+    ASSERT_TRUE(surface);
+    EXPECT_TRUE(uploaded.texture);
+    EXPECT_EQ(uploaded.renderer, renderer);
+    int width = 0;
+    SDL_QueryTexture(uploaded.texture, nullptr, nullptr, &width, nullptr);
+    EXPECT_EQ(width, 100);
+    SDL_DestroyTexture(uploaded.texture);
+    // Handed over once: the next load makes its own.
+    PictureDecoder::Uploaded again;
+    SDL_FreeSurface(decoder().acquire(path, nullptr, &again));
+    EXPECT_FALSE(again.texture);
+    SDL_FreeSurface(surface);
+  }
+  // Nothing shows those two any more, so they are made again; what is still waiting goes with
+  // the renderer.
+  EXPECT_EQ(decoder().uploadWithin(renderer, 60), 2u);
+  decoder().releaseUploads(renderer);
+  PictureDecoder::Uploaded released;
+  SDL_FreeSurface(decoder().acquire(paths[1], nullptr, &released));
+  EXPECT_FALSE(released.texture);
+  shown.reset();
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
 }
 
 TEST_F(DecodingAhead, AFileThatCannotBeReadSaysWhyAndIsTriedAgainOnceMended) {

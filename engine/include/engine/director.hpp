@@ -29,6 +29,16 @@ public:
   void replaceScene(ScenePtr scene);
   const ScenePtr& runningScene() const { return running_; }
 
+  // A replaced scene gives way softly: the new one is entered at once, as without it (its
+  // timers start then and it takes touches at once), and is uncovered by a wipe over this
+  // many seconds of game time. Zero cuts.
+  static constexpr float kSceneTransitionSeconds = 0.3f;
+  void setSceneTransitionSeconds(float seconds) { transitionSeconds_ = seconds; }
+  float sceneTransitionSeconds() const { return transitionSeconds_; }
+  bool isInTransition() const { return transitionLeft_ > 0; }
+  // How much of the new scene the wipe has uncovered, 0 to 1 (1 when none is running).
+  float transitionProgress() const;
+
   void setAnimationInterval(double seconds) { interval_ = seconds; }
   double animationInterval() const { return interval_; }
   // While stopped, frames advance no timers or actions and draw nothing new.
@@ -76,6 +86,7 @@ public:
 private:
   Director() = default;
   void switchScene();
+  void drawTransition(Renderer& renderer);
 
   ScenePtr running_;
   ScenePtr next_;
@@ -85,6 +96,9 @@ private:
   bool ended_ = false;
   bool displayStats_ = false;
   uint64_t frame_ = 0;
+  float transitionSeconds_ = kSceneTransitionSeconds;
+  float transitionLeft_ = 0;
+  TexturePtr curtain_; // one white point, tinted and stretched
   TextureCache textures_;
   SpriteFrameCache frames_;
   EventDispatcher dispatcher_;

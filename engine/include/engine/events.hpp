@@ -84,6 +84,8 @@ public:
   void dispatchTouchCancelled(const Touch& touch);
   void dispatchKeyPressed(KeyCode key);
   void dispatchKeyReleased(KeyCode key);
+  // Where the last touch began, in design points, whoever took it (for the page's tests).
+  Vec2 lastTouchBegan() const { return lastTouchBegan_; }
 
 private:
   struct Registration;
@@ -100,6 +102,7 @@ private:
 
   std::vector<std::shared_ptr<Registration>> registrations_;
   std::vector<Claim> claims_;
+  Vec2 lastTouchBegan_;
 };
 
 } // namespace engine

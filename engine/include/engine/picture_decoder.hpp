@@ -3,15 +3,21 @@
 // the pictures a scene will use within a fixed budget, so that a scene switch does not stop to
 // decode what was known in advance and a scene visited again does not decode it twice.
 //
-// Only decoding happens off the main thread: the pixels are handed to the texture (and from it
-// to the renderer) on the main thread. Where threads are not available (the browser build),
-// nothing is decoded ahead and every picture is decoded on the main thread when it is loaded.
+// Only decoding (and sorting a picture's tiles into see-through and opaque ones) happens off
+// the main thread: the pixels are handed to the texture (and from it to the renderer) on the
+// main thread. Where threads are not available (the browser build), what is queued is decoded
+// on the main thread in the spare time of ordinary frames, a picture at a time within a time
+// budget per frame, and whatever is still queued at a switch is decoded when it is loaded.
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "engine/sprite.hpp"
+
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
 
 namespace engine {
 
@@ -33,10 +39,48 @@ public:
   // budget is exceeded; decoding ahead stops at the budget (the pictures under way at that
   // moment, one a worker, may go over it).
   void decodeAhead(const std::string& key, const std::vector<std::string>& fullPaths);
+  // The same for the scenes that may come next (named and listed as for decodeAhead, the most
+  // likely first), while the running one goes on: their pictures are queued after what is
+  // queued already, what the running scene has not loaded yet stays wanted, and pictures are
+  // let go only when none of them wants them.
+  struct Candidate {
+    std::string key;
+    std::vector<std::string> fullPaths;
+  };
+  void decodeLikelyNext(const std::vector<Candidate>& candidates);
   // The picture's pixels as RGBA32, with a reference for the caller (free it with
-  // SDL_FreeSurface); decoded here and now when nobody started it. None when the file cannot
-  // be read, with SDL's error set to the decoder's reason.
-  SDL_Surface* acquire(const std::string& fullPath);
+  // SDL_FreeSurface), and its tiles in `spans` when given; decoded here and now when nobody
+  // started it. None when the file cannot be read, with SDL's error set to the decoder's reason.
+  // With `uploaded`, also the renderer's texture when one was made ahead (uploadWithin):
+  // the caller owns it from then on.
+  struct Uploaded {
+    SDL_Texture* texture = nullptr;
+    SDL_Renderer* renderer = nullptr;
+  };
+  SDL_Surface* acquire(const std::string& fullPath, Texture::Spans* spans = nullptr,
+                       Uploaded* uploaded = nullptr);
+
+  // Main thread: makes the renderer's textures of decoded pictures a scene to come wants, one
+  // after the other while `seconds` last (at least one), so that a switch to a scene of many
+  // pictures does not upload them all in its first frame. Returns how many were made.
+  size_t uploadWithin(SDL_Renderer* renderer, double seconds);
+  size_t uploadsDone() const;
+  // Whoever destroys a renderer lets go of what was made ahead for it first.
+  void releaseUploads(SDL_Renderer* renderer);
+
+  // Main thread: decodes queued pictures, one after the other, while the guess of what the
+  // next one costs fits in what is left of `seconds` (the first always goes: a picture larger
+  // than a frame's spare time is better decoded alone in one frame than in the switch's).
+  // Returns how many were decoded.
+  size_t decodeQueuedWithin(double seconds);
+  size_t queuedCount() const;
+  // How many pictures decodeQueuedWithin has decoded.
+  size_t decodedInSlices() const;
+  // Replaces the workers by `count` new ones (none: everything waits for the main thread, as
+  // in a browser). Waits for decoding under way.
+  void setWorkerCount(size_t count);
+  // What the process starts with: a few, leaving cores to the main thread; none in a browser.
+  static size_t defaultWorkerCount();
 
   // Lets go of every decoded picture and of what was learnt; waits for decoding under way.
   void clear();

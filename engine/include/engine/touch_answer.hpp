@@ -17,6 +17,8 @@ constexpr float kSettleSeconds = 0.12f;
 constexpr float kWiggleSeconds = 0.4f;
 // A finger that ends this close to where it landed tapped the item rather than dragged it.
 constexpr float kTapSlop = ScrollView::kDragThreshold;
+// How far a held button sinks in: menu buttons and the buttons a scene draws itself alike.
+constexpr float kPressScale = 0.92f;
 // The tag of the shadow a lifted item carries as its child, drawn beneath it.
 constexpr int kLiftShadowTag = -1700;
 
@@ -25,6 +27,12 @@ void settleItem(Node& item); // let go: eases back to its own scale, shadow gone
 void wiggleItem(Node& item); // tapped, not dragged: a short wiggle, ending at its own scale
 bool isLifted(const Node& item);
 bool isWiggling(const Node& item);
+
+// A button a scene draws and tests itself (not a menu's) sinks in while held and comes back
+// when let go; its resting box stays what a release is tested against.
+void pressItem(Node& item);
+void unpressItem(Node& item);
+bool isPressed(const Node& item);
 
 // The item's own scale, whatever lifting, settling or wiggling shows now.
 float restingScaleX(const Node& item);

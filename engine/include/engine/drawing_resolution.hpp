@@ -1,0 +1,40 @@
+#pragma once
+// How many pixels a page draws the 1024 by 768 design area with. A high-density screen gets
+// at most 1.5 times the design size, never more than its own pixels, and less while frames
+// keep coming late: a cheap tablet's browser that cannot fill 2048 by 1536 pixels sixty
+// times a second still shows smooth motion at 1280 by 960.
+
+#include <array>
+#include <cstddef>
+
+namespace engine {
+
+class DrawingResolution {
+public:
+  // Shares of the design size, the finest first.
+  static constexpr std::array<double, 3> kScales = {1.5, 1.25, 1.0};
+  // Frames are judged in groups of a second: a group with kLongFramesToLower intervals over
+  // kLongIntervalMs (two screen refreshes) steps down, kCalmGroupsToRaise groups in a row
+  // without one step up again. A scene switch alone (a frame or two) changes nothing.
+  static constexpr int kGroupFrames = 60;
+  static constexpr int kLongFramesToLower = 6;
+  static constexpr double kLongIntervalMs = 20;
+  static constexpr int kCalmGroupsToRaise = 5;
+
+  // After every frame shown, with the time since the one before.
+  void frameShown(double intervalMs);
+  void setStep(size_t step);
+  size_t step() const { return step_; }
+
+  // The canvas's width in pixels for one shown `cssWidth` points wide at `pixelRatio`
+  // pixels a point.
+  double canvasWidth(double cssWidth, double pixelRatio) const;
+
+private:
+  size_t step_ = 0;
+  int framesInGroup_ = 0;
+  int longInGroup_ = 0;
+  int calmGroups_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,80 @@
+// How finely a page draws: at most 1.5 times the design size on a dense screen, never more
+// than the screen's own pixels, a step coarser after a second of late frames, a step finer
+// after five calm seconds, and a switch's one or two long frames change nothing.
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "engine/drawing_resolution.hpp"
+
+namespace {
+
+using engine::DrawingResolution;
+
+// A second of frames at 60 a second with `late` of them taking two refreshes or more.
+std::vector<double> second(int late, double lateMs = 33.4) {
+  std::vector<double> frames(DrawingResolution::kGroupFrames, 16.7);
+  for (int i = 0; i < late; ++i)
+    frames[static_cast<size_t>(i * (DrawingResolution::kGroupFrames / late))] = lateMs;
+  return frames;
+}
+
+TEST(DrawingResolution, TheCanvasIsCappedAtOneAndAHalfTimesTheDesignAndAtTheScreensPixels) {
+  struct Case {
+    double cssWidth, pixelRatio;
+    size_t step;
+    double expected;
+  };
+  const Case cases[] = {
+      {1024, 2, 0, 1536}, // a dense tablet: 2048 pixels would be drawn, 1536 are
+      {1024, 2, 1, 1280}, {1024, 2, 2, 1024}, {1024, 2, 9, 1024}, // no step below the last
+      {1024, 1, 0, 1024}, // an ordinary screen keeps its own pixels at every step
+      {1024, 1, 2, 1024}, {600, 1, 0, 600},   {600, 3, 0, 1536},  {1280, 1.5, 1, 1280},
+  };
+  for (const Case& c : cases) {
+    DrawingResolution resolution;
+    resolution.setStep(c.step);
+    EXPECT_DOUBLE_EQ(resolution.canvasWidth(c.cssWidth, c.pixelRatio), c.expected)
+        << c.cssWidth << " points at " << c.pixelRatio << ", step " << c.step;
+  }
+}
+
+TEST(DrawingResolution, LateSecondsStepDownAndCalmOnesStepUpAgain) {
+  struct Case {
+    std::string what;
+    std::vector<std::vector<double>> seconds;
+    size_t expectedStep;
+  };
+  const Case cases[] = {
+      {"smooth play", {second(0), second(0)}, 0},
+      {"a switch's two long frames", {second(2, 120), second(1, 60)}, 0},
+      {"a second with six late frames", {second(6)}, 1},
+      {"two such seconds", {second(6), second(8)}, 2},
+      {"and a third: no coarser than the last step", {second(6), second(8), second(30)}, 2},
+      {"late, then four calm seconds", {second(6), second(0), second(0), second(0), second(0)}, 1},
+      {"late, then five calm seconds",
+       {second(6), second(0), second(0), second(0), second(0), second(0)},
+       0},
+      {"a late frame among the calm seconds starts the count again",
+       {second(6), second(0), second(0), second(1), second(0), second(0), second(0), second(0)},
+       1},
+  };
+  for (const Case& c : cases) {
+    DrawingResolution resolution;
+    for (const auto& frames : c.seconds) {
+      for (const double ms : frames) resolution.frameShown(ms);
+    }
+    EXPECT_EQ(resolution.step(), c.expectedStep) << c.what;
+  }
+}
+
+TEST(DrawingResolution, HalfASecondOfLateFramesIsJudgedWithTheRestOfItsSecond) {
+  DrawingResolution resolution;
+  for (int i = 0; i < DrawingResolution::kGroupFrames - 1; ++i) resolution.frameShown(40);
+  EXPECT_EQ(resolution.step(), 0u) << "not judged before the second is over";
+  resolution.frameShown(16.7);
+  EXPECT_EQ(resolution.step(), 1u);
+}
+
+} // namespace

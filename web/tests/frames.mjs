@@ -1,0 +1,110 @@
+// Prints how smoothly the page plays a whole journey in headless chromium, for a person
+// comparing builds (a benchmark, not a test): the simulated child plays ?autoplay=perfect,
+// the page records the time of every animation frame, and for each run this prints the
+// longest frame interval around each scene switch, then over the journey (from half a second
+// after the first frame) the median, 95th and 99th percentiles, the longest interval, the
+// intervals over 33, 50 and 100 ms, the longest start-up interval and the wasm heap's size at
+// the start and the end.
+//   node web/tests/frames.mjs [RUN...]   (after ./project.sh web or ./project.sh test)
+// RUN is one of full (full speed), slow (the CPU slowed 4x, as on a cheap tablet) and dense
+// (full speed at a device pixel ratio of 2); all three by default.
+import * as browser from "./browser.mjs";
+
+const RUNS = {
+  full: { cpuSlowdown: 1, pixelRatio: 1 },
+  slow: { cpuSlowdown: 4, pixelRatio: 1 },
+  dense: { cpuSlowdown: 1, pixelRatio: 2 },
+};
+const wanted = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(RUNS);
+const SETTLE_MS = 500; // the first frames after the first one set the page up, as the issue counts
+const STARTUP_MS = 3000; // what counts as start-up, after the first frame
+
+function percentile(sorted, share) {
+  if (sorted.length === 0) return 0;
+  return sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))];
+}
+
+const round = (value) => Math.round(value * 10) / 10;
+
+async function journey(chromium, url, { cpuSlowdown, pixelRatio }) {
+  const page = await chromium.newPage();
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: pixelRatio, hasTouch: true });
+  const client = await page.createCDPSession();
+  await client.send("Network.setBypassServiceWorker", { bypass: true });
+  if (cpuSlowdown > 1) await client.send("Emulation.setCPUThrottlingRate", { rate: cpuSlowdown });
+  const lines = [];
+  // Each console line with the page's own time, so that scene changes line up with frames.
+  await page.exposeFunction("frameBenchLine", (at, text) => lines.push({ at, text }));
+  await page.evaluateOnNewDocument(() => {
+    window.frameTimes = [];
+    const tick = (now) => {
+      window.frameTimes.push(now);
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    const log = console.log.bind(console);
+    console.log = (...parts) => {
+      window.frameBenchLine(performance.now(), parts.join(" "));
+      log(...parts);
+    };
+  });
+  await page.goto(`${url}?autoplay=perfect&trace=1`);
+  await browser.waitForFirstFrame(page);
+  const heapAt = () => page.evaluate(() => (window.Module && Module.HEAP8 ? Module.HEAP8.length : 0));
+  const heapStart = await heapAt();
+  const deadline = Date.now() + 900000;
+  while (!lines.some((line) => /autoplay .*(done: |failed: )/.test(line.text))) {
+    if (Date.now() > deadline) throw new Error("the journey did not end");
+    await new Promise((done) => setTimeout(done, 500));
+  }
+  const heapEnd = await heapAt();
+  const { times, firstFrameAt, canvas } = await page.evaluate(() => ({
+    times: window.frameTimes,
+    firstFrameAt: window.trainGame.firstFrameAt,
+    canvas: `${document.getElementById("canvas").width}x${document.getElementById("canvas").height}`,
+  }));
+  const verdict = lines.find((line) => /autoplay .*(done: |failed: )/.test(line.text)).text;
+  await page.close();
+
+  const intervals = [];
+  for (let i = 1; i < times.length; i++) intervals.push({ at: times[i], ms: times[i] - times[i - 1] });
+  const played = intervals.filter((one) => one.at >= firstFrameAt + SETTLE_MS).map((one) => one.ms);
+  const startup = intervals.filter((one) => one.at > firstFrameAt && one.at <= firstFrameAt + STARTUP_MS);
+  const sorted = [...played].sort((a, b) => a - b);
+  // A switch's frames: from its trace line to a second later.
+  const switches = lines
+    .filter((line) => / scene Kemo\w+$/.test(line.text) || /^scene Kemo\w+$/.test(line.text))
+    .map((line) => {
+      const around = intervals.filter((one) => one.at >= line.at && one.at <= line.at + 1000);
+      return { to: /(Kemo\w+)$/.exec(line.text)[1], longestMs: round(Math.max(0, ...around.map((one) => one.ms))) };
+    });
+  return {
+    canvas,
+    verdict: /done: /.test(verdict) ? "done" : verdict,
+    frames: played.length,
+    medianMs: round(percentile(sorted, 0.5)),
+    p95Ms: round(percentile(sorted, 0.95)),
+    p99Ms: round(percentile(sorted, 0.99)),
+    longestMs: round(sorted.length ? sorted[sorted.length - 1] : 0),
+    over33: played.filter((ms) => ms > 33).length,
+    over50: played.filter((ms) => ms > 50).length,
+    over100: played.filter((ms) => ms > 100).length,
+    longestStartupMs: round(Math.max(0, ...startup.map((one) => one.ms))),
+    heapStartMB: round(heapStart / 1048576),
+    heapEndMB: round(heapEnd / 1048576),
+    switches,
+  };
+}
+
+const { server, url, profile, chromium } = await browser.startSession();
+try {
+  for (const name of wanted) {
+    if (!RUNS[name]) throw new Error(`no run called ${name}; try ${Object.keys(RUNS).join(", ")}`);
+    const result = await journey(chromium, url, RUNS[name]);
+    const { switches, ...overall } = result;
+    console.log(`${name}: ${JSON.stringify(overall)}`);
+    for (const one of switches) console.log(`  ${name} switch to ${one.to}: longest ${one.longestMs} ms`);
+  }
+} finally {
+  await browser.endSession({ server, profile, chromium });
+}

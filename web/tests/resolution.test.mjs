@@ -1,0 +1,65 @@
+// On a dense screen the page draws at most 1.5 times the game's design size and less while
+// the device falls behind; whatever the canvas holds, a finger lands on the design point it
+// is aimed at.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import * as browser from "./browser.mjs";
+
+// Points whose place on a 1024 by 768 page is a whole pixel, corners and middle.
+const POINTS = [
+  { x: 1, y: 1 },
+  { x: 512, y: 384 },
+  { x: 1000, y: 700 },
+  { x: 37, y: 741 },
+];
+
+describe("the drawing resolution", () => {
+  let server, url, profile, chromium;
+  before(async () => ({ server, url, profile, chromium } = await browser.startSession()));
+  after(() => browser.endSession({ server, profile, chromium }));
+
+  test("at a pixel ratio of 2 the canvas is capped, each step is drawn, and taps stay exact", async () => {
+    const page = await browser.openGame(chromium, url, {
+      before: (p) => p.setViewport({ width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true }),
+    });
+    await browser.frames(page, 3);
+    const fingers = new browser.Fingers(page);
+    for (const [step, width, height] of [
+      [0, 1536, 1152],
+      [1, 1280, 960],
+      [2, 1024, 768],
+      [0, 1536, 1152],
+    ]) {
+      // Chosen and read back in one go: the page may pick another step by itself later.
+      const canvas = await page.evaluate((chosen) => {
+        Module._train_game_set_drawing_step(chosen);
+        const element = document.getElementById("canvas");
+        return { width: element.width, height: element.height, step: Module._train_game_drawing_step() };
+      }, step);
+      assert.deepEqual(canvas, { width, height, step }, `step ${step}`);
+      for (const point of POINTS) {
+        await fingers.press(1, point.x, point.y);
+        await fingers.lift(1);
+        const landed = await page.evaluate(() => [Module._train_game_last_touch_x(), Module._train_game_last_touch_y()]);
+        // The page's y grows downwards, the game's upwards from the bottom.
+        assert.ok(Math.abs(landed[0] - point.x) < 0.01 && Math.abs(landed[1] - (768 - point.y)) < 0.01,
+          `step ${step}: aimed at ${JSON.stringify(point)}, landed at ${landed}`);
+      }
+    }
+    await page.close();
+  });
+
+  test("an ordinary screen keeps its own pixels", async () => {
+    const page = await browser.openGame(chromium, url);
+    const canvas = await page.evaluate(() => {
+      const sizes = [];
+      for (const step of [0, 2]) {
+        Module._train_game_set_drawing_step(step);
+        sizes.push(`${document.getElementById("canvas").width}x${document.getElementById("canvas").height}`);
+      }
+      return sizes;
+    });
+    assert.deepEqual(canvas, ["1024x768", "1024x768"]);
+    await page.close();
+  });
+});
