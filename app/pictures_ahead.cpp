@@ -103,6 +103,19 @@ std::vector<std::string> likelyNextPictureSets(const std::string& pictureSet) {
 
 void decodePicturesAhead() {
   auto& director = engine::Director::instance();
+  // Without workers (in a page) a scene's first visit makes room for all it may load, from
+  // the sizes the manifest lays pictures out at (4 bytes a pixel): a picture not ready costs
+  // the frame that loads it. Workers decode what fits in the moments before a switch, and
+  // the station's pictures kept from before are worth more to them than that room.
+  if (!engine::PictureDecoder::instance().decodesInParallel()) {
+    std::map<std::string, size_t> sizes;
+    for (const auto& entry : assets::manifest()) {
+      if (entry.kind != assets::AssetKind::Picture) continue;
+      sizes[engine::FileUtils::instance().fullPathForFilename(entry.path)] =
+          static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4;
+    }
+    engine::PictureDecoder::instance().announceSizes(sizes);
+  }
   // The set asked for last; the scene's entry may change the state it was told by.
   static std::string requested;
   requested.clear();

@@ -433,6 +433,28 @@ void eraseRecord(const std::string& keptPlayDay) {
 
 std::string takeReadError() { return std::exchange(lastReadError, {}); }
 
+namespace {
+constexpr const char* kRangeWords = "sums ";
+constexpr const char* kPartSeparator = "; ";
+} // namespace
+
+std::string sumDetail(const std::string& acrossTen, const std::string& range) {
+  if (range.empty()) return acrossTen;
+  const std::string rangePart = kRangeWords + range;
+  return acrossTen.empty() ? rangePart : acrossTen + kPartSeparator + rangePart;
+}
+
+std::string acrossTenOf(const std::string& detail) {
+  const std::string part = detail.substr(0, detail.find(kPartSeparator));
+  return part == "carry" || part == "borrow" ? part : "";
+}
+
+std::string sumsRangeOf(const std::string& detail) {
+  const size_t at = detail.find(kRangeWords);
+  if (at == std::string::npos) return "as designed";
+  return detail.substr(at + std::char_traits<char>::length(kRangeWords));
+}
+
 std::string localDay(int64_t calendarSeconds) {
   const auto seconds = static_cast<std::time_t>(calendarSeconds);
   std::tm local{};

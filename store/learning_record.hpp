@@ -126,6 +126,14 @@ std::string takeReadError();
 // reset does not lift the daily limit.
 void eraseRecord(const std::string& keptPlayDay = {});
 
+// A sum's detail for the record: whether it goes across ten ("carry", "borrow" or "") and
+// the parents' range it was drawn from ("up to 10", or "" for the game's own draw), as
+// "carry; sums up to 10". The two calls after it read the parts back.
+std::string sumDetail(const std::string& acrossTen, const std::string& range);
+std::string acrossTenOf(const std::string& detail);
+// "up to 10", "up to 20", or "as designed" when the detail names no range.
+std::string sumsRangeOf(const std::string& detail);
+
 // The local calendar day of calendar seconds, "YYYY-MM-DD".
 std::string localDay(int64_t calendarSeconds);
 // The day `days` before a "YYYY-MM-DD" day (negative: after).

@@ -55,7 +55,11 @@ std::vector<Stored> toStored(const ParentSettings& values) {
           {"effectVolume", values.effectVolume, false},
           {"foodLanguage", static_cast<int64_t>(values.foodLanguage), true},
           {"playLimitMinutes", values.playLimitMinutes, false},
-          {"practice", static_cast<int64_t>(values.practice), true}};
+          {"practice", static_cast<int64_t>(values.practice), true},
+          // What helps a child play is that child's own.
+          {"showWhatIsSaid", values.showWhatIsSaid ? 1 : 0, true},
+          {"patternsOnColours", values.patternsOnColours ? 1 : 0, true},
+          {"sumsRange", static_cast<int64_t>(values.sumsRange), true}};
 }
 
 bool isPerChild(const std::string& key) {
@@ -81,6 +85,16 @@ void applyStored(ParentSettings& into, const std::string& key, int64_t value, co
     const int64_t inRange = value >= 0 && value <= 2 ? value : 2;
     if (inRange != value) logClamped(where, key.c_str(), value, inRange);
     into.foodLanguage = static_cast<FoodLanguage>(inRange);
+  } else if (key == "showWhatIsSaid" || key == "patternsOnColours") {
+    // Anything but 0 or 1 is read as the default.
+    const bool fallback = key == "patternsOnColours";
+    const int64_t inRange = value == 0 || value == 1 ? value : (fallback ? 1 : 0);
+    if (inRange != value) logClamped(where, key.c_str(), value, inRange);
+    (key == "showWhatIsSaid" ? into.showWhatIsSaid : into.patternsOnColours) = inRange == 1;
+  } else if (key == "sumsRange") {
+    const int64_t inRange = value == 10 || value == 20 ? value : 0;
+    if (inRange != value) logClamped(where, key.c_str(), value, inRange);
+    into.sumsRange = static_cast<SumsRange>(inRange);
   } else if (key == "practice") {
     const int64_t inRange = value == 0 || value == 1 ? value : 0;
     if (inRange != value) logClamped(where, key.c_str(), value, inRange);
@@ -204,6 +218,26 @@ const char* foodLanguageName(FoodLanguage language) {
   }
   return "English and Chinese";
 }
+
+bool showWhatIsSaid() { return load().showWhatIsSaid; }
+
+bool patternsOnColours() { return load().patternsOnColours; }
+
+SumsRange sumsRange() { return load().sumsRange; }
+
+const char* sumsRangeName(SumsRange range) {
+  switch (range) {
+  case SumsRange::UpTo10:
+    return "up to 10";
+  case SumsRange::UpTo20:
+    return "up to 20";
+  case SumsRange::AsDesigned:
+    break;
+  }
+  return "as designed";
+}
+
+int sumsLimit(SumsRange range) { return static_cast<int>(range); }
 
 const char* practiceName(Practice practice) {
   return practice == Practice::FollowMyChild ? "follow my child" : "as designed";

@@ -14,6 +14,10 @@ enum class FoodLanguage { English = 0, Chinese = 1, Both = 2 };
 // Where the energy game's sums come from: its own draw, or the child's record.
 enum class Practice { AsDesigned = 0, FollowMyChild = 1 };
 
+// Where the energy game draws its sums from: the game's own draw (answers 1 to 99), or
+// answers, numbers and results from 0 to 10 or to 20 for the youngest.
+enum class SumsRange { AsDesigned = 0, UpTo10 = 10, UpTo20 = 20 };
+
 struct ParentSettings {
   // Percent, 0 to 100.
   int musicVolume = 100;
@@ -24,6 +28,13 @@ struct ParentSettings {
   // Minutes a day; 0 is no limit.
   int playLimitMinutes = 0;
   Practice practice = Practice::AsDesigned;
+
+  // What helps every child play. They are read where they act, through the calls below.
+  // The spoken request is shown in a bubble too (and the hub's narration as captions).
+  bool showWhatIsSaid = false;
+  // Each bag colour carries its own pattern, for a child who cannot tell the hues apart.
+  bool patternsOnColours = true;
+  SumsRange sumsRange = SumsRange::AsDesigned;
 
   bool operator==(const ParentSettings&) const = default;
 };
@@ -47,5 +58,14 @@ int foodLanguageFor(int drawn);
 
 const char* foodLanguageName(FoodLanguage language);
 const char* practiceName(Practice practice);
+
+// The helps as saved now.
+bool showWhatIsSaid();
+bool patternsOnColours();
+SumsRange sumsRange();
+// "as designed", "up to 10", "up to 20".
+const char* sumsRangeName(SumsRange range);
+// The largest number a sum of the range may show; 0 for the game's own draw.
+int sumsLimit(SumsRange range);
 
 } // namespace settings

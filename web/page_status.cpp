@@ -7,6 +7,7 @@
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
+#include "engine/picture_decoder.hpp"
 #include "store/kv_store.hpp"
 
 extern "C" {
@@ -33,6 +34,22 @@ EMSCRIPTEN_KEEPALIVE double train_game_last_touch_x() {
 }
 EMSCRIPTEN_KEEPALIVE double train_game_last_touch_y() {
   return engine::Director::instance().eventDispatcher().lastTouchBegan().y;
+}
+
+// Pictures decoded in the spare time of frames, and those decoded in the frame that loaded
+// them because they were not ready.
+EMSCRIPTEN_KEEPALIVE int train_game_pictures_decoded_ahead() {
+  return static_cast<int>(engine::PictureDecoder::instance().decodedInSlices());
+}
+EMSCRIPTEN_KEEPALIVE int train_game_pictures_decoded_late() {
+  return static_cast<int>(engine::PictureDecoder::instance().decodedOnDemand());
+}
+// Pictures waiting to be decoded, and the bytes of those decoded and kept.
+EMSCRIPTEN_KEEPALIVE int train_game_pictures_queued() {
+  return static_cast<int>(engine::PictureDecoder::instance().queuedCount());
+}
+EMSCRIPTEN_KEEPALIVE double train_game_picture_bytes_held() {
+  return static_cast<double>(engine::PictureDecoder::instance().bytesHeld());
 }
 
 // The platform's back (Android's back button or gesture reaches the page as a step back in

@@ -127,6 +127,191 @@ void drawBag(const Canvas& c) {
   fitText(cr, c.label, c.w / 2, c.h * 0.6, c.w * 0.5, c.h * 0.24, textOn(c.color));
 }
 
+// Each bag colour's own pattern, for a child who cannot tell two hues apart: drawn on a
+// clear picture that the game lays over the bag and over the asked colour's picture. The
+// marks are white with a dark edge, so they show on every colour from black to white.
+enum class Pattern {
+  None,
+  Stripes,
+  Stars,
+  Zigzag,
+  Triangles,
+  Columns,
+  Crosses,
+  Rings,
+  Checks,
+  Diagonals,
+  Diamonds,
+  Hearts
+};
+
+// By colour number: red, orange, yellow, green, blue, purple, pink, brown, black, white,
+// grey; the dotted orange bag already carries its dots.
+Pattern patternOf(int colour) {
+  static constexpr Pattern kPatterns[] = {Pattern::Stripes,   Pattern::Stars,   Pattern::Zigzag,
+                                          Pattern::Triangles, Pattern::Columns, Pattern::Crosses,
+                                          Pattern::Rings,     Pattern::Checks,  Pattern::Diagonals,
+                                          Pattern::Diamonds,  Pattern::Hearts,  Pattern::None};
+  return colour >= 0 && colour < 12 ? kPatterns[colour] : Pattern::None;
+}
+
+void markStroke(cairo_t* cr, double width) {
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColor(cr, {0.15, 0.15, 0.18}, 0.9);
+  cairo_set_line_width(cr, width + 4);
+  cairo_stroke_preserve(cr);
+  setColor(cr, kWhite);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
+void markFill(cairo_t* cr) {
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  setColor(cr, kWhite);
+  cairo_fill_preserve(cr);
+  setColor(cr, {0.15, 0.15, 0.18}, 0.9);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+}
+
+// One small mark of a pattern, of size s, centred on (x, y).
+void patternMark(cairo_t* cr, Pattern pattern, double x, double y, double s) {
+  switch (pattern) {
+  case Pattern::Stars:
+    for (int i = 0; i < 10; ++i) {
+      const double r = i % 2 == 0 ? s * 0.5 : s * 0.22, a = -kPi / 2 + i * kPi / 5;
+      if (i == 0)
+        cairo_move_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+      else
+        cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+    markFill(cr);
+    break;
+  case Pattern::Triangles:
+    cairo_move_to(cr, x, y - s * 0.45);
+    cairo_line_to(cr, x + s * 0.45, y + s * 0.35);
+    cairo_line_to(cr, x - s * 0.45, y + s * 0.35);
+    cairo_close_path(cr);
+    markFill(cr);
+    break;
+  case Pattern::Crosses:
+    cairo_move_to(cr, x - s * 0.4, y);
+    cairo_line_to(cr, x + s * 0.4, y);
+    cairo_move_to(cr, x, y - s * 0.4);
+    cairo_line_to(cr, x, y + s * 0.4);
+    markStroke(cr, s * 0.16);
+    break;
+  case Pattern::Rings:
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, s * 0.32, 0, 2 * kPi);
+    markStroke(cr, s * 0.12);
+    break;
+  case Pattern::Diamonds:
+    cairo_move_to(cr, x, y - s * 0.48);
+    cairo_line_to(cr, x + s * 0.32, y);
+    cairo_line_to(cr, x, y + s * 0.48);
+    cairo_line_to(cr, x - s * 0.32, y);
+    cairo_close_path(cr);
+    markFill(cr);
+    break;
+  case Pattern::Hearts:
+    cairo_move_to(cr, x, y + s * 0.4);
+    cairo_curve_to(cr, x - s * 0.6, y, x - s * 0.3, y - s * 0.55, x, y - s * 0.2);
+    cairo_curve_to(cr, x + s * 0.3, y - s * 0.55, x + s * 0.6, y, x, y + s * 0.4);
+    cairo_close_path(cr);
+    markFill(cr);
+    break;
+  default:
+    break;
+  }
+}
+
+// The pattern inside the box (x, y, w, h); `s` is the size of one mark.
+void drawPattern(cairo_t* cr, Pattern pattern, double x, double y, double w, double h, double s) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  switch (pattern) {
+  case Pattern::None:
+    break;
+  case Pattern::Stripes:
+    for (double row = y + s * 0.5; row < y + h; row += s) {
+      cairo_move_to(cr, x, row);
+      cairo_line_to(cr, x + w, row);
+    }
+    markStroke(cr, s * 0.22);
+    break;
+  case Pattern::Columns:
+    for (double column = x + s * 0.5; column < x + w; column += s) {
+      cairo_move_to(cr, column, y);
+      cairo_line_to(cr, column, y + h);
+    }
+    markStroke(cr, s * 0.22);
+    break;
+  case Pattern::Diagonals:
+    for (double start = x - h; start < x + w; start += s) {
+      cairo_move_to(cr, start, y + h);
+      cairo_line_to(cr, start + h, y);
+    }
+    markStroke(cr, s * 0.2);
+    break;
+  case Pattern::Checks: // a chequerboard of half-step squares
+    for (int row = 0; y + row * s * 0.5 < y + h; ++row)
+      for (int column = row % 2; x + column * s * 0.5 < x + w; column += 2)
+        cairo_rectangle(cr, x + column * s * 0.5, y + row * s * 0.5, s * 0.5, s * 0.5);
+    markFill(cr);
+    break;
+  case Pattern::Zigzag:
+    for (double row = y + s * 0.5; row < y + h; row += s) {
+      cairo_move_to(cr, x, row);
+      int corner = 0;
+      for (double step = x; step < x + w + s; step += s * 0.5, ++corner)
+        cairo_line_to(cr, step, row + (corner % 2 == 0 ? -1 : 1) * s * 0.22);
+    }
+    markStroke(cr, s * 0.14);
+    break;
+  default:
+    // Marks in rows, every other row shifted by half a step.
+    for (int row = 0; y + (row + 0.5) * s < y + h + s * 0.5; ++row)
+      for (double column = x + (row % 2 == 0 ? 0.5 : 1.0) * s; column < x + w; column += s)
+        patternMark(cr, pattern, column, y + (row + 0.5) * s, s * 0.8);
+    break;
+  }
+  cairo_restore(cr);
+}
+
+// Keeps the pattern off a band where the picture's label is written.
+void clipAroundLabel(cairo_t* cr, double x, double y, double w, double h) {
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_rectangle(cr, -1, -1, 4000, 4000);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+// The pattern of bag number entry.number, on the suitcase's body as drawBag draws it.
+void drawBagPattern(const Canvas& c) {
+  const double x = c.w * 0.05 + 8, y = c.h * 0.2 + 8, w = c.w * 0.9 - 16, h = c.h * 0.76 - 16;
+  cairo_save(c.cr);
+  clipAroundLabel(c.cr, c.w * 0.2, c.h * 0.45, c.w * 0.6, c.h * 0.3);
+  roundRect(c.cr, x, y, w, h, 16);
+  cairo_clip(c.cr);
+  drawPattern(c.cr, patternOf(c.entry.number), x, y, w, h, c.h * 0.2);
+  cairo_restore(c.cr);
+}
+
+// The pattern of colour entry.number, inside the swatch's edge.
+void drawSwatchPattern(const Canvas& c) {
+  cairo_save(c.cr);
+  clipAroundLabel(c.cr, c.w * 0.06, c.h * 0.32, c.w * 0.88, c.h * 0.36);
+  roundRect(c.cr, 9, 9, c.w - 18, c.h - 18, 10);
+  cairo_clip(c.cr);
+  drawPattern(c.cr, patternOf(c.entry.number), 9, 9, c.w - 18, c.h - 18, c.h * 0.27);
+  cairo_restore(c.cr);
+}
+
 // ---- The seat game ----------------------------------------------------------------------
 
 void drawSeatRow(const Canvas& c) {
@@ -235,6 +420,8 @@ void addGamesDrawers(DrawerTable& table) {
   table["finger"] = drawFinger;
   table["rack"] = drawRack;
   table["bag"] = drawBag;
+  table["bagpattern"] = drawBagPattern;
+  table["swatchpattern"] = drawSwatchPattern;
   table["seatrow"] = drawSeatRow;
   table["food"] = drawFood;
   table["request"] = drawRequest;

@@ -1,11 +1,14 @@
 #include "engine/menu.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/director.hpp"
 #include "engine/events.hpp"
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
+#include "engine/touch_area.hpp"
 
 namespace engine {
 
@@ -100,16 +103,67 @@ std::shared_ptr<Menu> Menu::createWithItem(const MenuItemPtr& item) {
   return menu;
 }
 
+namespace {
+
+MenuItemImage* usableItem(const Node* node) {
+  auto* item = dynamic_cast<const MenuItemImage*>(node);
+  return item && item->isEnabled() && item->isVisible() ? const_cast<MenuItemImage*>(item)
+                                                        : nullptr;
+}
+
+// The item's picture in world points.
+Rect worldBox(const MenuItemImage& item) {
+  const Transform toWorld = item.nodeToWorldTransform();
+  const Size size = item.contentSize();
+  const Vec2 a = toWorld.apply({0, 0}), b = toWorld.apply({size.width, size.height});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+// Every button on stage with the menu: a touch between buttons of different menus (a pad
+// whose keys are each their own menu) belongs to the nearest of all of them.
+void collectButtons(const Node& node, std::vector<MenuItemImage*>& found) {
+  if (!node.isVisible()) return;
+  for (const auto& child : node.children()) {
+    if (auto* item = usableItem(child.get())) {
+      if (dynamic_cast<const Menu*>(&node)) found.push_back(item);
+      continue;
+    }
+    collectButtons(*child, found);
+  }
+}
+
+} // namespace
+
 MenuItemImage* Menu::itemAt(Vec2 worldPoint) const {
   const auto& items = children();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    auto* item = dynamic_cast<MenuItemImage*>(it->get());
-    if (!item || !item->isEnabled() || !item->isVisible()) continue;
+    auto* item = usableItem(it->get());
+    if (!item) continue;
     const Size size = item->contentSize();
     if (Rect(0, 0, size.width, size.height).containsPoint(item->convertToNodeSpace(worldPoint)))
       return item;
   }
-  return nullptr;
+  // Off every picture of this menu: the button whose grown touch area holds the point, the
+  // nearest one where areas meet (the keys of a pad stand closer than a finger is wide); a
+  // touch on another menu's picture, or nearer another menu's button, is that menu's.
+  const Node* root = this;
+  while (root->parent()) root = root->parent();
+  std::vector<MenuItemImage*> buttons;
+  collectButtons(*root, buttons);
+  MenuItemImage* nearest = nullptr;
+  float nearestDistance = 0;
+  for (auto* button : buttons) {
+    const Rect box = worldBox(*button);
+    if (box.containsPoint(worldPoint)) return button->parent() == this ? button : nullptr;
+    if (!touchArea(box).containsPoint(worldPoint)) continue;
+    const float dx = worldPoint.x - box.midX(), dy = worldPoint.y - box.midY();
+    const float distance = dx * dx + dy * dy;
+    if (!nearest || distance < nearestDistance) {
+      nearest = button;
+      nearestDistance = distance;
+    }
+  }
+  return nearest && nearest->parent() == this ? nearest : nullptr;
 }
 
 std::shared_ptr<MenuItemImage> Menu::release(int touchId) {

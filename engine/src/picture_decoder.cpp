@@ -99,7 +99,8 @@ struct PictureDecoder::State {
   std::set<std::string> wanted;
   std::map<std::string, std::vector<std::string>> learnt; // key: pictures in the order loaded
   std::map<std::string, std::set<std::string>> learntSet;
-  std::map<std::string, size_t> sizes; // bytes of every picture decoded so far, by path
+  std::map<std::string, size_t> sizes;     // bytes of every picture decoded so far, by path
+  std::map<std::string, size_t> announced; // bytes expected of pictures not decoded yet
   std::string currentKey;
   size_t budget = kDefaultBudgetBytes;
   size_t held = 0;
@@ -149,10 +150,12 @@ struct PictureDecoder::State {
 
   // What a picture will hold once decoded, as far as is known (from an earlier decode); what
   // the workers have under way counts against the budget before it is done.
-  // A picture never decoded counts as a byte: none starts once the budget is full.
+  // A picture never decoded counts as its announced size, or as a byte: none starts once the
+  // budget is full.
   size_t expectedBytes(const std::string& path) const {
-    const auto size = sizes.find(path);
-    return size == sizes.end() ? 1 : size->second;
+    if (const auto size = sizes.find(path); size != sizes.end()) return size->second;
+    if (const auto size = announced.find(path); size != announced.end()) return size->second;
+    return 1;
   }
 
   // Called with the lock held.
@@ -216,8 +219,7 @@ struct PictureDecoder::State {
   void enqueue(const std::vector<std::string>& order, bool keepShown) {
     size_t needed = 0;
     for (const auto& path : order) {
-      const auto size = sizes.find(path);
-      if (size != sizes.end() && !entries.count(path)) needed += size->second;
+      if (!entries.count(path)) needed += expectedBytes(path);
     }
     makeRoom(std::min(needed, budget), keepShown);
     for (const auto& path : order) {
@@ -295,13 +297,12 @@ void PictureDecoder::decodeAhead(const std::string& key, const std::vector<std::
 void PictureDecoder::decodeLikelyNext(const std::vector<Candidate>& candidates) {
   State& s = *state_;
   std::lock_guard lock(s.mutex);
-  // The running scene may still load pictures of its own: those stay wanted and queued first.
-  // What it has loaded already its textures hold, so the decoder's copy costs no memory now
-  // but may make way for the next scene's.
+  // The running scene may still load pictures of its own: those still queued stay wanted and
+  // first. What it has decoded already may make way for the next scene's: its textures hold
+  // what it shows, and what it has not loaded yet is decoded again if it ever is.
   std::erase_if(s.wanted, [&](const std::string& path) {
     const auto found = s.entries.find(path);
-    return found != s.entries.end() && found->second.status == State::Status::Done &&
-           found->second.lastUse > 0;
+    return found != s.entries.end() && found->second.status == State::Status::Done;
   });
   std::vector<std::string> order;
   for (const auto& [key, paths] : candidates) {
@@ -402,6 +403,11 @@ void PictureDecoder::releaseUploads(SDL_Renderer* renderer) {
     entry.uploaded = nullptr;
     entry.uploadedFor = nullptr;
   }
+}
+
+void PictureDecoder::announceSizes(const std::map<std::string, size_t>& bytesByPath) {
+  std::lock_guard lock(state_->mutex);
+  for (const auto& [path, bytes] : bytesByPath) state_->announced[path] = bytes;
 }
 
 size_t PictureDecoder::decodeQueuedWithin(double seconds) {

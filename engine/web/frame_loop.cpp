@@ -33,6 +33,9 @@ EM_JS(void, pageGameEnded, (), {
 // the browser still has time to put it on the screen within the 16.7 ms of a frame. A frame
 // that is late already decodes nothing.
 constexpr double kFrameWorkMs = 12;
+// Without threads a picture that is not ready costs the frame that loads it, so a page keeps
+// room for the station's pictures (about 35 MB) together with those of the stop to come.
+constexpr size_t kPageBudgetBytes = 56u << 20;
 
 // Keeps the canvas at the resolution chosen. The window's size stays the page's own points
 // times a factor, so that SDL maps fingers and the mouse into it as before and the game's
@@ -61,10 +64,32 @@ DrawingResolution& drawingResolution() {
   return resolution;
 }
 
+// The loading screen waits at most this long for the first scene's pictures; what is left
+// is decoded as the scene goes on.
+constexpr double kLongestOpeningMs = 1500;
+// A device whose frames all run long still decodes a picture every few frames, or the queue
+// would wait for the switch.
+constexpr int kMostFramesWithoutDecoding = 4;
+
 double lastFrameAt = 0;
+double openingSince = 0;
+bool openingFirstScene = true;
+int framesWithoutDecoding = 0;
 
 void oneFrame(void* loop) {
   const double start = emscripten_get_now();
+  if (openingFirstScene) {
+    // Before the first scene opens, its pictures are decoded a slice a frame while the page
+    // still shows its loading screen, rather than all in the one frame that opens it.
+    PictureDecoder& decoder = PictureDecoder::instance();
+    if (openingSince == 0) openingSince = start;
+    if (decoder.queuedCount() > 0 && start - openingSince < kLongestOpeningMs) {
+      decoder.decodeQueuedWithin(kFrameWorkMs / 1000);
+      return;
+    }
+    openingFirstScene = false;
+    pageGameStarted();
+  }
   if (lastFrameAt > 0) drawingResolution().frameShown(start - lastFrameAt);
   lastFrameAt = start;
   applyDrawingResolution(drawingResolution());
@@ -74,11 +99,13 @@ void oneFrame(void* loop) {
     // Then their textures, so that a scene of many pictures does not make them all in its
     // first frame.
     PictureDecoder& decoder = PictureDecoder::instance();
-    if (const double spent = emscripten_get_now() - start; spent < kFrameWorkMs)
-      decoder.decodeQueuedWithin((kFrameWorkMs - spent) / 1000);
-    if (const double spent = emscripten_get_now() - start; spent < kFrameWorkMs)
-      decoder.uploadWithin(SDL_GetRenderer(SDL_GL_GetCurrentWindow()),
-                           (kFrameWorkMs - spent) / 1000);
+    const double spent = emscripten_get_now() - start;
+    if (spent < kFrameWorkMs || ++framesWithoutDecoding >= kMostFramesWithoutDecoding) {
+      decoder.decodeQueuedWithin(std::max(0.0, kFrameWorkMs - spent) / 1000);
+      framesWithoutDecoding = 0;
+    }
+    if (const double now = emscripten_get_now() - start; now < kFrameWorkMs)
+      decoder.uploadWithin(SDL_GetRenderer(SDL_GL_GetCurrentWindow()), (kFrameWorkMs - now) / 1000);
     return;
   }
   emscripten_cancel_main_loop();
@@ -100,11 +127,11 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
 } // namespace
 
 void runFrameLoop(FrameLoop& loop) {
+  PictureDecoder::instance().setBudgetBytes(kPageBudgetBytes);
   // SDL's own handler only queues the change as a window event for the next frame.
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
   emscripten_set_visibilitychange_callback(&loop, EM_FALSE, visibilityChanged);
   FileUtils::instance().setSavedFilesChangedHook(pageKeepSaves);
-  pageGameStarted();
   // Returns to the browser through an unwind: the callers' frames stay in memory, untouched,
   // so the loop and the application they hold live on for the page's life.
   emscripten_set_main_loop_arg(oneFrame, &loop, 0, EM_TRUE);

@@ -1,11 +1,17 @@
 #include "scenes/common/minigame_frame.hpp"
 
+#include <algorithm>
+
 #include "engine/audio.hpp"
+#include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
 
 namespace {
+
+// Above everything a game shows, so it hears each finger first.
+constexpr int kStuckWatcherZ = 1 << 20;
 
 // A listener call-back reaches the scene only while the scene is alive.
 template <class Handler> auto whileAlive(MiniGameFrame* scene, Handler handler) {
@@ -48,7 +54,39 @@ void MiniGameFrame::onEnterTransitionDidFinish() {
   // Touches wait until the opening is in place; the back key works at once.
   screenListener->setEnabled(false);
 
+  // Every finger that lands counts as the child doing something, whatever takes it (a pad
+  // key, the game, nothing): a watcher above the whole scene notes it and lets it pass. It
+  // sits beside the layer, so the game's own children stay exactly the game's.
+  auto watcher = std::make_shared<engine::Node>();
+  if (parent())
+    parent()->addChild(watcher, kStuckWatcherZ);
+  else
+    addChild(watcher, kStuckWatcherZ);
+  auto touches = engine::EventListenerTouchOneByOne::create();
+  touches->onTouchBegan = whileAlive(this, [](MiniGameFrame* scene, const engine::Touch&) {
+    scene->lastTouchAt = engine::gameTime();
+    return false;
+  });
+  dispatcher.addEventListenerWithSceneGraphPriority(touches, watcher.get());
+  lastTouchAt = waitingSince = lastHelpAt = -1;
+  schedule("watchForStuckChild", 0, [this](float) { watchForStuckChild(); });
+
   enterContent();
+}
+
+void MiniGameFrame::watchForStuckChild() {
+  const double now = engine::gameTime();
+  if (!waitingForChild()) {
+    waitingSince = -1;
+    return;
+  }
+  if (waitingSince < 0) waitingSince = now;
+  const double quietSince = std::max(waitingSince, lastTouchAt);
+  if (now - quietSince < kStuckSeconds) return;
+  if (lastHelpAt >= 0 && now - lastHelpAt < kStuckRepeatSeconds) return;
+  lastHelpAt = now;
+  stuckHelps += 1;
+  askAgain();
 }
 
 void MiniGameFrame::onKeyReleased(engine::KeyCode /*keyCode*/) {

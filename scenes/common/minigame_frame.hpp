@@ -34,6 +34,8 @@ public:
   const std::shared_ptr<engine::EventListenerTouchOneByOne>& touchListener() const {
     return screenListener;
   }
+  // How often a stuck child has been helped in this game.
+  int stuckHelpCount() const { return stuckHelps; }
 
 protected:
   // --- where a scene differs ------------------------------------------------
@@ -50,6 +52,16 @@ protected:
   // The results screen lets go of its touches before anything else.
   virtual bool releasesTouchesFirst() const { return false; }
 
+  // Help for a child who is stuck: when no finger has touched for kStuckSeconds while a
+  // question waits, the game asks again, and at most once every kStuckRepeatSeconds.
+  // It is never the child's hint: nothing is counted and no star is lost.
+  static constexpr double kStuckSeconds = 10;
+  static constexpr double kStuckRepeatSeconds = 20;
+  // Whether a question is on screen and waits for the child's answer.
+  virtual bool waitingForChild() const { return false; }
+  // Asks again as the question began: the spoken request, and the finger's way once.
+  virtual void askAgain() {}
+
   // The touch listener; enabled by the scene once its opening is in place.
   std::shared_ptr<engine::EventListenerTouchOneByOne> screenListener;
 
@@ -61,6 +73,13 @@ protected:
 
 private:
   void releaseTouches();
+  void watchForStuckChild();
 
   bool leaving = false;
+  // Game time of the last touch anywhere on the scene, of the start of the wait, and of
+  // the last help; below zero while none has been.
+  double lastTouchAt = -1;
+  double waitingSince = -1;
+  double lastHelpAt = -1;
+  int stuckHelps = 0;
 };

@@ -8,9 +8,11 @@
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/touch_area.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
+#include "store/settings.hpp"
 
 namespace {
 
@@ -41,6 +43,7 @@ enum Tag {
   kSecondUnits = 1008,
   kEquals = 1009,
   kFinger = 1100,
+  kHelpFinger = 1101, // the finger of a stuck child's help: its end stores nothing
   kQuestionMark = 1110,
   kStatic = 2000,
 };
@@ -108,7 +111,11 @@ void KemoEnergyScene::enterContent() {
 // --- opening -----------------------------------------------------------------
 
 void KemoEnergyScene::addTiMuNumber() {
-  std::vector<int> pool(99);
+  const settings::SumsRange range = settings::sumsRange();
+  numberLimit = settings::sumsLimit(range);
+  sumsRangeName = settings::sumsRangeName(range);
+  // Up to 10 or 20: every number shown, the answer too, lies within the range.
+  std::vector<int> pool(numberLimit > 0 ? static_cast<size_t>(numberLimit) : 99);
   std::iota(pool.begin(), pool.end(), 1);
   answers = getRandValue1(std::move(pool), 3);
 }
@@ -143,12 +150,14 @@ void KemoEnergyScene::addTiMu(float /*dt*/) {
   if (answers.empty()) return;
   const int answer = answers.front();
 
-  // a - s or a + s, always equal to the answer and never above 99 or below 0.
+  // a - s or a + s, always equal to the answer and never above the largest number
+  // (99, or the parents' range) or below 0.
+  const int largest = numberLimit > 0 ? numberLimit : 99;
   progress::reseedRandom();
   const bool difference = lrand48() % 2 == 1;
   int first = 0, second = 0;
   if (difference) {
-    second = static_cast<int>(lrand48() % (100 - answer));
+    second = static_cast<int>(lrand48() % (largest + 1 - answer));
     first = answer + second;
   } else {
     second = static_cast<int>(lrand48() % answer);
@@ -156,9 +165,10 @@ void KemoEnergyScene::addTiMu(float /*dt*/) {
   }
   // A sum whose units pass ten, or a difference that borrows, is the hard kind.
   const bool acrossTen = difference ? first % 10 < second % 10 : first % 10 + second % 10 >= 10;
-  askedQuestion.ask(learning::kEnergy,
-                    std::to_string(first) + (difference ? "-" : "+") + std::to_string(second),
-                    std::to_string(answer), acrossTen ? (difference ? "borrow" : "carry") : "");
+  shownQuestion = std::to_string(first) + (difference ? "-" : "+") + std::to_string(second);
+  askedQuestion.ask(learning::kEnergy, shownQuestion, std::to_string(answer),
+                    learning::sumDetail(acrossTen ? (difference ? "borrow" : "carry") : "",
+                                        numberLimit > 0 ? sumsRangeName : ""));
 
   auto show = [this](float x, int tag, const std::string& picture) {
     auto sprite = addPicAtCenter(x, kQuestionY, 0, tag, picture, this, COORD_SCENE);
@@ -330,6 +340,10 @@ void KemoEnergyScene::on_movie_end(engine::Node* sender) {
     setShouFirst(kFirstKey);
     return;
   }
+  if (sender->tag() == kHelpFinger) {
+    sender->removeFromParent(true);
+    return;
+  }
   barFilled();
 }
 
@@ -353,7 +367,8 @@ void KemoEnergyScene::barFilled() {
 // --- the hint ----------------------------------------------------------------
 
 bool KemoEnergyScene::onTouchBegan(const engine::Touch& touch) {
-  if (!hintPicture || !hintPicture->boundingBox().containsPoint(convertToNodeSpace(touch.location)))
+  if (!hintPicture || !engine::touchArea(hintPicture->boundingBox())
+                           .containsPoint(convertToNodeSpace(touch.location)))
     return true;
   // Every look at the answer costs the third star.
   energyFallNum += 1;
@@ -390,6 +405,26 @@ void KemoEnergyScene::onTouchEnded(const engine::Touch& /*touch*/) {
 void KemoEnergyScene::closeNum() {
   for (const auto& picture : hintDigitPictures) picture->removeFromParent(true);
   hintDigitPictures.clear();
+}
+
+// --- a child who is stuck hears what to do again ------------------------------
+
+bool KemoEnergyScene::waitingForChild() const {
+  return !answers.empty() && inputState < 3 && !questionPictures.empty() && screenListener &&
+         screenListener->isEnabled();
+}
+
+void KemoEnergyScene::askAgain() {
+  auto& audio = engine::AudioEngine::instance();
+  audio.unloadEffect("trainGame/music/011.mp3");
+  play("trainGame/music/011.mp3");
+  // The finger taps the pad once more, as on the first play.
+  auto firstPlayFinger = getChildByTag(kFinger);
+  if (getChildByTag(kHelpFinger) ||
+      (firstPlayFinger && firstPlayFinger->numberOfRunningActions() > 0))
+    return;
+  addAnimate(630, 164, 10, kHelpFinger, "trainGame/find_chair/find_chair_shouzhi", 2, 1.0f, 2, true,
+             this, this, COORD_SCENE);
 }
 
 // --- leaving -----------------------------------------------------------------

@@ -16,7 +16,7 @@ public:
   static std::shared_ptr<KemoEnergyScene> create();
   static engine::ScenePtr createScene();
 
-  // The three answers of this game, drawn from 1 to 99.
+  // The three answers of this game, drawn from 1 to 99 (or within the parents' sums range).
   void addTiMuNumber();
   // Music, the station picture, the pad, the bar and the hint, then the first question.
   void addBackGround();
@@ -42,6 +42,10 @@ public:
   const std::vector<int>& answersLeft() const { return answers; }
   int typedValue() const { return inputValue; }
   int typingState() const { return inputState; }
+  // The largest number a sum of this game may show; 0 for the game's own draw.
+  int sumsLimit() const { return numberLimit; }
+  // The question on screen, as the report keeps it ("7+3").
+  const std::string& questionText() const { return shownQuestion; }
 
 protected:
   bool followsTouchMoves() const override { return false; }
@@ -49,6 +53,8 @@ protected:
   // The next scene's own music takes over from the game's.
   bool stopsMusicOnExit() const override { return false; }
   void clearLists() override;
+  bool waitingForChild() const override;
+  void askAgain() override;
 
 private:
   void typeDigit(int digit);
@@ -64,6 +70,10 @@ private:
   engine::SpritePtr questionMark;
   engine::SpritePtr hintPicture;
   std::vector<int> answers;
+  // Read once at entry: one game keeps one range even if a parent changes it meanwhile.
+  int numberLimit = 0;
+  std::string sumsRangeName;
+  std::string shownQuestion;
   int inputValue = 0;
   // 0 nothing typed, 1 one digit, 2 two digits, 3 answered right (locked until the next question).
   int inputState = 0;

@@ -8,8 +8,10 @@
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
+#include "scenes/common/said_bubble.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
+#include "store/settings.hpp"
 
 namespace {
 
@@ -54,6 +56,17 @@ std::string colourName(int bag) {
                                        "pink", "brown",  "black",  "white", "grey", "orange dots"};
   if (bag < 0 || bag >= static_cast<int>(std::size(kNames))) return "bag " + std::to_string(bag);
   return kNames[bag];
+}
+
+// Over a bag or a colour picture, its colour's own pattern: a child who cannot tell two
+// hues apart still tells stripes from stars.
+void addPattern(const engine::SpritePtr& picture, const char* format, int colour) {
+  if (!picture) return;
+  char path[72];
+  std::snprintf(path, sizeof path, format, colour);
+  const engine::Size size = picture->contentSize();
+  BasicLayer::addPicAtCenter(size.width / 2, size.height / 2, 1, KemoFindBagScene::kPatternTag,
+                             path, picture.get(), COORD_SCENE);
 }
 
 void removeAndClear(engine::SpritePtr& picture) {
@@ -136,6 +149,7 @@ void KemoFindBagScene::addBackGround() {
 void KemoFindBagScene::addBagAndPeople(float /*dt*/) {
   unschedule("addBagAndPeople");
   bagPlaceOrder = getRandValue(kRackPlaces);
+  const bool patterns = settings::patternsOnColours();
   const size_t count = std::min({questionBags.size(), bagPlaceOrder.size(), bagPoints.size()});
   for (size_t i = 0; i < count; ++i) {
     const engine::Vec2 start = bagPoints[static_cast<size_t>(bagPlaceOrder[i])];
@@ -143,6 +157,7 @@ void KemoFindBagScene::addBagAndPeople(float /*dt*/) {
     auto bag =
         addPicAtCenter(start.x, start.y, 0, tag, bagPicture(questionBags[i]), this, COORD_SCENE);
     if (!bag) continue;
+    if (patterns) addPattern(bag, "trainGame/find_bag/find_bag_pattern%d.png", questionBags[i]);
     bag->runAction(engine::moveTo(1.0f, {start.x + kSlide, start.y}));
     bags.push_back(bag);
   }
@@ -176,6 +191,13 @@ void KemoFindBagScene::moveStop(engine::Node* /*sender*/) {
   sayPicture =
       addPicAtCenter(392, 66, 0, 0, "trainGame/find_bag/find_bag_say.png", this, COORD_SCENE);
   colourPicture = addPicAtCenter(585, 63, 0, 0, colourPictureOf(asked), this, COORD_SCENE);
+  const bool patterns = settings::patternsOnColours();
+  if (patterns) addPattern(colourPicture, "trainGame/find_bag/find_bag_color_pattern%d.png", asked);
+  // What is said, shown too: the colour and its word, between the rack and the request.
+  char pattern[72];
+  std::snprintf(pattern, sizeof pattern, "trainGame/find_bag/find_bag_color_pattern%d.png", asked);
+  said::showBubble(*this, kBubbleCentre, colourPictureOf(asked), colourName(asked), 9,
+                   patterns ? pattern : "");
   engine::AudioEngine::instance().playEffect(voiceOfColour(asked));
   askedQuestion.ask(learning::kLuggage, colourName(asked), colourName(asked));
   if (!firstPlay(kFirstPlayKey) && !bagPlaceOrder.empty() && !bagPoints.empty()) {
@@ -232,16 +254,33 @@ bool KemoFindBagScene::onTouchBegan(const engine::Touch& touch) {
   // A second finger (or a resting palm) leaves the held bag in the first hand.
   if (dragging && pickedBag) return true;
   pickingTouch = touch.id;
-  pickedBag = nullptr;
+  engine::SpritePtr touched;
   for (const auto& bag : bags) {
     if (bag->parent() != this || !engine::restingBoundingBox(*bag).containsPoint(touch.location))
       continue;
-    pickStart = bag->position();
-    pickedZOrder = bag->localZOrder();
-    dragging = true;
-    pickedBag = bag;
+    touched = bag;
   }
-  if (pickedBag) {
+  if (waitingBag) {
+    // A bag lifted by a tap waits for the tap that says where it goes.
+    if (touched == waitingBag) {
+      // The bag itself again: a tap puts it back, a drag carries it on.
+      tappedAgain = true;
+      dragging = true;
+      pickedBag = waitingBag;
+      return true;
+    }
+    if (!touched) {
+      placingTap = true;
+      return true;
+    }
+    putWaitingBagBack(); // another bag: that one is picked instead
+  }
+  pickedBag = nullptr;
+  if (touched) {
+    pickStart = touched->position();
+    pickedZOrder = touched->localZOrder();
+    dragging = true;
+    pickedBag = touched;
     pickedBag->setLocalZOrder(kRaisedZOrder);
     engine::liftItem(*pickedBag);
   }
@@ -255,7 +294,32 @@ void KemoFindBagScene::onTouchMoved(const engine::Touch& touch) {
 
 void KemoFindBagScene::onTouchEnded(const engine::Touch& touch) {
   if (touch.id != pickingTouch) return;
-  if (pickedBag) engine::releaseItem(*pickedBag, touch);
+  if (placingTap) {
+    // The second tap: the waiting bag goes where the finger tapped, as if dropped there.
+    placingTap = false;
+    pickedBag = waitingBag;
+    waitingBag = nullptr;
+    if (!pickedBag) return;
+    dragging = true;
+    pickedBag->setPosition(touch.location);
+    engine::settleItem(*pickedBag);
+  } else if (pickedBag && dragging && engine::isTap(touch)) {
+    // A tap on a bag lifts it and it stays lifted; a tap on it again puts it back.
+    pickedBag->setPosition(pickStart);
+    dragging = false;
+    if (tappedAgain) {
+      tappedAgain = false;
+      putWaitingBagBack();
+    } else {
+      waitingBag = pickedBag;
+    }
+    pickedBag = nullptr;
+    return;
+  } else if (pickedBag) {
+    tappedAgain = false;
+    waitingBag = nullptr;
+    engine::releaseItem(*pickedBag, touch);
+  }
   if (characterOrder.empty() || characterTable.empty()) return;
   const CharacterRecord& record = characterTable[static_cast<size_t>(characterOrder.front())];
   // A hidden character (its error animation showing) still takes bags.
@@ -274,16 +338,27 @@ void KemoFindBagScene::onTouchEnded(const engine::Touch& touch) {
   } else if (character && character->boundingBox().containsPoint(touch.location) &&
              !colourList.empty()) {
     // A tap on the character asks again.
-    auto& audio = engine::AudioEngine::instance();
-    const std::string voice = voiceOfColour(colourList.front());
-    audio.unloadEffect(voice);
-    audio.playEffect(voice);
+    playRequest();
   }
+}
+
+void KemoFindBagScene::putWaitingBagBack() {
+  if (!waitingBag) return;
+  engine::settleItem(*waitingBag);
+  waitingBag->setPosition(pickStart);
+  waitingBag->setLocalZOrder(pickedZOrder);
+  waitingBag = nullptr;
 }
 
 void KemoFindBagScene::onTouchCancelled(const engine::Touch& touch) {
   // A touch the system takes away mid-drag: the bag goes home as if let go elsewhere.
-  if (touch.id != pickingTouch || !pickedBag || !dragging) return;
+  if (touch.id != pickingTouch) return;
+  placingTap = false;
+  if (tappedAgain) {
+    tappedAgain = false;
+    waitingBag = nullptr;
+  }
+  if (!pickedBag || !dragging) return;
   engine::settleItem(*pickedBag);
   dragging = false;
   if (screenListener) screenListener->setEnabled(false);
@@ -298,6 +373,7 @@ void KemoFindBagScene::rightBagDropped(const CharacterRecord& record) {
   removeAndClear(dialogBox);
   removeAndClear(sayPicture);
   removeAndClear(colourPicture);
+  said::removeBubble(*this);
   removeAndClear(character);
   removeAndClear(errorAnimation);
   addParticleSystemQuad(kStandingPoint.x, kStandingPoint.y, 5, 0, "trainGame/right_star.plist",
@@ -388,6 +464,42 @@ void KemoFindBagScene::moveStop1(engine::Node* /*sender*/) {
   platform += 1;
   engine::log("游戏结束");
   engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+}
+
+// --- a child who is stuck hears the request again -----------------------------
+
+bool KemoFindBagScene::waitingForChild() const {
+  return dialogBox && !colourList.empty() && screenListener && screenListener->isEnabled() &&
+         !(dragging && pickedBag);
+}
+
+void KemoFindBagScene::askAgain() {
+  playRequest();
+  // The finger shows the way once more, from the right bag to the character; the hint
+  // of a first play, if it still points, is enough.
+  auto right = getChildByTag(kRightBagTag);
+  if (!right || (finger && finger->numberOfRunningActions() > 0)) return;
+  if (!finger)
+    finger = addPicAtCenter(right->position().x, right->position().y, 10, kHintTag,
+                            "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
+  if (!finger) return;
+  finger->setVisible(true);
+  finger->setPosition(right->position());
+  finger->runAction(engine::sequence(
+      {engine::moveTo(1.0f, kStandingPoint), callBack(&KemoFindBagScene::helpFingerDone)}));
+}
+
+void KemoFindBagScene::helpFingerDone(engine::Node* /*sender*/) {
+  if (finger) finger->setVisible(false);
+}
+
+void KemoFindBagScene::playRequest() {
+  if (colourList.empty()) return;
+  // Unloaded first so that the request starts again from its beginning.
+  auto& audio = engine::AudioEngine::instance();
+  const std::string voice = voiceOfColour(colourList.front());
+  audio.unloadEffect(voice);
+  audio.playEffect(voice);
 }
 
 void KemoFindBagScene::enableTouches() {

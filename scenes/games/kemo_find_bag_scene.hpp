@@ -21,6 +21,11 @@ public:
 
   // Where the character stands at the rack, facing the bags.
   static constexpr engine::Vec2 kStandingPoint{818.5f, 110.5f};
+  // The pattern laid over a bag and over the asked colour's picture is their child.
+  static constexpr int kPatternTag = 30;
+  // Where the bubble of what is said stands: below the rack, above the request, left of
+  // the character, so it hides no bag and not the character.
+  static constexpr engine::Vec2 kBubbleCentre{430, 300};
 
   static std::shared_ptr<KemoFindBagScene> create();
   static engine::ScenePtr createScene();
@@ -45,6 +50,8 @@ public:
   const engine::SpritePtr& happyAnimation() const { return rightAnimation; }
   const engine::SpritePtr& sadAnimation() const { return errorAnimation; }
   const engine::SpritePtr& heldBag() const { return pickedBag; }
+  // The bag a tap lifted, waiting for the tap that places it, or none.
+  const engine::SpritePtr& bagWaitingToBePlaced() const { return waitingBag; }
   const engine::SpritePtr& hintFinger() const { return finger; }
   int hintPasses() const { return fingerPasses; }
 
@@ -52,6 +59,8 @@ protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
   void clearLists() override;
+  bool waitingForChild() const override;
+  void askAgain() override;
 
 private:
   void addPoint();
@@ -72,6 +81,9 @@ private:
   void rightBagDropped(const CharacterRecord& record);
   void wrongBagDropped(const CharacterRecord& record);
   void enableTouches();
+  void putWaitingBagBack();
+  void playRequest();
+  void helpFingerDone(engine::Node* sender);
   // Runs a member call-back at the end of a child's action, only while the scene lives.
   engine::ActionPtr callBack(void (KemoFindBagScene::*method)(engine::Node*));
 
@@ -102,4 +114,9 @@ private:
   engine::Vec2 fingerTarget;
   // The touch that holds the bag; a second finger or a resting palm leaves it alone.
   int pickingTouch = 0;
+  // A bag lifted by a tap, waiting in the air for the tap that places it; the touch now
+  // landed on it again, or elsewhere to place it.
+  engine::SpritePtr waitingBag;
+  bool tappedAgain = false;
+  bool placingTap = false;
 };

@@ -277,13 +277,22 @@ bool KemoFindChairScene::onTouchBegan(const engine::Touch& touch) {
   if (dragging && pickedPassenger) return true;
   endPuzzled();
   pickingTouch = touch.id;
+  const bool onPassenger =
+      passenger && engine::restingBoundingBox(*passenger).containsPoint(touch.location);
+  if (waitingPassenger && !onPassenger) {
+    // The passenger lifted by a tap waits for the tap that says which seat.
+    placingTap = true;
+    return true;
+  }
+  tappedAgain = waitingPassenger && onPassenger;
+  waitingPassenger = false;
   pickedPassenger = nullptr;
-  if (passenger && engine::restingBoundingBox(*passenger).containsPoint(touch.location)) {
+  if (onPassenger) {
     // The marker that finds the seat follows the finger unseen: the lifted passenger is what
     // the child watches, face and all.
     if (circle) circle->setPosition(touch.location);
     engine::liftItem(*passenger);
-    pickStart = passenger->position();
+    if (!tappedAgain) pickStart = passenger->position();
     pickedPassenger = passenger;
     dragging = true;
   }
@@ -296,14 +305,53 @@ void KemoFindChairScene::onTouchMoved(const engine::Touch& touch) {
   if (circle) circle->setPosition(touch.location);
 }
 
+bool KemoFindChairScene::onASeat(engine::Vec2 point) const {
+  if (!circle) return false;
+  const engine::Vec2 was = circle->position();
+  circle->setPosition(point);
+  const bool found = !seatUnderMarker().empty();
+  circle->setPosition(was);
+  return found;
+}
+
 void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
   if (touch.id != pickingTouch) return;
   const engine::Vec2 releasedAt = touch.location;
+  if (placingTap) {
+    // The second tap: on a seat's number the passenger goes there, as if carried; anywhere
+    // else it goes back to its place.
+    placingTap = false;
+    waitingPassenger = false;
+    if (!passenger) return;
+    if (!onASeat(releasedAt)) {
+      engine::settleItem(*passenger);
+      passenger->setPosition(pickStart);
+      return;
+    }
+    pickedPassenger = passenger;
+    dragging = true;
+  } else if (pickedPassenger && dragging && engine::isTap(touch)) {
+    // A tap on the passenger lifts it and it stays lifted; a tap on it again puts it back.
+    pickedPassenger->setPosition(pickStart);
+    if (circle) circle->setVisible(false);
+    dragging = false;
+    if (tappedAgain)
+      engine::settleItem(*pickedPassenger);
+    else
+      waitingPassenger = true;
+    tappedAgain = false;
+    pickedPassenger = nullptr;
+    return;
+  }
+  tappedAgain = false;
   // Only a carried passenger answers: the hidden marker still stands where the last drag
   // left it, and a plain tap must not find a seat with it.
   const bool carrying = pickedPassenger && dragging;
   // A finger may lift a little way from where it last moved; the passenger is let go there.
-  if (carrying) onTouchMoved(touch);
+  if (carrying) {
+    pickedPassenger->setPosition(releasedAt);
+    if (circle) circle->setPosition(releasedAt);
+  }
   if (pickedPassenger) engine::releaseItem(*pickedPassenger, touch);
 
   // The seat counts when the marker under the finger touches its number, wherever the
@@ -337,7 +385,10 @@ void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
 
 void KemoFindChairScene::onTouchCancelled(const engine::Touch& touch) {
   // A touch the system takes away mid-drag: the passenger goes home, and nothing is counted.
-  if (touch.id != pickingTouch || !pickedPassenger || !dragging) return;
+  if (touch.id != pickingTouch) return;
+  placingTap = false;
+  tappedAgain = false;
+  if (!pickedPassenger || !dragging) return;
   engine::settleItem(*pickedPassenger);
   dragging = false;
   actionMove(pickedPassenger, pickStart);
@@ -432,6 +483,31 @@ void KemoFindChairScene::on_movie_end(engine::Node* sender) {
     chuTiMu();
   else
     handOverToResults();
+}
+
+// --- a child who is stuck hears what to do again ------------------------------------
+
+bool KemoFindChairScene::waitingForChild() const {
+  return passenger && getChildByTag(kTagBox) && !sums.empty() && screenListener &&
+         screenListener->isEnabled() && !(dragging && pickedPassenger);
+}
+
+void KemoFindChairScene::askAgain() {
+  // The game's request, then the finger's way once from the passenger to the seat.
+  auto& audio = engine::AudioEngine::instance();
+  audio.unloadEffect("trainGame/music/009.mp3");
+  audio.playEffect("trainGame/music/009.mp3");
+  if (finger && finger->numberOfRunningActions() > 0) return;
+  if (!finger)
+    finger = addPicAtCenter(kStandPoint.x, kStandPoint.y, kFingerZ, kTagFinger, kFinger, this,
+                            COORD_SCENE);
+  if (!finger) return;
+  finger->setVisible(true);
+  finger->setPosition(kStandPoint);
+  finger->runAction(engine::sequence({engine::moveTo(kFingerPassSeconds, answerSeatPosition()),
+                                      callBack(this, [](KemoFindChairScene* scene, engine::Node*) {
+                                        if (scene->finger) scene->finger->setVisible(false);
+                                      })}));
 }
 
 void KemoFindChairScene::handOverToResults() {

@@ -51,11 +51,15 @@ public:
   const engine::SpritePtr& circlePicture() const { return circle; }
   const engine::SpritePtr& fingerPicture() const { return finger; }
   int fingerPassCount() const { return fingerPasses; }
+  // A tap lifted the passenger, and it waits for the tap on its seat.
+  bool passengerWaiting() const { return waitingPassenger; }
 
 protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
   void clearLists() override;
+  bool waitingForChild() const override;
+  void askAgain() override;
 
 private:
   // Starts the finger from the passenger's place towards the right seat's number.
@@ -67,6 +71,8 @@ private:
   void handOverToResults();
   // The seat number under the marker, as the child's answer ("" when none is).
   std::string seatUnderMarker() const;
+  // Whether the marker at the point would touch a seat's number.
+  bool onASeat(engine::Vec2 point) const;
 
   std::vector<int> sums;
   std::vector<int> seatNumbers;
@@ -90,4 +96,9 @@ private:
   engine::Vec2 fingerStart;
   // The finger that picked the passenger; only it moves and drops it.
   int pickingTouch = 0;
+  // The passenger lifted by a tap waits for the tap that says which seat; the touch now
+  // landed on it again, or elsewhere to place it.
+  bool waitingPassenger = false;
+  bool tappedAgain = false;
+  bool placingTap = false;
 };

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
+#include "scenes/common/said_bubble.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/settings.hpp"
@@ -45,6 +47,16 @@ std::string foodName(int food) {
   static const char* const kNames[] = {"apple", "banana", "bread", "carrot", "cake", "milk"};
   if (food < 1 || food > static_cast<int>(std::size(kNames))) return "food " + std::to_string(food);
   return kNames[food - 1];
+}
+
+// The food's word in the language spoken, as the bubble writes it (pinyin without its
+// tone marks, which the bubble's letters do not have).
+std::string foodWord(int food, bool inChinese) {
+  static const char* const kEnglish[] = {"apple", "banana", "bread", "carrot", "cake", "milk"};
+  static const char* const kPinyin[] = {"pingguo", "xiangjiao", "mianbao",
+                                        "huluobo", "dangao",    "niunai"};
+  if (food < 1 || food > static_cast<int>(std::size(kEnglish))) return {};
+  return inChinese ? kPinyin[food - 1] : kEnglish[food - 1];
 }
 
 std::string requestPicture(int food, bool inChinese) {
@@ -166,6 +178,8 @@ void KemoFindFoodScene::peopleMoveEnd(engine::Node* /*sender*/) {
   addPicAtCenter(422, 664, 0, kRequestTag, requestPicture(askedFood, chinese != 0), this,
                  COORD_SCENE);
   engine::AudioEngine::instance().playEffect(voiceOf(askedFood, chinese != 0));
+  said::showBubble(*this, kBubbleCentre, foodPicture(askedFood), foodWord(askedFood, chinese != 0),
+                   9);
   if (!firstPlay(kFirstPlayKey)) {
     askedQuestion.showFinger();
     startFingerHint();
@@ -218,6 +232,25 @@ bool KemoFindFoodScene::onTouchBegan(const engine::Touch& touch) {
   // A second finger (or a resting palm) leaves the held food in the first hand.
   if (dragging && foodCopy) return true;
   pickingTouch = touch.id;
+  if (waitingFood && foodCopy) {
+    // A food lifted by a tap waits for the tap that says where it goes.
+    if (engine::restingBoundingBox(*foodCopy).containsPoint(touch.location)) {
+      tappedAgain = true; // the food itself again: a tap puts it back, a drag carries it on
+      dragging = true;
+      return true;
+    }
+    bool onAnotherFood = false;
+    for (int food = 1; food <= kFoodCount; ++food) {
+      auto onTable = getChildByTag(kFoodTag + food);
+      onAnotherFood = onAnotherFood || (onTable && onTable->isVisible() &&
+                                        onTable->boundingBox().containsPoint(touch.location));
+    }
+    if (!onAnotherFood) {
+      placingTap = true;
+      return true;
+    }
+    putWaitingFoodBack(); // another food: that one is picked instead
+  }
   foodCopy = nullptr;
   for (int food = 1; food <= kFoodCount; ++food) {
     auto onTable = getChildByTag(kFoodTag + food);
@@ -243,8 +276,29 @@ void KemoFindFoodScene::onTouchMoved(const engine::Touch& touch) {
 
 void KemoFindFoodScene::onTouchEnded(const engine::Touch& touch) {
   if (touch.id != pickingTouch) return;
+  if (placingTap) {
+    // The second tap: the waiting food goes where the finger tapped, as if dropped there.
+    placingTap = false;
+    waitingFood = false;
+    if (!foodCopy) return;
+    foodCopy->setPosition(touch.location);
+    engine::settleItem(*foodCopy);
+  } else if (foodCopy && dragging && engine::isTap(touch)) {
+    // A tap on a food lifts it and it stays lifted; a tap on it again puts it back.
+    dragging = false;
+    foodCopy->setPosition(pickStart);
+    if (tappedAgain)
+      putWaitingFoodBack();
+    else
+      waitingFood = true;
+    tappedAgain = false;
+    return;
+  } else if (foodCopy) {
+    engine::releaseItem(*foodCopy, touch);
+  }
   dragging = false;
-  if (foodCopy) engine::releaseItem(*foodCopy, touch);
+  tappedAgain = false;
+  waitingFood = false;
   if (foodCopy && character &&
       character->boundingBox().intersectsRect(engine::restingBoundingBox(*foodCopy))) {
     const int given = foodCopy->tag() - kCopyTag;
@@ -260,16 +314,26 @@ void KemoFindFoodScene::onTouchEnded(const engine::Touch& touch) {
   } else if (character && character->boundingBox().containsPoint(touch.location) &&
              askedFood != 0) {
     // A tap on the character asks again, in the language of this question.
-    auto& audio = engine::AudioEngine::instance();
-    const std::string voice = voiceOf(askedFood, chinese != 0);
-    audio.unloadEffect(voice);
-    audio.playEffect(voice);
+    playRequest();
   }
+}
+
+void KemoFindFoodScene::putWaitingFoodBack() {
+  waitingFood = false;
+  if (!foodCopy) return;
+  if (auto onTable = getChildByTag(foodCopy->tag() - kCopyTag + kFoodTag))
+    onTable->setVisible(true);
+  foodCopy->removeFromParent(true);
+  foodCopy = nullptr;
 }
 
 void KemoFindFoodScene::onTouchCancelled(const engine::Touch& touch) {
   // A touch the system takes away mid-drag: the food goes home as if let go elsewhere.
-  if (touch.id != pickingTouch || !foodCopy || !dragging) return;
+  if (touch.id != pickingTouch) return;
+  placingTap = false;
+  tappedAgain = false;
+  if (!foodCopy || !dragging) return;
+  waitingFood = false;
   engine::settleItem(*foodCopy);
   dragging = false;
   returnEnablesTouch = true;
@@ -364,6 +428,7 @@ void KemoFindFoodScene::nextTiMu(float /*dt*/) {
   unschedule("nextTiMu");
   removeChildByTag(kDialogTag, true);
   removeChildByTag(kRequestTag, true);
+  said::removeBubble(*this);
   peopleMove();
 }
 
@@ -388,6 +453,40 @@ void KemoFindFoodScene::peopleMoveEnd1(engine::Node* /*sender*/) {
   platform += 1;
   engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
   engine::log("游戏结束");
+}
+
+// --- a child who is stuck hears the request again -----------------------------------
+
+bool KemoFindFoodScene::waitingForChild() const {
+  return askedFood != 0 && getChildByTag(kRequestTag) && screenListener &&
+         screenListener->isEnabled() && !(dragging && foodCopy);
+}
+
+void KemoFindFoodScene::askAgain() {
+  playRequest();
+  // The finger goes once from the asked food to the character.
+  auto asked = getChildByTag(kFoodTag + askedFood);
+  if (!asked || !character || (finger && finger->numberOfRunningActions() > 0)) return;
+  if (!finger)
+    finger = addPicAtCenter(asked->position().x, asked->position().y, 10, kFingerTag,
+                            "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
+  if (!finger) return;
+  finger->setVisible(true);
+  finger->setPosition(asked->position());
+  finger->runAction(engine::sequence(
+      {engine::moveTo(1.0f, character->position()), callBack(&KemoFindFoodScene::helpFingerDone)}));
+}
+
+void KemoFindFoodScene::helpFingerDone(engine::Node* /*sender*/) {
+  if (finger) finger->setVisible(false);
+}
+
+void KemoFindFoodScene::playRequest() {
+  if (askedFood == 0) return;
+  auto& audio = engine::AudioEngine::instance();
+  const std::string voice = voiceOf(askedFood, chinese != 0);
+  audio.unloadEffect(voice);
+  audio.playEffect(voice);
 }
 
 void KemoFindFoodScene::enableTouches() {

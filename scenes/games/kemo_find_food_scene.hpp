@@ -25,6 +25,8 @@ public:
   static constexpr engine::Vec2 kOffStage{-155, 284};
   // Where the finger of a first play starts: over the table, to the right.
   static constexpr engine::Vec2 kFingerStart{852, 431};
+  // Where the bubble of what is said stands: below the table, right of the character.
+  static constexpr engine::Vec2 kBubbleCentre{640, 140};
   // Food k lies in the picture tagged kFoodTag + k; its dragged copy is tagged kCopyTag + k.
   static constexpr int kFoodTag = 100;
   static constexpr int kCopyTag = 1000;
@@ -48,6 +50,8 @@ public:
   const std::vector<int>& foodsToAsk() const { return foodList; }
   const std::vector<CharacterRecord>& charactersToCome() const { return characterTable; }
   const engine::SpritePtr& heldFood() const { return foodCopy; }
+  // A tap lifted the held food, and it waits for the tap that places it.
+  bool foodWaiting() const { return waitingFood; }
   const engine::SpritePtr& standingCharacter() const { return character; }
   const engine::SpritePtr& hintFinger() const { return finger; }
   int currentFood() const { return askedFood; }
@@ -60,8 +64,12 @@ protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
   void clearLists() override;
+  bool waitingForChild() const override;
+  void askAgain() override;
 
 private:
+  void playRequest();
+  void helpFingerDone(engine::Node* sender);
   void addTiMu();
   void addPoint();
   void addBackGround();
@@ -80,6 +88,7 @@ private:
   void peopleMoveEnd1(engine::Node* sender);
   void enableTouches();
   void disableTouches();
+  void putWaitingFoodBack();
   // Runs a member call-back at the end of a child's action, only while the scene lives.
   engine::ActionPtr callBack(void (KemoFindFoodScene::*method)(engine::Node*));
 
@@ -101,4 +110,9 @@ private:
   bool dragging = false;
   // The touch that holds the food; a second finger or a resting palm leaves it alone.
   int pickingTouch = 0;
+  // The food lifted by a tap (its copy) waits in the air for the tap that places it; the
+  // touch now landed on it again, or elsewhere to place it.
+  bool waitingFood = false;
+  bool tappedAgain = false;
+  bool placingTap = false;
 };

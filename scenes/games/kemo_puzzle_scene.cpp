@@ -8,6 +8,7 @@
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
+#include "engine/touch_area.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 
@@ -203,8 +204,19 @@ bool KemoPuzzleScene::onTouchBegan(const engine::Touch& touch) {
   // One piece at a time: a second finger (or a resting palm) must not hide another piece.
   if (dragging) return false;
   const engine::Vec2 p = touch.location;
-  if (started && hintPicture && hintPicture->boundingBox().containsPoint(p)) return true;
+  if (started && hintTouched(p)) return true;
   if (!started) return true;
+  if (waitingPiece && dragCopy) {
+    // A piece lifted by a tap waits for the tap that says where it goes; a touch on it
+    // again puts it back when it is a tap, and carries it on when it is a drag.
+    dragTouch = touch.id;
+    dragging = true;
+    if (engine::restingBoundingBox(*dragCopy).containsPoint(p))
+      tappedAgain = true;
+    else
+      placingTap = true;
+    return true;
+  }
 
   for (int k = 1; k <= kPieceCount; ++k) {
     auto piece = getChildByTag(100 + k);
@@ -240,7 +252,7 @@ void KemoPuzzleScene::onTouchEnded(const engine::Touch& touch) {
   const engine::Vec2 p = touch.location;
   // The hint shares a corner with the top right piece: a piece let go there is
   // dropped like anywhere else, and only a tap on the hint opens the picture.
-  if (started && !dragging && hintPicture && hintPicture->boundingBox().containsPoint(p)) {
+  if (started && !dragging && hintTouched(p)) {
     putHeldPieceBack();
     playEffect("trainGame/music/button.mp3");
     askedQuestion.useHint();
@@ -249,20 +261,41 @@ void KemoPuzzleScene::onTouchEnded(const engine::Touch& touch) {
   }
   if (!started) return;
 
+  if (placingTap) {
+    // The second tap: the waiting piece goes where the finger tapped, as if dropped there.
+    placingTap = false;
+    waitingPiece = false;
+    if (dragCopy) {
+      dragCopy->setPosition(p);
+      bestMatch = maximumMtchingArea();
+      if (bestMatch) bestHome = bestMatch->position();
+    }
+  } else if (dragCopy && engine::isTap(touch)) {
+    // A tap on a piece lifts it and it stays lifted; a tap on it again puts it back.
+    dragging = false;
+    if (bestMatch) bestMatch->setOpacity(kOpaque);
+    bestMatch = nullptr;
+    if (tappedAgain) {
+      tappedAgain = false;
+      putHeldPieceBack();
+      return;
+    }
+    dragCopy->setPosition(heldHome);
+    waitingPiece = true;
+    return;
+  }
+  tappedAgain = false;
+  waitingPiece = false;
   const bool wasHeld = dragCopy != nullptr;
   if (dragCopy) {
     dragCopy->removeFromParent();
     dragCopy = nullptr;
     dragging = false;
   }
-  // The piece lands where it was let go and settles there; a piece only tapped wiggles.
+  // The piece lands where it was let go (or tapped into place) and settles there.
   if (wasHeld && heldPiece) {
-    if (engine::isTap(touch)) {
-      engine::wiggleItem(*heldPiece);
-    } else {
-      engine::liftItem(*heldPiece);
-      engine::settleItem(*heldPiece);
-    }
+    engine::liftItem(*heldPiece);
+    engine::settleItem(*heldPiece);
   }
   if (bestMatch) {
     if (heldPiece) {
@@ -285,7 +318,24 @@ void KemoPuzzleScene::onTouchEnded(const engine::Touch& touch) {
   }
 }
 
+bool KemoPuzzleScene::hintTouched(engine::Vec2 point) const {
+  if (!hintPicture) return false;
+  if (hintPicture->boundingBox().containsPoint(point)) return true;
+  // Its touch area is larger than the picture, but where the area reaches over a piece the
+  // piece is what the child meant.
+  if (!engine::touchArea(hintPicture->boundingBox()).containsPoint(point)) return false;
+  for (int k = 1; k <= kPieceCount; ++k) {
+    auto piece = getChildByTag(100 + k);
+    if (piece && piece->isVisible() && engine::restingBoundingBox(*piece).containsPoint(point))
+      return false;
+  }
+  return true;
+}
+
 void KemoPuzzleScene::putHeldPieceBack() {
+  waitingPiece = false;
+  tappedAgain = false;
+  placingTap = false;
   if (dragCopy) {
     dragCopy->removeFromParent();
     dragCopy = nullptr;
@@ -347,6 +397,31 @@ bool KemoPuzzleScene::whetherToFigh() const {
     if (!pointEqualToPoint(piece->position(), slotPoints[static_cast<size_t>(i)])) return false;
   }
   return true;
+}
+
+// --- a child who is stuck hears what to do again ----------------------------------
+
+bool KemoPuzzleScene::waitingForChild() const {
+  return started && !dragging && screenListener && screenListener->isEnabled();
+}
+
+void KemoPuzzleScene::askAgain() {
+  auto& audio = engine::AudioEngine::instance();
+  audio.unloadEffect("trainGame/music/012.mp3");
+  audio.playEffect("trainGame/music/012.mp3");
+  // The finger slides once more as it did on the first play.
+  if (finger && finger->numberOfRunningActions() > 0) return;
+  if (!finger)
+    finger = addPicAtCenter(202, 384, 30, kFingerTag,
+                            "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
+  if (!finger) return;
+  finger->setVisible(true);
+  finger->setPosition({202, 384});
+  std::weak_ptr<engine::Node> weakScene = weak_from_this();
+  finger->runAction(engine::sequence(
+      {engine::moveTo(1.0f, kFingerTarget), engine::callFunc([weakScene](engine::Node* moved) {
+         if (weakScene.lock() && moved) moved->setVisible(false);
+       })}));
 }
 
 // --- the end --------------------------------------------------------------------

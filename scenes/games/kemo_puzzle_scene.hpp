@@ -46,11 +46,17 @@ public:
   std::string chosenPictureName() const;
   // The board takes drags (false while a finished picture is shown).
   bool boardStarted() const { return started; }
+  // A tap lifted a piece, and it waits for the tap that places it.
+  bool pieceWaiting() const { return waitingPiece; }
+  // The finger that shows the drag (first play, or a stuck child), or none.
+  const engine::SpritePtr& fingerPicture() const { return finger; }
 
 protected:
   void enterContent() override;
   std::vector<std::string> soundEffects() const override;
   void clearLists() override;
+  bool waitingForChild() const override;
+  void askAgain() override;
 
 private:
   void addTiMu();
@@ -61,10 +67,17 @@ private:
   // A drag that ends without a drop (let go on the hint, taken away, its release lost):
   // the piece goes back where it was.
   void putHeldPieceBack();
+  // The point is on the hint picture's touch area, and not on a piece.
+  bool hintTouched(engine::Vec2 point) const;
 
   bool dragging = false;
   // The finger that holds the piece; other fingers wait until it is let go.
   int dragTouch = -1;
+  // A piece lifted by a tap (its copy) waits in the air for the tap that places it; the
+  // touch now landed on it again, or elsewhere to place it.
+  bool waitingPiece = false;
+  bool tappedAgain = false;
+  bool placingTap = false;
   std::vector<engine::Vec2> slotPoints;
   std::vector<int> matchTags;
   std::vector<int> matchScores;

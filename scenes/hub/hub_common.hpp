@@ -8,6 +8,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/node.hpp"
+#include "engine/touch_area.hpp"
 
 namespace hub {
 
@@ -32,9 +33,10 @@ inline void unloadEffect(const std::string& path) {
   engine::AudioEngine::instance().unloadEffect(path);
 }
 
-// The point lies in the node's box in its parent's points.
+// The point lies in the node's touch area (its box, grown for a small finger) in its
+// parent's points.
 inline bool contains(const engine::NodePtr& node, engine::Vec2 point) {
-  return node && node->boundingBox().containsPoint(point);
+  return node && engine::touchArea(node->boundingBox()).containsPoint(point);
 }
 
 // Takes the node off the scene (stopping what it runs) and forgets it.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/director.hpp"
+#include "scenes/common/said_bubble.hpp"
 #include "scenes/hub/hub_common.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
@@ -48,9 +49,19 @@ const Narration* narrationFor(int set) {
   return set >= 1 && set <= 6 ? &kNarrations[set - 1] : nullptr;
 }
 
-void playClip(const Narration& narration, int clip) {
-  if (clip < narration.clipCount)
-    hub::playEffect(hub::format("trainGame/music/%s", narration.clips[clip]));
+// Where the narration's caption stands: along the bottom, over the sea of the map and the
+// carriage's floor, clear of the landmarks, the mascot and the corner's lock.
+constexpr engine::Vec2 kCaptionCentre{600, 48};
+constexpr int kCaptionZ = 9000;
+
+void playClip(engine::Node& hub, const Narration& narration, int clip) {
+  if (clip >= narration.clipCount) return;
+  const std::string path = hub::format("trainGame/music/%s", narration.clips[clip]);
+  hub::playEffect(path);
+  // Shown until the next line starts, or for three seconds after the last.
+  const float shown =
+      clip + 1 < narration.clipCount ? narration.starts[clip + 1] - narration.starts[clip] : 3.0f;
+  said::showCaption(hub, kCaptionCentre, path, shown, kCaptionZ);
 }
 
 } // namespace
@@ -291,7 +302,7 @@ void KemoChooseScene::addMusic() {
   if (platform < 0 || platform > 5) return;
   narrationSet = platform + 1;
   const Narration& narration = kNarrations[platform];
-  playClip(narration, 0);
+  playClip(*this, narration, 0);
   if (platform <= 4) scheduleOnce("musicPlayY", 10.0f, [this](float dt) { musicPlayY(dt); });
   scheduleOnce("playMusic2", narration.starts[1], [this](float dt) { playMusic2(dt); });
 }
@@ -299,7 +310,7 @@ void KemoChooseScene::addMusic() {
 void KemoChooseScene::playMusic2(float /*dt*/) {
   const Narration* narration = narrationFor(narrationSet);
   if (!narration) return;
-  playClip(*narration, 1);
+  playClip(*this, *narration, 1);
   scheduleOnce("playMusic3", narration->starts[2] - narration->starts[1],
                [this](float dt) { playMusic3(dt); });
 }
@@ -307,7 +318,7 @@ void KemoChooseScene::playMusic2(float /*dt*/) {
 void KemoChooseScene::playMusic3(float /*dt*/) {
   const Narration* narration = narrationFor(narrationSet);
   if (!narration) return;
-  playClip(*narration, 2);
+  playClip(*this, *narration, 2);
   if (narration->clipCount > 3)
     scheduleOnce("playMusic4", narration->starts[3] - narration->starts[2],
                  [this](float dt) { playMusic4(dt); });
@@ -315,7 +326,7 @@ void KemoChooseScene::playMusic3(float /*dt*/) {
 
 void KemoChooseScene::playMusic4(float /*dt*/) {
   const Narration* narration = narrationFor(narrationSet);
-  if (narration) playClip(*narration, 3);
+  if (narration) playClip(*this, *narration, 3);
 }
 
 void KemoChooseScene::musicPlayY(float /*dt*/) { narrationDone = true; }

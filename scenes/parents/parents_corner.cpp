@@ -242,6 +242,9 @@ void ParentsCorner::showPage(Page page) {
   case Page::ConfirmRemoveAgain:
     drawConfirmRemove(true);
     break;
+  case Page::Helps:
+    drawHelps();
+    break;
   }
   std::stable_sort(texts_.begin(), texts_.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -401,6 +404,52 @@ void ParentsCorner::drawSettings() {
   addButton(kResetTag, {372, 60, 280, 80}, "Reset progress", false,
             [this] { showPage(Page::ConfirmReset); });
   addButton(kCloseTag, {684, 60, 280, 80}, "Close", false, [this] { close(); });
+  addButton(kHelpsTag, {24, 692, 250, 56}, "Every child", false, [this] { showPage(Page::Helps); });
+}
+
+void ParentsCorner::drawHelps() {
+  const settings::ParentSettings values = settings::load();
+  addText("Helps for every child", {512, 700}, 40, 0);
+
+  // Each help is a row of choices; the chosen one is lit, a tap saves and applies it.
+  struct Choice {
+    const char* label;
+    bool chosen;
+    std::function<void(settings::ParentSettings&)> set;
+  };
+  auto row = [this](const char* title, const char* note, float y, int firstTag,
+                    const std::vector<Choice>& choices) {
+    addText(title, {60, y}, 30, -1);
+    addText(note, {60, y - 40}, 18, -1);
+    const float width = choices.size() > 2 ? 160 : 150;
+    for (size_t i = 0; i < choices.size(); ++i) {
+      const auto set = choices[i].set;
+      addButton(firstTag + static_cast<int>(i),
+                {460 + static_cast<float>(i) * (width + 15), y - 45, width, 90}, choices[i].label,
+                choices[i].chosen, [this, set] {
+                  settings::ParentSettings changed = settings::load();
+                  set(changed);
+                  settings::save(changed);
+                  applySettings(settings::load());
+                  showPage(Page::Helps);
+                });
+    }
+  };
+  row("Show what is said", "a bubble shows each spoken request", 580, kShowWhatIsSaidTag,
+      {{"Off", !values.showWhatIsSaid, [](auto& v) { v.showWhatIsSaid = false; }},
+       {"On", values.showWhatIsSaid, [](auto& v) { v.showWhatIsSaid = true; }}});
+  row("Patterns on colours", "every bag colour has its own pattern", 430, kPatternsTag,
+      {{"Off", !values.patternsOnColours, [](auto& v) { v.patternsOnColours = false; }},
+       {"On", values.patternsOnColours, [](auto& v) { v.patternsOnColours = true; }}});
+  using settings::SumsRange;
+  auto sums = [&values](SumsRange range) {
+    return Choice{settings::sumsRangeName(range), values.sumsRange == range,
+                  [range](auto& v) { v.sumsRange = range; }};
+  };
+  row("Sums", "the energy game's numbers", 280, kSumsRangeTag,
+      {sums(SumsRange::AsDesigned), sums(SumsRange::UpTo10), sums(SumsRange::UpTo20)});
+
+  addButton(kBackTag, {382, 60, 260, 80}, "Back", false, [this] { showPage(Page::Settings); });
 }
 
 void ParentsCorner::drawConfirmReset() {
@@ -440,6 +489,12 @@ void ParentsCorner::drawReport() {
       addText(std::to_string(static_cast<int>(minutes + 0.5)), {x + 13, kChartBottom + height + 14},
               kReportText, 0);
   }
+
+  // The range played last; the text report lists every one.
+  addText("Energy sums drawn lately: " + (report.sumsRanges.empty()
+                                              ? std::string("none yet")
+                                              : report.sumsRanges.front().range),
+          {60, 428}, kReportText, -1);
 
   addText("This week: right first time, median", {560, 690}, 22, -1);
   float y = 656;

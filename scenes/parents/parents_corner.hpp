@@ -28,7 +28,8 @@ public:
     Children,
     Rename,
     ConfirmRemove,
-    ConfirmRemoveAgain
+    ConfirmRemoveAgain,
+    Helps
   };
 
   // Tags of the page's buttons (each button's box carries its tag).
@@ -62,6 +63,11 @@ public:
     kChildReportTag = 330,
     kChildRemoveTag = 340,
     kLetterTag = 400, // + 0 to 25, A to Z
+    // The helps for every child, on a page of their own.
+    kHelpsTag = 500,
+    kShowWhatIsSaidTag = 510, // + 0 off, 1 on
+    kPatternsTag = 520,       // + 0 off, 1 on
+    kSumsRangeTag = 530,      // + 0 as designed, 1 up to 10, 2 up to 20
   };
 
   // The sounds a parent hears while setting the voices' and the effects' volume.
@@ -109,6 +115,7 @@ private:
   void drawRename();
   void drawConfirmRemove(bool again);
   void playChild(int slot);
+  void drawHelps();
   void clearPage();
   void showPage(Page page);
 

@@ -97,7 +97,14 @@ Report buildReport(const std::vector<learning::Answer>& answers,
   std::map<std::string, WeekFigures> weeks[2];
   std::map<std::pair<std::string, std::string>, SumFigures> sums;
   std::map<std::pair<std::string, std::string>, int> colours, foods;
+  std::map<std::string, SumsRangePlayed> ranges;
   for (const auto& answer : answers) {
+    if (answer.game == learning::kEnergy && answer.firstTry) {
+      SumsRangePlayed& range = ranges[learning::sumsRangeOf(answer.detail)];
+      range.range = learning::sumsRangeOf(answer.detail);
+      range.sums += 1;
+      range.lastDay = std::max(range.lastDay, answer.day);
+    }
     const int week = weekOf(answer.day);
     if (week >= 0 && answer.hintUsed) weeks[week][answer.game].hinted += 1;
     if (week >= 0 && answer.firstTry) {
@@ -110,7 +117,7 @@ Report buildReport(const std::vector<learning::Answer>& answers,
       SumFigures& sum = sums[{answer.game, answer.asked}];
       sum.game = answer.game;
       sum.sum = answer.asked;
-      sum.detail = answer.detail;
+      sum.detail = learning::acrossTenOf(answer.detail);
       sum.answers += 1;
       if (!answer.right) sum.wrong += 1;
       sum.longestSeconds = std::max(sum.longestSeconds, answer.seconds);
@@ -136,6 +143,11 @@ Report buildReport(const std::vector<learning::Answer>& answers,
     const int week = weekOf(stop.day);
     if (week >= 0) weeks[week][stop.game].notPlayed += 1;
   }
+
+  for (const auto& [name, range] : ranges) report.sumsRanges.push_back(range);
+  std::stable_sort(
+      report.sumsRanges.begin(), report.sumsRanges.end(),
+      [](const SumsRangePlayed& a, const SumsRangePlayed& b) { return a.lastDay > b.lastDay; });
 
   for (const char* game : kGames) {
     GameFigures figures{game, gameTitle(game), weeks[0][game], weeks[1][game]};
@@ -184,6 +196,17 @@ std::string describeWeek(const WeekFigures& week) {
   return text;
 }
 
+std::string describeSumsRanges(const std::vector<SumsRangePlayed>& ranges) {
+  if (ranges.empty()) return "no sums yet";
+  std::string text;
+  for (const SumsRangePlayed& range : ranges) {
+    if (!text.empty()) text += ", ";
+    text += range.range + " (" + std::to_string(range.sums) + (range.sums == 1 ? " sum" : " sums") +
+            ", last " + range.lastDay + ")";
+  }
+  return text;
+}
+
 std::string reportText(const Report& report) {
   std::ostringstream out;
   out << "Train Journey: what the child practised (report of " << report.today << ")\n\n";
@@ -205,6 +228,8 @@ std::string reportText(const Report& report) {
     out << "  " << game.title << ": " << describeWeek(game.thisWeek) << " (last week "
         << describeWeek(game.lastWeek) << ")\n";
   }
+
+  out << "  Energy sums drawn: " << describeSumsRanges(report.sumsRanges) << "\n";
 
   out << "\nSums that went wrong most or took longest\n";
   if (report.hardestSums.empty()) out << "  Too few sums answered yet to say.\n";

@@ -55,12 +55,20 @@ struct PuzzleFigures {
   bool hintUsed = false;
 };
 
+// The energy game's sums drawn from one range: the game's own, or a parent's "up to 10".
+struct SumsRangePlayed {
+  std::string range; // "as designed", "up to 10", "up to 20"
+  int sums = 0;      // questions asked from it
+  std::string lastDay;
+};
+
 struct Report {
   std::string today;
   // The last kChartDays days, oldest first, with minutes played.
   std::vector<std::pair<std::string, double>> minutesByDay;
   std::vector<GameFigures> games;
-  std::vector<SumFigures> hardestSums; // wrong most, then slowest
+  std::vector<SumFigures> hardestSums;     // wrong most, then slowest
+  std::vector<SumsRangePlayed> sumsRanges; // the last played first
   std::vector<MixUp> colourMixUps;
   std::vector<MixUp> foodMixUps;
   std::vector<PuzzleFigures> puzzles; // newest first
@@ -89,6 +97,8 @@ inline constexpr const char* kMedianMeaning =
     "Median: the middle time; half the first answers came quicker, half slower.";
 // "7 of 9 right first time, 2 answers with a hint, median 4.0 s", "not played".
 std::string describeWeek(const WeekFigures& week);
+// "up to 10 (6 sums, last 2027-01-15)", or "no sums yet".
+std::string describeSumsRanges(const std::vector<SumsRangePlayed>& ranges);
 std::string reportText(const Report& report);
 
 // Every answer with a header row (`hint` is 1 where the child asked for help, `finger`

@@ -9,6 +9,7 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/touch_answer.hpp"
+#include "engine/touch_area.hpp"
 #include "scenes/common/kemo_start_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
@@ -293,7 +294,7 @@ bool KemoWonderfulScene::onTouchBegan(const engine::Touch& touch) {
   const engine::Vec2 point = convertToNodeSpace(touch.location);
   for (const int tag : {202, 203, 211}) {
     auto button = getChildByTag(tag);
-    if (button && engine::restingBoundingBox(*button).containsPoint(point)) {
+    if (button && engine::touchArea(engine::restingBoundingBox(*button)).containsPoint(point)) {
       pressedButton = button;
       // It sinks in as the finger lands, as every button of the game does.
       engine::pressItem(*button);
@@ -307,7 +308,8 @@ void KemoWonderfulScene::onTouchEnded(const engine::Touch& touch) {
   if (!pressedButton) return;
   engine::unpressItem(*pressedButton);
   // A finger that slides off the button before lifting changes its mind.
-  if (!engine::restingBoundingBox(*pressedButton).containsPoint(convertToNodeSpace(touch.location)))
+  if (!engine::touchArea(engine::restingBoundingBox(*pressedButton))
+           .containsPoint(convertToNodeSpace(touch.location)))
     return;
   switch (pressedButton->tag()) {
   case 211:

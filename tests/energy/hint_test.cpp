@@ -118,8 +118,11 @@ INSTANTIATE_TEST_SUITE_P(Points, HintTouch,
                          testing::Values(TouchCase{"middle", kHintX, kHintY, true},
                                          TouchCase{"left_rim", 843, 654, true},
                                          TouchCase{"top_right_corner", 921, 693, true},
-                                         TouchCase{"left_of_it", 838, 654, false},
-                                         TouchCase{"below_it", 882, 610, false},
+                                         // A small finger's reach: 96 points about its middle.
+                                         TouchCase{"just_left_of_it", 838, 654, true},
+                                         TouchCase{"just_below_it", 882, 610, true},
+                                         TouchCase{"left_of_its_reach", 832, 654, false},
+                                         TouchCase{"below_its_reach", 882, 604, false},
                                          TouchCase{"on_the_question", 517, 654, false},
                                          TouchCase{"empty_corner", 60, 740, false}),
                          [](const auto& row) { return std::string(row.param.name); });

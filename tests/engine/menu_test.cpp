@@ -67,9 +67,24 @@ TEST_F(Menus, TapOnAButtonPressesItAndTheSceneNeverSeesIt) {
   tap({171, 181}); // near the corner, still on the picture
   EXPECT_EQ(presses_, (std::vector<int>{4, 4}));
   EXPECT_EQ(sceneTouches_, 0);
+  // Beside the 60 by 40 picture but within the 96 points a small finger needs: still a press.
   tap({240, 200});
+  tap({200, 246});
+  EXPECT_EQ(presses_, (std::vector<int>{4, 4, 4, 4}));
+  EXPECT_EQ(sceneTouches_, 0);
+  tap({250, 200});
   EXPECT_EQ(sceneTouches_, 1);
-  EXPECT_EQ(presses_.size(), 2u);
+  EXPECT_EQ(presses_.size(), 4u);
+}
+
+TEST_F(Menus, WhereTwoButtonsReachOverEachOtherTheNearerOneIsPressed) {
+  // Two keys 60 points apart: their touch areas meet between them.
+  addButton(1); // at (200, 200)
+  auto second = addButton(2);
+  second->setPosition({200, 260});
+  tap({200, 236}); // on neither picture, nearer the second
+  tap({200, 224}); // on neither picture, nearer the first
+  EXPECT_EQ(presses_, (std::vector<int>{2, 1}));
 }
 
 TEST_F(Menus, MenuSitsAtTheOriginSoItemsUseTheirParentsPoints) {

@@ -484,7 +484,8 @@ private:
         return fail("the back key did not leave " + running);
     }
 
-    // With every finger off the glass, no food stays in the child's hand for long.
+    // With every finger off the glass, no food stays in the child's hand for long (one a tap
+    // lifted waits for the next tap).
     if (heldWithoutFinger()) {
       if (heldSince_ < 0)
         heldSince_ = game_->now();
@@ -510,7 +511,10 @@ private:
     if (palmDown_ || releaseLost_) return false;
     for (const bool down : fingersDown_)
       if (down) return false;
-    if (auto food = game_->layer<KemoFindFoodScene>()) return food->heldFood() != nullptr;
+    // A food lifted by a tap waits in the air for the tap that places it: that is no food
+    // left in a hand.
+    if (auto food = game_->layer<KemoFindFoodScene>())
+      return food->heldFood() != nullptr && !food->foodWaiting();
     return false;
   }
 

@@ -1,6 +1,7 @@
 // Letting go of the passenger: the right seat counts when the marker touches
-// its number; every other release of the passenger is one wrong answer and a
-// flight home; touches that did not pick the passenger count for nothing.
+// its number; every other release of the carried passenger is one wrong answer
+// and a flight home; touches that did not pick the passenger count for nothing.
+// (A tap on the passenger only lifts it, for the tap that places it.)
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 using namespace seat_test;
 
-enum class Where { WrongSeat, OnTheSpot, EmptySpace, OnTheSum, BesideTheRightSeat };
+enum class Where { WrongSeat, EmptySpace, OnTheSum, BesideTheRightSeat };
 
 struct MissCase {
   const char* name;
@@ -39,8 +40,6 @@ TEST_P(Miss, CountsOnceSoundsWrongAndFliesHomeInHalfASecond) {
   case Where::WrongSeat:
     to = seatOf(game, wrongSeat(*scene));
     break;
-  case Where::OnTheSpot:
-    break;
   case Where::EmptySpace:
     to = kEmptySpace;
     break;
@@ -52,11 +51,7 @@ TEST_P(Miss, CountsOnceSoundsWrongAndFliesHomeInHalfASecond) {
     to = {rightSeat.x + 82, rightSeat.y};
     break;
   }
-  if (c.where == Where::OnTheSpot) {
-    game.tap(kHome.x, kHome.y);
-  } else {
-    carryPassengerTo(game, to);
-  }
+  carryPassengerTo(game, to);
 
   EXPECT_EQ(chairFallNum, 5);
   EXPECT_EQ(timesPlayed(game, kWrongSound), 1u);
@@ -65,9 +60,7 @@ TEST_P(Miss, CountsOnceSoundsWrongAndFliesHomeInHalfASecond) {
   EXPECT_FALSE(scene->touchListener()->isEnabled()) << "no new pick while flying home";
   ASSERT_TRUE(scene->passengerPicture());
   game.advance(0.2);
-  if (c.where != Where::OnTheSpot) {
-    EXPECT_NE(scene->passengerPicture()->position(), kHome);
-  }
+  EXPECT_NE(scene->passengerPicture()->position(), kHome);
   EXPECT_FALSE(scene->touchListener()->isEnabled());
   game.advance(0.35);
   EXPECT_EQ(scene->passengerPicture()->position(), kHome);
@@ -78,7 +71,6 @@ TEST_P(Miss, CountsOnceSoundsWrongAndFliesHomeInHalfASecond) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWrongRelease, Miss,
                          testing::Values(MissCase{"on_a_wrong_seat", Where::WrongSeat},
-                                         MissCase{"without_moving", Where::OnTheSpot},
                                          MissCase{"in_empty_space", Where::EmptySpace},
                                          MissCase{"on_the_sum", Where::OnTheSum},
                                          MissCase{"just_beside_the_right_seat",

@@ -154,6 +154,9 @@ TEST_F(ProfilesTest, VolumesAndTheLimitBelongToTheDeviceTheRestToTheChild) {
   chosen.playLimitMinutes = 30;
   chosen.foodLanguage = settings::FoodLanguage::Chinese;
   chosen.practice = settings::Practice::FollowMyChild;
+  chosen.showWhatIsSaid = true;
+  chosen.patternsOnColours = false;
+  chosen.sumsRange = settings::SumsRange::UpTo10;
   ASSERT_TRUE(settings::save(chosen));
   EXPECT_EQ(settings::load(), chosen);
 
@@ -163,8 +166,16 @@ TEST_F(ProfilesTest, VolumesAndTheLimitBelongToTheDeviceTheRestToTheChild) {
   EXPECT_EQ(first.playLimitMinutes, 30);
   EXPECT_EQ(first.foodLanguage, settings::FoodLanguage::Both);
   EXPECT_EQ(first.practice, settings::Practice::AsDesigned);
+  // What helps one child is that child's own.
+  EXPECT_FALSE(first.showWhatIsSaid);
+  EXPECT_TRUE(first.patternsOnColours);
+  EXPECT_EQ(first.sumsRange, settings::SumsRange::AsDesigned);
   EXPECT_EQ(queryIn("dataset-2.dat", "select key from parents_setting order by key"),
-            (Rows{{"foodLanguage"}, {"practice"}}));
+            (Rows{{"foodLanguage"},
+                  {"patternsOnColours"},
+                  {"practice"},
+                  {"showWhatIsSaid"},
+                  {"sumsRange"}}));
 }
 
 TEST_F(ProfilesTest, EachChildHasItsOwnRecord) {

@@ -14,6 +14,10 @@ TEST_F(SettingsTest, AStoreFromBeforeTheCornerGivesTheDefaultsQuietly) {
   EXPECT_EQ(settings::load(), ParentSettings{});
   EXPECT_EQ(settings::load().foodLanguage, FoodLanguage::Both);
   EXPECT_EQ(settings::load().playLimitMinutes, 0);
+  // What is said is only heard, colours carry patterns, the sums are the game's own.
+  EXPECT_FALSE(settings::showWhatIsSaid());
+  EXPECT_TRUE(settings::patternsOnColours());
+  EXPECT_EQ(settings::sumsRange(), settings::SumsRange::AsDesigned);
   EXPECT_TRUE(logged.lines().empty());
   // Reading made no table: an older build sees the file exactly as it left it.
   EXPECT_TRUE(queryFile("select name from sqlite_master where name='parents_setting'").empty());
@@ -26,7 +30,10 @@ TEST_F(SettingsTest, SavedSettingsSurviveARestartBesideTheCoins) {
                               .voiceVolume = 85,
                               .effectVolume = 0,
                               .foodLanguage = FoodLanguage::Chinese,
-                              .playLimitMinutes = 45};
+                              .playLimitMinutes = 45,
+                              .showWhatIsSaid = true,
+                              .patternsOnColours = false,
+                              .sumsRange = settings::SumsRange::UpTo20};
   ASSERT_TRUE(settings::save(chosen));
   reopen();
   EXPECT_EQ(settings::load(), chosen);
@@ -53,6 +60,10 @@ TEST_F(SettingsTest, StoredValuesOutOfRangeAreClampedAndLogged) {
       {"playLimitMinutes", "99999999999", {.playLimitMinutes = 60}},
       {"playLimitMinutes", "9223372036854775807", {.playLimitMinutes = 60}},
       {"playLimitMinutes", "-9223372036854775808", {.playLimitMinutes = 0}},
+      {"showWhatIsSaid", "2", {.showWhatIsSaid = false}},
+      {"patternsOnColours", "-1", {.patternsOnColours = true}},
+      {"sumsRange", "15", {.sumsRange = settings::SumsRange::AsDesigned}},
+      {"sumsRange", "-10", {.sumsRange = settings::SumsRange::AsDesigned}},
   };
   dm_init();
   ASSERT_TRUE(settings::save({}));

@@ -1,6 +1,7 @@
 // Every item a child can drag answers the finger: it lifts on the frame the finger lands (a
-// little larger, a shadow beneath, nothing over its face), settles when let go, and wiggles
-// when it was only tapped. The same in each of the games with something to drag.
+// little larger, a shadow beneath, nothing over its face) and settles when let go; when it
+// was only tapped it stays lifted until the next tap. The same in each of the games with
+// something to drag.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -178,10 +179,11 @@ TEST_P(TouchAnswer, LiftsOnTheFrameTheFingerLandsAndSettlesWhenLetGo) {
   EXPECT_FLOAT_EQ(answered->scaleY(), own);
 }
 
-TEST_P(TouchAnswer, ATapWigglesAndEndsAtItsOwnScale) {
+TEST_P(TouchAnswer, ATapLiftsTheItemUntilATapOnItPutsItBack) {
   const NodePtr touched = GetParam().ready(game);
   ASSERT_TRUE(touched);
   const float own = touched->scaleX();
+  const Vec2 home = touched->position();
   const Vec2 at = harness::Game::centreOf(*touched);
 
   game.touchBegan(at.x, at.y);
@@ -189,21 +191,23 @@ TEST_P(TouchAnswer, ATapWigglesAndEndsAtItsOwnScale) {
   ASSERT_TRUE(held);
   game.frame();
   game.touchEnded(at.x + 2, at.y); // a finger never lifts exactly where it landed
-  const NodePtr answered = GetParam().released(game, touched, held);
-  ASSERT_TRUE(answered);
-  EXPECT_TRUE(engine::isWiggling(*answered));
-  EXPECT_FALSE(engine::liftShadowOf(*answered));
+  // Tapped, not dragged: it stays up in the air, waiting for the tap that places it.
+  game.advance(1.0);
+  EXPECT_TRUE(engine::isLifted(*held));
+  EXPECT_TRUE(engine::liftShadowOf(*held));
+  EXPECT_EQ(held->parent(), touched->parent());
+  EXPECT_FLOAT_EQ(held->scaleX(), engine::restingScaleX(*held) * engine::kLiftScale);
 
-  bool moved = false;
-  for (double t = 0; t < engine::kWiggleSeconds; t += kFrame) {
-    game.frame();
-    moved = moved || answered->scaleX() != answered->scaleY();
+  game.tap(at.x - 3, at.y + 2); // the item itself again: put back
+  game.advance(engine::kSettleSeconds + 2 * kFrame);
+  EXPECT_FALSE(engine::isLifted(*touched));
+  EXPECT_FALSE(engine::liftShadowOf(*touched));
+  EXPECT_TRUE(touched->isVisible());
+  EXPECT_EQ(touched->position(), home);
+  EXPECT_FLOAT_EQ(touched->scaleX(), own);
+  if (held != touched) {
+    EXPECT_EQ(held->parent(), nullptr) << "the copy in the hand is gone";
   }
-  EXPECT_TRUE(moved) << "the wiggle squashes and stretches";
-  game.advance(4 * kFrame);
-  EXPECT_FALSE(engine::isWiggling(*answered));
-  EXPECT_FLOAT_EQ(answered->scaleX(), own);
-  EXPECT_FLOAT_EQ(answered->scaleY(), own);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, TouchAnswer, testing::ValuesIn(kDraggables),

@@ -3,8 +3,8 @@
 // the page records the time of every animation frame, and for each run this prints the
 // longest frame interval around each scene switch, then over the journey (from half a second
 // after the first frame) the median, 95th and 99th percentiles, the longest interval, the
-// intervals over 33, 50 and 100 ms, the longest start-up interval and the wasm heap's size at
-// the start and the end.
+// intervals over 33, 50 and 100 ms, the longest interval while the loading screen shows and in
+// the three seconds after the first frame, and the wasm heap's size at the start and the end.
 //   node web/tests/frames.mjs [RUN...]   (after ./project.sh web or ./project.sh test)
 // RUN is one of full (full speed), slow (the CPU slowed 4x, as on a cheap tablet) and dense
 // (full speed at a device pixel ratio of 2); all three by default.
@@ -70,6 +70,8 @@ async function journey(chromium, url, { cpuSlowdown, pixelRatio }) {
   for (let i = 1; i < times.length; i++) intervals.push({ at: times[i], ms: times[i] - times[i - 1] });
   const played = intervals.filter((one) => one.at >= firstFrameAt + SETTLE_MS).map((one) => one.ms);
   const startup = intervals.filter((one) => one.at > firstFrameAt && one.at <= firstFrameAt + STARTUP_MS);
+  // Before the first frame the page shows its loading screen, which should move too.
+  const loading = intervals.filter((one) => one.at <= firstFrameAt);
   const sorted = [...played].sort((a, b) => a - b);
   // A switch's frames: from its trace line to a second later.
   const switches = lines
@@ -89,6 +91,7 @@ async function journey(chromium, url, { cpuSlowdown, pixelRatio }) {
     over33: played.filter((ms) => ms > 33).length,
     over50: played.filter((ms) => ms > 50).length,
     over100: played.filter((ms) => ms > 100).length,
+    longestLoadingMs: round(Math.max(0, ...loading.map((one) => one.ms))),
     longestStartupMs: round(Math.max(0, ...startup.map((one) => one.ms))),
     heapStartMB: round(heapStart / 1048576),
     heapEndMB: round(heapEnd / 1048576),

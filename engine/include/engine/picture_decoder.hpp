@@ -10,6 +10,7 @@
 // budget per frame, and whatever is still queued at a switch is decoded when it is loaded.
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     std::vector<std::string> fullPaths;
   };
   void decodeLikelyNext(const std::vector<Candidate>& candidates);
+  // What pictures (full paths) will hold once decoded, as far as the game knows before the
+  // first decode, so that room is made for a scene's first visit too. Kept until the process
+  // ends.
+  void announceSizes(const std::map<std::string, size_t>& bytesByPath);
   // The picture's pixels as RGBA32, with a reference for the caller (free it with
   // SDL_FreeSurface), and its tiles in `spans` when given; decoded here and now when nobody
   // started it. None when the file cannot be read, with SDL's error set to the decoder's reason.

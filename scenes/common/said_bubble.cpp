@@ -1,0 +1,97 @@
+#include "scenes/common/said_bubble.hpp"
+
+#include <algorithm>
+
+#include "assets/manifest.hpp"
+#include "engine/sprite.hpp"
+#include "scenes/parents/parents_text.hpp"
+#include "store/settings.hpp"
+
+namespace said {
+
+namespace {
+
+constexpr engine::Color3B kPaper{255, 255, 255};
+constexpr engine::Color3B kEdge{69, 90, 100};
+constexpr engine::Color3B kInk{38, 50, 56};
+constexpr float kBubbleHeight = 110;
+constexpr float kPictureHeight = 84;
+constexpr float kWordHeight = 44;
+constexpr float kCaptionHeight = 34;
+constexpr float kPadding = 14;
+
+// A white card with a dark edge, its middle at `centre`; its box is what it covers.
+engine::NodePtr card(engine::Vec2 centre, float width, float height) {
+  auto node = std::make_shared<engine::Node>();
+  node->setContentSize({width, height});
+  node->setAnchorPoint({0.5f, 0.5f});
+  node->setPosition(centre);
+  node->addChild(parents::makeBox({-3, -3, width + 6, height + 6}, kEdge));
+  node->addChild(parents::makeBox({0, 0, width, height}, kPaper));
+  return node;
+}
+
+} // namespace
+
+engine::NodePtr showBubble(engine::Node& parent, engine::Vec2 centre, const std::string& picture,
+                           const std::string& word, int zOrder, const std::string& patternPicture) {
+  removeBubble(parent);
+  if (!settings::showWhatIsSaid()) return nullptr;
+  auto shown = engine::Sprite::create(picture);
+  float pictureWidth = 0;
+  if (shown) {
+    const engine::Size size = shown->contentSize();
+    const float scale = size.height > 0 ? std::min(1.0f, kPictureHeight / size.height) : 1.0f;
+    shown->setScale(scale);
+    pictureWidth = size.width * scale;
+    if (!patternPicture.empty()) {
+      if (auto pattern = engine::Sprite::create(patternPicture)) {
+        pattern->setPosition({size.width / 2, size.height / 2});
+        shown->addChild(pattern, 1);
+      }
+    }
+  }
+  const float wordWidth = parents::textWidth(word, kWordHeight);
+  const float width = kPadding * 3 + pictureWidth + wordWidth;
+  auto bubble = card(centre, width, kBubbleHeight);
+  if (shown) {
+    shown->setPosition({kPadding + pictureWidth / 2, kBubbleHeight / 2});
+    bubble->addChild(shown, 1);
+  }
+  bubble->addChild(parents::makeText(word, {width - kPadding, kBubbleHeight / 2}, kWordHeight, kInk,
+                                     parents::Align::Right),
+                   1);
+  parent.addChild(bubble, zOrder, kBubbleTag);
+  return bubble;
+}
+
+void removeBubble(engine::Node& parent) {
+  while (auto old = parent.getChildByTag(kBubbleTag)) old->removeFromParent(true);
+}
+
+engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std::string& clip,
+                            float seconds, int zOrder) {
+  while (auto old = parent.getChildByTag(kCaptionTag)) old->removeFromParent(true);
+  if (!settings::showWhatIsSaid()) return nullptr;
+  const std::string line = sentenceOf(clip);
+  if (line.empty()) return nullptr;
+  const float width = parents::textWidth(line, kCaptionHeight) + kPadding * 2;
+  const float height = kCaptionHeight + kPadding;
+  auto caption = card(centre, width, height);
+  caption->addChild(parents::makeText(line, {width / 2, height / 2}, kCaptionHeight, kInk,
+                                      parents::Align::Centre),
+                    1);
+  parent.addChild(caption, zOrder, kCaptionTag);
+  std::weak_ptr<engine::Node> weak = caption;
+  caption->scheduleOnce("gone", seconds, [weak](float) {
+    if (auto shown = weak.lock()) shown->removeFromParent(true);
+  });
+  return caption;
+}
+
+std::string sentenceOf(const std::string& clip) {
+  const auto entry = assets::findAsset(clip);
+  return entry ? entry->attribute("say") : std::string();
+}
+
+} // namespace said

@@ -1,0 +1,34 @@
+#pragma once
+// What is said, shown too: for a child who cannot hear the voice (deaf, hard
+// of hearing, or in a loud room). While the parents' "Show what is said" is
+// on, a game's spoken request comes with a bubble (a picture and its word),
+// and the hub's narration with a one-line caption. Each is placed by its
+// scene where it covers nothing the child must touch.
+
+#include <string>
+
+#include "engine/node.hpp"
+#include "engine/types.hpp"
+
+namespace said {
+
+inline constexpr int kBubbleTag = 7700;
+inline constexpr int kCaptionTag = 7701;
+
+// The bubble of a request, centred on `centre`: the picture scaled to fit, with the
+// pattern picture (if any) over it, and the word beside it. It replaces an earlier
+// bubble of the parent. None while the setting is off.
+engine::NodePtr showBubble(engine::Node& parent, engine::Vec2 centre, const std::string& picture,
+                           const std::string& word, int zOrder,
+                           const std::string& patternPicture = {});
+void removeBubble(engine::Node& parent);
+
+// One spoken line as a caption centred on `centre`, gone after `seconds` or when the next
+// one comes. None while the setting is off, or for a clip whose words the game does not know.
+engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std::string& clip,
+                            float seconds, int zOrder);
+
+// The sentence a voice clip says, as the asset list writes it ("" when it says none).
+std::string sentenceOf(const std::string& clip);
+
+} // namespace said
