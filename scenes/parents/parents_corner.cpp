@@ -421,11 +421,13 @@ void ParentsCorner::drawHelps() {
                     const std::vector<Choice>& choices) {
     addText(title, {60, y}, 30, -1);
     addText(note, {60, y - 40}, 18, -1);
-    const float width = choices.size() > 2 ? 160 : 150;
+    // Three choices need the room of their longer words ("as designed").
+    const bool three = choices.size() > 2;
+    const float width = three ? 215 : 150, left = three ? 330 : 460;
     for (size_t i = 0; i < choices.size(); ++i) {
       const auto set = choices[i].set;
       addButton(firstTag + static_cast<int>(i),
-                {460 + static_cast<float>(i) * (width + 15), y - 45, width, 90}, choices[i].label,
+                {left + static_cast<float>(i) * (width + 15), y - 45, width, 90}, choices[i].label,
                 choices[i].chosen, [this, set] {
                   settings::ParentSettings changed = settings::load();
                   set(changed);
