@@ -76,9 +76,11 @@ Pose poseOf(const Canvas& c) {
       pose.wondering = lean > 0.3;
     }
   } else if (c.motion == "sit") {
-    // Sits down in the seat and gives a little happy bounce there.
+    // Sits down in the seat and gives a little happy bounce there. The last frame is the
+    // seated picture again: the seat game leaves it under that picture, and the joy must
+    // leave with its moment.
     pose.sitting = true;
-    if (moving) {
+    if (moving && c.frame != c.frames) {
       const double hop = std::sin(kPi * c.done);
       pose.lift = 0.05 * std::abs(std::sin(2 * kPi * c.done));
       pose.armLeft = pose.armRight = 0.3 + 1.6 * hop;

@@ -17,6 +17,13 @@ Director& Director::instance() {
   return director;
 }
 
+// A program that ends with a scene on the stage lets it go first, while everything its nodes
+// reach on their way out (observers, listeners, textures) is still whole.
+Director::~Director() {
+  next_ = nullptr;
+  running_ = nullptr;
+}
+
 void Director::runWithScene(ScenePtr scene) {
   if (running_) {
     replaceScene(std::move(scene));
@@ -165,6 +172,7 @@ void Director::registerTickTarget(const std::shared_ptr<Node>& node) {
 }
 
 void Director::reset() {
+  quitAllowed_ = true;
   next_ = nullptr;
   if (ScenePtr outgoing = std::move(running_)) {
     running_ = nullptr;

@@ -241,3 +241,30 @@ TEST_F(DirectorTest, ContentBuiltOnEntryGetsEachStepExactlyOnce) {
 }
 
 } // namespace
+
+// A node that lets go of a frame observer as it goes, as the parents' corner does.
+class LetsGoOfItsObserver : public Node {
+public:
+  LetsGoOfItsObserver() : observer_(engine::Director::instance().addFrameObserver([] {})) {}
+  ~LetsGoOfItsObserver() override { engine::Director::instance().removeObserver(observer_); }
+
+private:
+  int observer_;
+};
+
+TEST_F(DirectorTest, AProgramEndingWithASceneOnTheStageLetsItsNodesReachTheDirectorAsTheyGo) {
+  // The game ends by returning from main with its scene still running: the scene's nodes then go
+  // with the director itself, and must still find it whole. The child is a fresh run of this
+  // program, so the picture decoder's workers are there for it as they are in the game.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto holder = engine::Scene::create();
+        holder->addChild(std::make_shared<LetsGoOfItsObserver>());
+        director().runWithScene(holder);
+        frames(1);
+        holder = nullptr;
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
