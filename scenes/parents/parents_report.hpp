@@ -89,6 +89,8 @@ Report buildReport(const std::vector<learning::Answer>& answers,
                    const std::vector<learning::SkippedStop>& skippedStops = {});
 // From the open store, today being the calendar's day now.
 Report buildReport();
+// The child's practice and what "follow my child" chose lately, from the open store.
+void addPractice(Report& report);
 
 std::string gameTitle(const std::string& game);
 // The luggage game's colour as a parent names it: "orange (with dots)".

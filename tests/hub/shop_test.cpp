@@ -584,3 +584,47 @@ TEST(MoneyDisplay, ReopeningTheMapReusesTheDigitsItHas) {
 }
 
 } // namespace
+
+// The notice shows the real money as a stack beside the full stack the train costs.
+struct ShortCase {
+  const char* name;
+  int skin;
+  int money;
+  int ownCoins; // of the eight the price stands for
+};
+
+class NotEnoughPicture : public testing::TestWithParam<ShortCase> {};
+
+TEST_P(NotEnoughPicture, StacksTheRealCoinsAgainstThePrice) {
+  const ShortCase& c = GetParam();
+  harness::Game game(withoutLaunch());
+  auto hub = visitWithShopOpen(game, c.money);
+  press(game, *button(list(*hub), 650 + c.skin));
+  ASSERT_TRUE(hub->notEnoughShown);
+  auto own = game.child(664);
+  auto price = game.child(665);
+  ASSERT_TRUE(own);
+  ASSERT_TRUE(price);
+  EXPECT_EQ(own->children().size(), static_cast<size_t>(c.ownCoins));
+  ASSERT_EQ(price->children().size(), 8u);
+  // Coins stand on one floor, each a step above the last, the child's on the left.
+  for (size_t i = 0; i < price->children().size(); ++i) {
+    EXPECT_EQ(price->children()[i]->position(), Vec2(574, 330 + 11.0f * static_cast<float>(i)));
+    if (i < own->children().size()) {
+      EXPECT_EQ(own->children()[i]->position(), Vec2(418, 330 + 11.0f * static_cast<float>(i)));
+    }
+  }
+  press(game, *button(hub.get(), kNoticeClose));
+  EXPECT_FALSE(game.child(664));
+  EXPECT_FALSE(game.child(665));
+}
+
+INSTANTIATE_TEST_SUITE_P(Money, NotEnoughPicture,
+                         testing::Values(ShortCase{"nothing", 1, 0, 0},
+                                         ShortCase{"a_few_coins_show_one", 1, 40, 1},
+                                         ShortCase{"275_of_2000", 1, 275, 1},
+                                         ShortCase{"half_of_2000", 1, 1000, 4},
+                                         ShortCase{"half_of_5000", 2, 2500, 4},
+                                         ShortCase{"1999_is_never_the_full_stack", 1, 1999, 7},
+                                         ShortCase{"3000_of_5000", 2, 3000, 5}),
+                         hub_test::ByName());

@@ -133,4 +133,19 @@ TEST_F(ReportEach, AChildThatIsNotThereOrAProfileWithoutAReportIsRefused) {
   }
 }
 
+TEST_F(ReportEach, ASistersDamagedStoreIsSaidAndLeftAsItIs) {
+  const auto sisters = game_.dataDir() / "dataset-2.dat";
+  {
+    std::ofstream damaged(sisters, std::ios::binary | std::ios::trunc);
+    damaged << "no database";
+  }
+  std::string out, errors;
+  EXPECT_EQ(runWith({"--data", dir_, "--report"}, out, errors), 1);
+  EXPECT_THAT(errors, HasSubstr("dataset-2.dat is not a saved game that can be read"));
+  EXPECT_THAT(out, HasSubstr("7+5"));
+  EXPECT_THAT(out, HasSubstr("== Child 3: Zuna =="));
+  std::ifstream kept(sisters, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "no database");
+}
+
 } // namespace
