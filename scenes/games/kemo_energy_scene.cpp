@@ -8,6 +8,7 @@
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/touch_answer.hpp"
 #include "engine/touch_area.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
@@ -314,6 +315,9 @@ void KemoEnergyScene::answeredWrong() {
     typed->stopAllActions();
     typed->setVisible(true);
   }
+  // The same gentle "not this one" wobble as everything a child taps, before the digits go.
+  for (const auto& typed : {first, second})
+    if (typed) engine::wiggleItem(*typed);
   if (inputState == 2 && first) first->runAction(engine::blink(0.5f, 2));
   if (carrier)
     carrier->runAction(

@@ -7,6 +7,7 @@
 
 #include "energy_support.hpp"
 #include "engine/audio.hpp"
+#include "engine/touch_answer.hpp"
 #include "store/game_state.hpp"
 
 namespace {
@@ -116,9 +117,10 @@ TEST_P(WrongAnswer, BlinksForHalfASecondThenLeavesTheAnswerAreaEmpty) {
 
   press(game, kConfirm);
 
-  // Every typed digit goes out of sight at least once while it blinks.
+  // Every typed digit wobbles gently, and goes out of sight at least once while it blinks.
   std::vector<int> tags = {100};
   if (GetParam().typed.size() == 2) tags.push_back(101);
+  for (int tag : tags) EXPECT_TRUE(game.child(tag) && engine::isWiggling(*game.child(tag))) << tag;
   std::vector<bool> hidden(tags.size(), false);
   for (int frame = 0; frame < 24; ++frame) {
     game.frame();
