@@ -18,8 +18,9 @@ PACKAGES=(
   xvfb xauth
 )
 # The web build and its tests: the compiler, what web/build-libs.sh needs to unpack and
-# build Debian's sources, the browser the tests drive.
-WEB_PACKAGES=(emscripten dpkg-dev tcl ninja-build python3 chromium)
+# build Debian's sources, the lossless PNG optimiser for the page's art, the browser the
+# tests drive.
+WEB_PACKAGES=(emscripten dpkg-dev tcl ninja-build python3 optipng chromium)
 
 install_missing() { # [PACKAGES...] (default: the desktop's)
   local missing=() wanted=("$@")

@@ -4,6 +4,9 @@
 if(NOT TRAIN_GAME_WEB_LIBS OR NOT EXISTS ${TRAIN_GAME_WEB_LIBS}/complete)
   message(FATAL_ERROR "TRAIN_GAME_WEB_LIBS must name the folder web/build-libs.sh printed")
 endif()
+# A page comes over a line before it plays: the game's code is built for size.
+string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-Os" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 set(TRAIN_GAME_TESTS OFF CACHE BOOL "" FORCE)
 set(TRAIN_GAME_BENCH OFF CACHE BOOL "" FORCE)
 

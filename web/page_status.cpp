@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <string>
+
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
@@ -26,6 +28,20 @@ EMSCRIPTEN_KEEPALIVE int train_game_money() { return dm_readint("money"); }
 // Any number in the saved progress by its key ("trainKind", a first-play flag, ...).
 EMSCRIPTEN_KEEPALIVE int train_game_saved_number(const char* key) {
   return key ? dm_readint(key) : 0;
+}
+
+// How many touches reached the game, and how many a listener took (see TouchTally), by name:
+// "began", "claimed", "moved", "movedToClaimant", "ended", "endedToClaimant".
+EMSCRIPTEN_KEEPALIVE int train_game_touches(const char* what) {
+  const auto& tally = engine::Director::instance().eventDispatcher().touchTally();
+  const std::string name = what ? what : "";
+  if (name == "began") return tally.began;
+  if (name == "claimed") return tally.claimed;
+  if (name == "moved") return tally.moved;
+  if (name == "movedToClaimant") return tally.movedToClaimant;
+  if (name == "ended") return tally.ended;
+  if (name == "endedToClaimant") return tally.endedToClaimant;
+  return -1;
 }
 
 // Where the last touch began, in the game's design points (origin bottom left).

@@ -76,9 +76,11 @@ Pose poseOf(const Canvas& c) {
       pose.wondering = lean > 0.3;
     }
   } else if (c.motion == "sit") {
-    // Sits down in the seat and gives a little happy bounce there.
+    // Sits down in the seat and gives a little happy bounce there. The last frame is the
+    // seated picture again: the seat game leaves it under that picture, and the joy must
+    // leave with its moment.
     pose.sitting = true;
-    if (moving) {
+    if (moving && c.frame != c.frames) {
       const double hop = std::sin(kPi * c.done);
       pose.lift = 0.05 * std::abs(std::sin(2 * kPi * c.done));
       pose.armLeft = pose.armRight = 0.3 + 1.6 * hop;
@@ -686,34 +688,9 @@ void drawSnore(const Canvas& c) {
   }
 }
 
-// "Not enough coins", shown rather than written: the child's few coins beside the tall stack
-// the train costs, the train waiting on top of it.
-void drawShortOfCoins(const Canvas& c) {
-  cairo_t* cr = c.cr;
-  const double r = c.h * 0.09, line = style::outlineWidth(c.h * 2);
-  const Rgb gold = c.color;
-  auto coin = [&](double x, double y) {
-    ellipse(cr, x, y, r * 1.5, r * 0.55);
-    fillStroke(cr, gold, style::outline(gold), line);
-  };
-  const double floor = c.h * 0.92;
-  // A few coins: what the child has.
-  for (int i = 0; i < 2; ++i) coin(c.w * 0.2, floor - i * r * 0.9);
-  // Many coins: what the train costs, with the train on top.
-  const int tall = 8;
-  for (int i = 0; i < tall; ++i) coin(c.w * 0.72, floor - i * r * 0.9);
-  drawTrain(cr, c.w * 0.8, floor - tall * r * 0.9 - r * 0.2, c.h * 0.2);
-  // A dotted line from the little pile up to the top of the stack: that far to go.
-  setColor(cr, darker(gold, 0.3));
-  cairo_set_line_width(cr, line * 1.2);
-  const double dash[] = {line * 2, line * 2.5};
-  cairo_set_dash(cr, dash, 2, 0);
-  cairo_move_to(cr, c.w * 0.2, floor - 2 * r);
-  cairo_line_to(cr, c.w * 0.2, floor - tall * r * 0.9);
-  cairo_line_to(cr, c.w * 0.58, floor - tall * r * 0.9);
-  cairo_stroke(cr);
-  cairo_set_dash(cr, nullptr, 0, 0);
-}
+// "Not enough coins", shown rather than written: the train waiting on top of the tall stack it
+// costs. The shop builds both stacks of coins over this picture from the child's real money.
+void drawShortOfCoins(const Canvas& c) { drawTrain(c.cr, c.w * 0.8, c.h * 0.22, c.h * 0.2); }
 
 } // namespace
 

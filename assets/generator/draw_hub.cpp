@@ -348,12 +348,14 @@ void drawLandmark(const Canvas& c) {
 
 void drawShopPanel(const Canvas& c) {
   cairo_t* cr = c.cr;
-  // Design y 70 to 690: the money display and the close button stay visible above.
-  double top = kDesignHeight - 690.0, bottom = kDesignHeight - 70.0;
+  // Design y 34 to 650, its edge line 4 more: the map's dress-up button, the money display
+  // and the close button stay whole above it; below, it hides the map entirely, so none of
+  // the map's words show through the cards. The title sits under the cards (down to y 106).
+  double top = kDesignHeight - 650.0, bottom = kDesignHeight - 34.0;
   // Edge to edge: the cards slide in and out at the screen's sides, never past the panel.
   roundRect(cr, -40, top, c.w + 80, bottom - top, 30);
-  fillStroke(cr, c.color, {0.55, 0.35, 0.2}, 8, 0.97);
-  fitText(cr, c.label, c.w / 2, top + 26, c.w * 0.5, 30, {0.55, 0.35, 0.2});
+  fillStroke(cr, c.color, {0.55, 0.35, 0.2}, 8);
+  fitText(cr, c.label, c.w / 2, bottom - 34, c.w * 0.5, 30, {0.55, 0.35, 0.2});
 }
 
 } // namespace

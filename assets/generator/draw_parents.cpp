@@ -131,12 +131,50 @@ void drawDepot(const Canvas& c) {
   fitText(cr, c.label, c.w / 2, c.h * 0.9, c.w * 0.8, 70, kWhite);
 }
 
+// The engine in a soft cloud, eyes half shut and mouth wide in a yawn, a small moon beside it:
+// a child sees at once that the train is getting sleepy.
+void drawBedtime(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  roundRect(cr, 4, 4, c.w - 8, c.h - 8, c.h * 0.25);
+  fillStroke(cr, {0.16, 0.2, 0.45}, {0.9, 0.9, 1}, 4);
+  drawMoon(cr, c.w * 0.86, c.h * 0.24, c.h * 0.12);
+
+  const double trainX = c.w * 0.1, trainY = c.h * 0.3, trainW = c.w * 0.62;
+  roundRect(cr, trainX, trainY + c.h * 0.12, trainW, c.h * 0.36, 12);
+  fillStroke(cr, c.color, darker(c.color, 0.45), 3);
+  roundRect(cr, trainX + trainW * 0.55, trainY - c.h * 0.08, trainW * 0.45, c.h * 0.56, 10);
+  fillStroke(cr, lighter(c.color, 0.1), darker(c.color, 0.45), 3);
+  setColor(cr, {0.2, 0.2, 0.25});
+  for (double x : {trainX + trainW * 0.18, trainX + trainW * 0.5, trainX + trainW * 0.82}) {
+    cairo_arc(cr, x, trainY + c.h * 0.52, c.h * 0.09, 0, 2 * kPi);
+    cairo_fill(cr);
+  }
+  // Half-shut eyes and the yawn on the cab's front.
+  const double faceX = trainX + trainW * 0.78, faceY = trainY + c.h * 0.08;
+  setColor(cr, kInk);
+  cairo_set_line_width(cr, 3);
+  for (double dx : {-14.0, 14.0}) {
+    cairo_move_to(cr, faceX + dx - 7, faceY);
+    cairo_line_to(cr, faceX + dx + 7, faceY);
+    cairo_stroke(cr);
+  }
+  cairo_save(cr);
+  cairo_translate(cr, faceX, faceY + c.h * 0.16);
+  cairo_scale(cr, 1, 1.35);
+  cairo_arc(cr, 0, 0, c.h * 0.07, 0, 2 * kPi);
+  cairo_restore(cr);
+  fillStroke(cr, {0.45, 0.08, 0.1}, kInk, 2);
+  for (int i = 0; i < 3; ++i)
+    fitText(cr, "z", c.w * 0.2 + i * 20, c.h * 0.3 - i * 9, 12 + i * 5, 14 + i * 5, {0.85, 0.9, 1});
+}
+
 } // namespace
 
 void addParentsDrawers(DrawerTable& table) {
   table["parents_button"] = drawParentsButton;
   table["letters"] = drawLetters;
   table["depot"] = drawDepot;
+  table["bedtime"] = drawBedtime;
 }
 
 } // namespace generator

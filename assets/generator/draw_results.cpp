@@ -138,6 +138,21 @@ void drawTitle(const Canvas& c) {
 // earned. The ribbon leaves the top left free for the mascot, who peeks out there.
 void drawStarFrame(const Canvas& c) {
   cairo_t* cr = c.cr;
+  // The three places the results' stars land in, from the frame's top left when it stands
+  // centred at (512, 564): a star not earned leaves its place empty, not a hole in the row.
+  const double places[3][2] = {{95, 205}, {230, 198}, {365, 205}};
+  for (const auto& place : places) {
+    starPath(cr, place[0], place[1], std::min(54.0, c.h - place[1] - 3));
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_fill_preserve(cr);
+    const Rgb edge = darker(c.color, 0.2);
+    cairo_set_source_rgba(cr, edge.r, edge.g, edge.b, 0.9);
+    cairo_set_line_width(cr, 4);
+    const double dashes[] = {10, 6};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
   Canvas ribbon = c;
   ribbon.w = c.w * 0.58;
   ribbon.h = 60;

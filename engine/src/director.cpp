@@ -172,6 +172,7 @@ void Director::registerTickTarget(const std::shared_ptr<Node>& node) {
 }
 
 void Director::reset() {
+  quitAllowed_ = true;
   next_ = nullptr;
   if (ScenePtr outgoing = std::move(running_)) {
     running_ = nullptr;

@@ -145,6 +145,7 @@ void EventDispatcher::pruneDeadRegistrations() {
 }
 
 void EventDispatcher::dispatchTouchBegan(const Touch& touch) {
+  ++tally_.began;
   lastTouchBegan_ = touch.location;
   pruneDeadRegistrations();
   // A touch id that begins again ends whatever was left of its previous touch.
@@ -158,6 +159,9 @@ void EventDispatcher::dispatchTouchBegan(const Touch& touch) {
     // A copy: the handler may replace itself while it runs.
     const auto began = listener->onTouchBegan;
     if (!began(touch) || registration->removed) continue;
+    if (std::none_of(claims_.begin(), claims_.end(),
+                     [&](const Claim& claim) { return claim.touchId == touch.id; }))
+      ++tally_.claimed;
     claims_.push_back({touch.id, registration});
     if (listener->isSwallowTouches()) break;
   }
@@ -171,6 +175,13 @@ void EventDispatcher::deliverToClaimants(const Touch& touch, bool endsTouch,
   }
   if (endsTouch)
     std::erase_if(claims_, [&](const Claim& claim) { return claim.touchId == touch.id; });
+  if (handler == &EventListenerTouchOneByOne::onTouchMoved) {
+    ++tally_.moved;
+    if (!claimants.empty()) ++tally_.movedToClaimant;
+  } else if (handler == &EventListenerTouchOneByOne::onTouchEnded) {
+    ++tally_.ended;
+    if (!claimants.empty()) ++tally_.endedToClaimant;
+  }
   for (const auto& registration : claimants) {
     const auto node = listeningNode(*registration);
     if (!node) continue;

@@ -155,6 +155,19 @@ void Node::setLocalZOrder(int z) {
   parent_->insertChild(self);
 }
 
+void Node::takeDrawingPlaceOf(const Node& sibling) {
+  if (!parent_ || sibling.parent_ != parent_ || &sibling == this) return;
+  auto& siblings = parent_->children_;
+  auto found = std::find_if(siblings.begin(), siblings.end(),
+                            [this](const NodePtr& c) { return c.get() == this; });
+  if (found == siblings.end()) return;
+  NodePtr self = *found;
+  siblings.erase(found);
+  localZOrder_ = sibling.localZOrder_;
+  orderOfArrival_ = sibling.orderOfArrival_;
+  parent_->insertChild(self);
+}
+
 // --- geometry ---------------------------------------------------------------
 
 Transform Node::nodeToParentTransform() const {

@@ -67,9 +67,7 @@ std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
   // In a page the renderer's copy may have been made in an earlier frame's spare time.
   texture->rendererTexture_ = uploaded.texture;
   texture->owner_ = uploaded.renderer;
-  texture->opaque_ = texture->spans_.spans.size() > 0 &&
-                     std::all_of(texture->spans_.spans.begin(), texture->spans_.spans.end(),
-                                 [](const Span& span) { return span.opaque; });
+  texture->opaque_ = texture->spans_.opaque;
   liveTextures().insert(texture.get());
   return texture;
 }
@@ -94,8 +92,11 @@ Texture::Spans Texture::spansOf(const SDL_Surface* surface) {
     // No alpha at all: one opaque span.
     if (surface) result.spans.push_back({0, 0, surface->w, surface->h, true});
     result.worthwhile = surface != nullptr;
+    result.opaque = surface != nullptr && surface->w > 0 && surface->h > 0;
     return result;
   }
+  // A clear tile, left out of the list, makes the picture see-through as surely as a mixed one.
+  bool everyTileOpaque = surface->w > 0 && surface->h > 0;
   const Uint32 mask = surface->format->Amask;
   const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
   enum Kind { Clear, Opaque, Mixed };
@@ -126,6 +127,7 @@ Texture::Spans Texture::spansOf(const SDL_Surface* surface) {
                         : (!anyClear && !anyBetween) ? Opaque
                                                      : Mixed;
       if (kind != Mixed) result.worthwhile = true;
+      if (kind != Opaque) everyTileOpaque = false;
       if (left == 0) {
         runKind = kind;
       } else if (kind != runKind) {
@@ -136,6 +138,7 @@ Texture::Spans Texture::spansOf(const SDL_Surface* surface) {
     }
     endRun(surface->w);
   }
+  result.opaque = everyTileOpaque;
   return result;
 }
 

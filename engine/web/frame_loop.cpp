@@ -10,10 +10,13 @@
 #include <emscripten/html5.h>
 
 #include "../sdl/frame_loop.hpp"
+#include "engine/director.hpp"
 #include "engine/drawing_resolution.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
 #include "engine/picture_decoder.hpp"
+#include "engine/platform_controls.hpp"
+#include "engine/scene.hpp"
 
 namespace engine {
 namespace {
@@ -24,6 +27,12 @@ EM_JS(void, pageKeepSaves, (), {
 });
 EM_JS(void, pageGameStarted, (), {
   if (Module["gameStarted"]) Module["gameStarted"]();
+});
+EM_JS(void, pageParentsControls, (int shown), {
+  if (Module["parentsControls"]) Module["parentsControls"](!!shown);
+});
+EM_JS(void, pageSceneShown, (const char* name), {
+  if (Module["sceneShown"]) Module["sceneShown"](UTF8ToString(name));
 });
 EM_JS(void, pageGameEnded, (), {
   if (Module["gameEnded"]) Module["gameEnded"]();
@@ -132,6 +141,12 @@ void runFrameLoop(FrameLoop& loop) {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
   emscripten_set_visibilitychange_callback(&loop, EM_FALSE, visibilityChanged);
   FileUtils::instance().setSavedFilesChangedHook(pageKeepSaves);
+  // A page, installed or not, has no way to start the game again once it ends.
+  Director::instance().setQuitAllowed(false);
+  setPlatformControlsHandler([](bool shown) { pageParentsControls(shown ? 1 : 0); });
+  // The page lets a new build take over only between games.
+  Director::instance().addSceneChangeObserver(
+      [](Scene& scene) { pageSceneShown(scene.contentClassName().c_str()); });
   // Returns to the browser through an unwind: the callers' frames stay in memory, untouched,
   // so the loop and the application they hold live on for the page's life.
   emscripten_set_main_loop_arg(oneFrame, &loop, 0, EM_TRUE);

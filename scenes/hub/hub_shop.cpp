@@ -1,6 +1,9 @@
 // The dress-up shop: three train skins on a sliding list, bought with the
 // money of the journeys and chosen for the train.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/director.hpp"
 #include "scenes/hub/hub_common.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
@@ -28,6 +31,8 @@ constexpr int kFirstNoticeTag = 660;
 constexpr int kNoticeBackgroundTag = 661;
 constexpr int kNoticePictureTag = 662;
 constexpr int kNoticeCloseTag = 663;
+constexpr int kNoticeOwnCoinsTag = 664;
+constexpr int kNoticePriceCoinsTag = 665;
 constexpr int kLastNoticeTag = 669;
 
 struct Skin {
@@ -64,6 +69,32 @@ engine::SpritePtr addPicByTopLeft(Vec2 topLeft, int z, int tag, const std::strin
   sprite->setPosition(topLeft.x + size.width / 2, topLeft.y - size.height / 2);
   parent->addChild(sprite, z, tag);
   return sprite;
+}
+
+// The notice's two stacks: the price is always the full stack, the child's coins a stack
+// scaled to it, so a child sees how far 275 is from 2000 without reading either number.
+constexpr int kFullStack = 8;
+constexpr float kCoinStep = 11;
+constexpr float kCoinScale = 0.7f;
+
+// Any coins at all show at least one; never the whole stack, since it is not enough.
+int ownStackHeight(int money, int price) {
+  if (money <= 0 || price <= 0) return 0;
+  const int64_t scaled = (int64_t{money} * kFullStack + price / 2) / price;
+  return static_cast<int>(std::clamp<int64_t>(scaled, 1, kFullStack - 1));
+}
+
+void addCoinStack(float x, int coins, int tag, engine::Node* scene) {
+  auto stack = engine::Node::create();
+  for (int i = 0; i < coins; ++i) {
+    auto coin = BasicLayer::addPicAtCenter(x, 330 + kCoinStep * static_cast<float>(i), 0, i,
+                                           "trainGame/game_choose/map_ui/map_money.png", nullptr,
+                                           kSceneCoords);
+    if (!coin) continue;
+    coin->setScale(kCoinScale);
+    stack->addChild(coin, i, i);
+  }
+  scene->addChild(stack, kShopZ, tag);
 }
 
 template <class T> T* at(std::vector<T>& list, int index) {
@@ -163,7 +194,7 @@ void KemoChooseScene::payMoney(int skin) {
   const int money = dm_readint("money");
   const int price = kSkins[skin].price;
   if (money < price) {
-    addNotEnoughView();
+    addNotEnoughView(money, price);
     return;
   }
   auto* list = shopView ? shopView->container().get() : nullptr;
@@ -196,7 +227,7 @@ void KemoChooseScene::changeMoney() {
   addMoney();
 }
 
-void KemoChooseScene::addNotEnoughView() {
+void KemoChooseScene::addNotEnoughView(int money, int price) {
   notEnoughShown = true;
   enableShopButtons(false);
   hub::playEffect("trainGame/music/noMoney.mp3");
@@ -204,6 +235,8 @@ void KemoChooseScene::addNotEnoughView() {
                  kSceneCoords);
   addPicAtCenter(508, 382, kShopZ, kNoticePictureTag, shopPicture("not_en_pic1.png"), this,
                  kSceneCoords);
+  addCoinStack(418, ownStackHeight(money, price), kNoticeOwnCoinsTag, this);
+  addCoinStack(574, kFullStack, kNoticePriceCoinsTag, this);
   addBtnAtCenterByTag(694, 477, kShopZ, kNoticeCloseTag, shopPicture("not_en_close.png"),
                       shopPicture("not_en_close_sel.png"), this, kSceneCoords);
 }

@@ -96,9 +96,14 @@ void KemoChooseScene::addBackGround(float /*dt*/) {
 }
 
 void KemoChooseScene::addBgSp() {
-  if (getChildByTag(kBackgroundTag)) removeChildByTag(kBackgroundTag);
-  addPicAtCenter(512, 384, 0, kBackgroundTag, picture(kBackgrounds[skinIndex()]), this,
-                 kSceneCoords);
+  auto old = getChildByTag(kBackgroundTag);
+  auto fresh = addPicAtCenter(512, 384, 0, kBackgroundTag, picture(kBackgrounds[skinIndex()]), this,
+                              kSceneCoords);
+  if (!old) return;
+  // A new skin's carriage goes where the old one was drawn: under the progress bar and
+  // everything else of z 0 that came after it, as at a fresh start.
+  if (fresh) fresh->takeDrawingPlaceOf(*old);
+  removeChild(old.get());
 }
 
 void KemoChooseScene::setTimer(float /*dt*/) { legSeconds += 1; }

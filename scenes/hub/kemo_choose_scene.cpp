@@ -139,7 +139,8 @@ void KemoChooseScene::onExit() {
 void KemoChooseScene::onKeyReleased(engine::KeyCode /*keyCode*/) {
   // A parent at the keyboard in the corner is not ending the game.
   if (parents::ParentsCorner::current()) return;
-  engine::Director::instance().end();
+  auto& director = engine::Director::instance();
+  if (director.quitAllowed()) director.end();
 }
 
 void KemoChooseScene::addArray() {

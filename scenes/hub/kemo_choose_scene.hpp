@@ -94,7 +94,7 @@ public:
   void tapShopCard(int skin);
   void payMoney(int skin);
   void changeMoney();
-  void addNotEnoughView();
+  void addNotEnoughView(int money, int price);
   void closeDressLayer();
   void closeBuyView();
   void changeTrainKind();

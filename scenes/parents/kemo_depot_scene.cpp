@@ -3,9 +3,12 @@
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/events.hpp"
+#include "engine/log.hpp"
 #include "scenes/parents/corner_button.hpp"
 #include "scenes/parents/play_clock.hpp"
 #include "scenes/profiles/kemo_profile_scene.hpp"
+#include "store/game_state.hpp"
+#include "store/progress.hpp"
 
 std::shared_ptr<KemoDepotScene> KemoDepotScene::create() {
   return BasicLayer::createLayer<KemoDepotScene>();
@@ -15,6 +18,14 @@ engine::ScenePtr KemoDepotScene::createScene() { return BasicLayer::wrapInScene(
 
 void KemoDepotScene::onEnterTransitionDidFinish() {
   BasicLayer::onEnterTransitionDidFinish();
+  // The coins of the games finished on this journey are the child's: they are saved as the
+  // train goes to sleep, so neither the night nor a restart takes them. The journey goes on
+  // from its stop when the train wakes; its result adds what the later stops bring.
+  if (moneySum > 0) {
+    engine::log("the train goes to sleep: the journey's %d coins are saved", moneySum);
+    progress::setMoney(moneySum);
+    moneySum = 0;
+  }
   auto& audio = engine::AudioEngine::instance();
   // Quiet: the journey's music stops, the train says good night once.
   audio.stopBackgroundMusic(true);

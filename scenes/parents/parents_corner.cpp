@@ -8,6 +8,7 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/platform_controls.hpp"
 #include "scenes/parents/applied_settings.hpp"
 #include "scenes/parents/parents_report.hpp"
 #include "scenes/parents/parents_text.hpp"
@@ -155,6 +156,7 @@ ParentsCorner::~ParentsCorner() {
   auto& director = engine::Director::instance();
   director.removeObserver(frameObserver_);
   if (stoppedClock_) director.startAnimation();
+  engine::showPlatformControls(false);
 }
 
 void ParentsCorner::close() {
@@ -165,6 +167,7 @@ void ParentsCorner::close() {
   director.removeObserver(frameObserver_);
   if (listener_) director.eventDispatcher().removeEventListener(listener_);
   removeFromParent(true);
+  engine::showPlatformControls(false);
   if (stoppedClock_) director.startAnimation();
   if (onClosed_) onClosed_(progressReset_);
 }
@@ -216,6 +219,8 @@ void ParentsCorner::clearPage() {
 void ParentsCorner::showPage(Page page) {
   clearPage();
   page_ = page;
+  // The platform's own lines (keeping the progress, a backup) share the settings page.
+  engine::showPlatformControls(page == Page::Settings);
   addChild(makeBox({0, 0, 1024, 768}, kPageColour, 250));
   switch (page) {
   case Page::Gate:

@@ -1,12 +1,16 @@
 #include "scenes/parents/play_clock.hpp"
 
+#include "engine/action.hpp"
+#include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "engine/sprite.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "scenes/parents/kemo_depot_scene.hpp"
 #include "scenes/parents/parents_corner.hpp"
+#include "store/game_state.hpp"
 #include "store/learning_record.hpp"
 #include "store/settings.hpp"
 
@@ -25,6 +29,8 @@ struct PlayClock {
   double pending = 0; // counted since, not written yet
   double limit = 0;   // seconds a day; 0 without a limit
   bool sleepAsked = false;
+  // The yawn comes once a day, and again when a parent sets another limit.
+  bool warned = false;
   // Sent to the depot by the limit (or started there): only then does the limit's end wake it.
   bool sleeping = false;
 };
@@ -44,6 +50,7 @@ void write() {
 
 void readDay(const std::string& day) {
   PlayClock& state = clock();
+  if (state.day != day) state.warned = false;
   state.day = day;
   state.stored = learning::playSeconds(day);
   state.pending = 0;
@@ -52,6 +59,29 @@ void readDay(const std::string& day) {
 std::string runningClass() {
   const auto& scene = engine::Director::instance().runningScene();
   return scene ? scene->contentClassName() : std::string();
+}
+
+// Over the game, above its pictures and under the parents' corner.
+constexpr int kBedtimeZ = 9000;
+// Where the yawning train rests: the top left corner, clear of the pads and the cards.
+constexpr engine::Vec2 kBedtimeRest{108, 698}, kBedtimeAway{-120, 698};
+constexpr float kBedtimeSlide = 0.6f, kBedtimeStay = 4.0f;
+
+// The train looks in from the left, yawns and says it is nearly bedtime, then goes.
+void showBedtimeWarning(engine::Node& scene) {
+  auto train = engine::Sprite::create(kBedtimePicture);
+  if (!train) {
+    engine::log("image not found :%s", kBedtimePicture);
+  } else {
+    train->setPosition(kBedtimeAway);
+    scene.addChild(train, kBedtimeZ, kBedtimeTag);
+    train->runAction(engine::sequence(
+        {engine::moveTo(kBedtimeSlide, kBedtimeRest), engine::delayTime(kBedtimeStay),
+         engine::moveTo(kBedtimeSlide, kBedtimeAway),
+         engine::callFunc([](engine::Node* node) { node->removeFromParent(true); })}));
+  }
+  engine::AudioEngine::instance().playEffect(kBedtimeVoice);
+  engine::log("nearly bedtime: %.0f s of today's play left", clock().limit - playedTodaySeconds());
 }
 
 void onFrame() {
@@ -78,6 +108,13 @@ void onFrame() {
   if (ParentsCorner::current()) return;
 
   auto& director = engine::Director::instance();
+  const double left = state.limit - playedTodaySeconds();
+  if (!asleep && state.limit > 0 && !state.warned && left > 0 && left <= kBedtimeWarningSeconds) {
+    if (auto scene = director.runningScene()) {
+      state.warned = true;
+      showBedtimeWarning(*scene);
+    }
+  }
   if (asleep) {
     state.sleepAsked = false;
     // A new day, or a parent who lifted the limit, wakes the train where the journey stood.
@@ -88,8 +125,10 @@ void onFrame() {
     return;
   }
   // A game in progress ends as usual and shows its result; the hub (or the title) that
-  // would come next gives way to the depot.
-  const bool betweenGames = running == "KemoChooseScene" || running == "KemoStartScene";
+  // would come next gives way to the depot. The hub at the end of the route is waiting for
+  // the journey's result, which saves the journey's coins and bonus: it comes first.
+  const bool betweenGames =
+      (running == "KemoChooseScene" && platform <= 4) || running == "KemoStartScene";
   if (betweenGames && playLimitReached() && !state.sleepAsked) {
     state.sleepAsked = true;
     state.sleeping = true;
@@ -117,7 +156,9 @@ void refreshPlayClock() {
   PlayClock& state = clock();
   write();
   readDay(learning::localDay(engine::calendarSeconds()));
-  state.limit = settings::load().playLimitMinutes * 60.0;
+  const double limit = settings::load().playLimitMinutes * 60.0;
+  if (limit != state.limit) state.warned = false;
+  state.limit = limit;
 }
 
 void childChanged() {

@@ -2,10 +2,13 @@
 // The day's play, counted in game seconds: time in the background and behind
 // the parents' corner does not count, nor time asleep in the depot. The count
 // is kept per local day in the store (written every few seconds of play), so
-// a restart on the same day goes on from it. Once the parent's daily limit is
-// reached, the game being played ends as usual, its result is shown and
-// saved, and the next time the hub (or the title) would show, the train goes
-// to sleep in the depot instead. A new day wakes it.
+// a restart on the same day goes on from it. Two minutes before the parent's
+// daily limit the train yawns in a corner of the screen and says it is nearly
+// bedtime. Once the limit is reached, the game being played ends as usual, its
+// result is shown and saved, and the next time the hub (or the title) would
+// show between two stops, the train goes to sleep in the depot instead, the
+// journey's coins saved as it does. At the end of the route the journey's
+// result still comes first, with its bonus. A new day wakes it.
 
 #include <cstdint>
 #include <string>
@@ -22,5 +25,11 @@ void childChanged();
 double playedTodaySeconds();
 // The limit is set and today's play has reached it.
 bool playLimitReached();
+
+// The yawning train shown over the running scene a little before the limit.
+inline constexpr const char* kBedtimePicture = "trainGame/parents/bedtime_train.png";
+inline constexpr const char* kBedtimeVoice = "trainGame/music/parents_bedtime.mp3";
+inline constexpr int kBedtimeTag = 9100;
+inline constexpr double kBedtimeWarningSeconds = 120;
 
 } // namespace parents

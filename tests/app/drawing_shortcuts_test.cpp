@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/scene_names.hpp"
 #include "engine/renderer.hpp"
+#include "engine/scene.hpp"
+#include "engine/sprite.hpp"
 #include "harness/harness.hpp"
 #include "store/game_state.hpp"
 
@@ -119,6 +123,100 @@ TEST_P(EverySceneDrawn, LooksTheSameWithAndWithoutTheShortcuts) {
                                                      std::to_string(result) + ") at " +
                                                      std::to_string(moment) + " s");
     }
+  }
+}
+
+// Art with crisp edges: pictures made only of wholly clear and wholly opaque tiles, as real
+// art has and the placeholder pack does not. Drawn here, over a striped map that must show
+// through every clear part.
+struct CrispArt {
+  const char* what;
+  int width, height;
+  // Whether the pixel at (x, y) of the picture is opaque; the rest is wholly clear.
+  std::function<bool(int x, int y)> opaqueAt;
+  float scale;
+  engine::Vec2 bottomLeft;
+  engine::Vec2 clearPoint; // a design point under a clear part of the picture
+};
+
+SDL_Surface* paint(int width, int height, const std::function<SDL_Color(int, int)>& colourAt) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < height; ++y) {
+    auto* row =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < width; ++x) {
+      const SDL_Color c = colourAt(x, y);
+      row[x] = SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
+    }
+  }
+  return surface;
+}
+
+engine::SpritePtr spriteOf(SDL_Surface* surface, const std::filesystem::path& file) {
+  IMG_SavePNG(surface, file.string().c_str());
+  SDL_FreeSurface(surface);
+  auto sprite = engine::Sprite::createWithTexture(engine::Texture::load(file.string()));
+  if (sprite) sprite->setAnchorPoint({0, 0});
+  return sprite;
+}
+
+TEST(CrispEdgedArt, LooksTheSameWithAndWithoutTheShortcutsAndShowsWhatLiesUnder) {
+  const CrispArt cases[] = {
+      {"a route-map frame with a 64-px border and a clear middle",
+       1024,
+       768,
+       [](int x, int y) { return x < 64 || y < 64 || x >= 960 || y >= 704; },
+       1.0f,
+       {0, 0},
+       {512, 384}},
+      {"a cut-out panel with a clear left half, scaled",
+       256,
+       192,
+       [](int x, int) { return x >= 128; },
+       1.5f,
+       {300, 200},
+       {350, 300}},
+      {"pixel art: clear and opaque tiles in a chequer",
+       128,
+       128,
+       [](int x, int y) { return (x / 32 + y / 32) % 2 == 0; },
+       1.0f,
+       {640, 320},
+       {680, 420}},
+  };
+  harness::Game game(harness::withoutLaunch());
+  int made = 0;
+  for (const CrispArt& art : cases) {
+    SCOPED_TRACE(art.what);
+    auto scene = engine::Scene::create();
+    const SDL_Color stripes[] = {{230, 80, 40, 255}, {40, 160, 230, 255}, {250, 220, 60, 255}};
+    auto map = spriteOf(paint(1024, 768, [&](int x, int) { return stripes[(x / 24) % 3]; }),
+                        game.dataDir() / ("map" + std::to_string(made) + ".png"));
+    auto picture = spriteOf(
+        paint(art.width, art.height,
+              [&](int x, int y) {
+                return art.opaqueAt(x, y) ? SDL_Color{90, 60, 40, 255} : SDL_Color{0, 0, 0, 0};
+              }),
+        game.dataDir() / ("art" + std::to_string(made++) + ".png"));
+    ASSERT_TRUE(map && picture);
+    EXPECT_FALSE(picture->texture()->isOpaque()) << "a picture with clear parts covers nothing";
+    picture->setScale(art.scale);
+    picture->setPosition(art.bottomLeft);
+    scene->addChild(map, 0);
+    scene->addChild(picture, 1);
+    game.start(scene);
+    // Past any change-over from the scene before, so only this picture and its map show.
+    game.advance(2);
+    expectSameWithAndWithoutEachShortcut(game, art.what);
+    // With every shortcut on, the map shows through the clear part.
+    engine::Renderer::shortcuts() = engine::DrawingShortcuts{};
+    game.runner().renderFrame();
+    const uint32_t under = game.runner().pixelAt(art.clearPoint);
+    const bool isStripe = std::any_of(std::begin(stripes), std::end(stripes), [&](SDL_Color c) {
+      return under >> 8 == (uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+    });
+    EXPECT_TRUE(isStripe) << std::hex << under;
   }
 }
 

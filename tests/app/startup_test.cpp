@@ -105,6 +105,18 @@ TEST(ProgramOptions, BadOptionsAreRefusedWithAReason) {
       {{"--set", "platform"}, "--set wants NAME=VALUE"},
       {{"--screenshot", "a.png"}, "--screenshot works only with --headless"},
       {{"--assets"}, "--assets needs a value"},
+      // The report and the checker only read: options about playing mean nothing there.
+      {{"--report", "--set", "sceneNum=99"}, "--set means nothing with them"},
+      {{"--report", "--autoplay"}, "--autoplay means nothing with them"},
+      {{"--report", "--headless", "1", "--screenshot", "r.png"},
+       "--headless and --screenshot mean nothing with them"},
+      {{"--report-csv", "a.csv", "--start", "title", "--trace"},
+       "--trace and --start mean nothing with them"},
+      {{"--report", "--assets", "/art"}, "--assets means nothing with them"},
+      {{"--check-assets", "/art", "--data", "/d"}, "--data means nothing with it"},
+      {{"--check-assets", "/art", "--report"}, "--report means nothing with it"},
+      {{"--check-assets", "/art", "--assets", "/art", "--headless", "1", "--report-csv", "a"},
+       "--assets, --headless and --report-csv mean nothing with it"},
   };
   for (const Case& c : cases) {
     ProgramOptions options;
@@ -159,6 +171,59 @@ TEST(Program, HeadlessRunTracesScenesAndStateAndWritesTheLastFrame) {
   EXPECT_EQ(frame->w, 1024);
   EXPECT_EQ(frame->h, 768);
   SDL_FreeSurface(frame);
+}
+
+// Trying a scene without a data folder of its own never touches the saved progress: it runs
+// on a scratch store, says so, and leaves nothing behind. With --data it uses that folder.
+TEST(Program, TryingAScenePlaysOnAScratchStoreUnlessGivenAFolder) {
+  struct Case {
+    bool ownFolder;
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::string startScene;
+  };
+  const Case cases[] = {
+      {false, {{"sceneNum", "20"}, {"moneySum", "250"}}, "results"},
+      {false, {{"moneySum", "250"}}, ""},
+      {true, {{"sceneNum", "20"}, {"moneySum", "250"}}, "results"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ownFolder ? "with --data" : "without --data");
+    harness::Game child(harness::withoutLaunch()); // the child's saved progress, 0 coins
+    const std::filesystem::path progress = child.dataDir() / "dataset.dat";
+    ASSERT_TRUE(std::filesystem::exists(progress));
+    engine::Director::instance().reset();
+    ProgramOptions options;
+    if (c.ownFolder) options.dataDir = child.dataDir().string();
+    options.headlessSeconds = 8; // the results have paid out by then
+    options.startScene = c.startScene;
+    options.settings = c.settings;
+    std::ostringstream out, errors;
+    ASSERT_EQ(runProgram(options, out, errors), 0) << errors.str();
+    const std::string said = errors.str();
+    const auto scratch = said.find("scratch store in ");
+    EXPECT_EQ(scratch != std::string::npos, !c.ownFolder) << said;
+    if (scratch != std::string::npos) {
+      const std::string folder =
+          said.substr(scratch + 17, said.find(' ', scratch + 17) - scratch - 17);
+      EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(progress.c_str(), &db), SQLITE_OK);
+    int money = -1;
+    sqlite3_exec(
+        db, "SELECT value FROM varb WHERE key = 'money'",
+        [](void* into, int, char** values, char**) {
+          *static_cast<int*>(into) = values[0] ? std::atoi(values[0]) : 0;
+          return 0;
+        },
+        &money, nullptr);
+    sqlite3_close(db);
+    if (c.ownFolder && !c.startScene.empty())
+      EXPECT_GT(money, 0);
+    else
+      EXPECT_LE(money, 0) << "coins paid into the child's progress";
+    engine::FileUtils::instance().setWritablePath(child.dataDir().string());
+  }
 }
 
 // Only states the game itself can be in: anything else is refused before the game starts,
@@ -300,6 +365,24 @@ TEST(Program, UnknownGameStateNameIsRefused) {
   std::ostringstream out, errors;
   EXPECT_NE(runProgram(options, out, errors), 0);
   EXPECT_THAT(errors.str(), HasSubstr("platfrom"));
+}
+
+// An art folder without trainGame/ would play as a black screen that looks like a game.
+TEST(Program, AnArtFolderWithoutTrainGameIsRefusedAtTheStart) {
+  harness::Game scratch(harness::withoutLaunch());
+  std::filesystem::create_directories(scratch.dataDir() / "art");
+  for (const std::string& folder :
+       {std::string("/nonexistent"), (scratch.dataDir() / "art").string()}) {
+    SCOPED_TRACE(folder);
+    engine::Director::instance().reset();
+    ProgramOptions options;
+    options.assetRoot = folder;
+    options.dataDir = scratch.dataDir().string();
+    options.headlessSeconds = 0.1;
+    std::ostringstream out, errors;
+    EXPECT_EQ(runProgram(options, out, errors), 2);
+    EXPECT_THAT(errors.str(), HasSubstr("--assets " + folder + " holds no trainGame/ folder"));
+  }
 }
 
 } // namespace

@@ -66,6 +66,34 @@ TEST(Layout, NumberPadKeysDoNotOverlap) {
     for (int b = a + 1; b < 12; ++b) EXPECT_FALSE(overlap(boxes[a], boxes[b])) << a << " " << b;
 }
 
+// The keys stand where the pad is painted, further apart towards the bottom; their sizes
+// keep the same gutter between neighbours in a row and between the rows, so the pad reads as
+// a grid.
+TEST(Layout, NumberPadKeysKeepEvenGapsAsAGrid) {
+  struct Key {
+    int key;
+    double x, y;
+  };
+  const std::vector<std::vector<Key>> rows = {
+      {{1, 485, 272}, {2, 603, 272}, {3, 715, 272}, {4, 825, 271}},
+      {{5, 478, 206}, {6, 617, 206}, {7, 747, 206}, {8, 878, 206}},
+      {{9, 470, 124}, {0, 634, 124}, {10, 788, 124}, {11, 927, 124}},
+  };
+  auto boxOf = [](const Key& key) {
+    return boxAt(assets::expandPattern("trainGame/supplementary_energy/energy_num%d.png", key.key),
+                 key.x, key.y);
+  };
+  std::vector<double> gaps, rowGaps;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t k = 0; k + 1 < rows[r].size(); ++k)
+      gaps.push_back(boxOf(rows[r][k + 1]).left - boxOf(rows[r][k]).right);
+    if (r + 1 < rows.size())
+      rowGaps.push_back(boxOf(rows[r][0]).bottom - boxOf(rows[r + 1][0]).top);
+  }
+  for (double gap : gaps) EXPECT_NEAR(gap, gaps.front(), 1.0) << "a key's gutter in its row";
+  for (double gap : rowGaps) EXPECT_NEAR(gap, gaps.front(), 1.5) << "the gutter between rows";
+}
+
 TEST(Layout, PuzzlePiecesTileTheBoardCells) {
   const double cells[9][2] = {{202, 614}, {512, 614}, {822, 614}, {202, 384}, {512, 384},
                               {822, 384}, {202, 154}, {512, 154}, {822, 154}};

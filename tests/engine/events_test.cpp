@@ -70,6 +70,25 @@ TEST_F(Events, NodeDrawnOnTopIsAskedFirst) {
                                "scene began"}));
 }
 
+// The tally tells a touch the game took from one nobody took, once per touch however many
+// listeners claim it.
+TEST_F(Events, TheTouchTallyCountsWhatAListenerTookOncePerTouch) {
+  auto node = addNode(*scene_, 0);
+  auto other = addNode(*scene_, 1);
+  const auto before = dispatcher().touchTally();
+  tap(); // nobody listens yet
+  listen("back", node.get(), true);
+  listen("front", other.get(), true);
+  tap(1);
+  const auto after = dispatcher().touchTally();
+  EXPECT_EQ(after.began - before.began, 2);
+  EXPECT_EQ(after.claimed - before.claimed, 1);
+  EXPECT_EQ(after.moved - before.moved, 2);
+  EXPECT_EQ(after.movedToClaimant - before.movedToClaimant, 1);
+  EXPECT_EQ(after.ended - before.ended, 2);
+  EXPECT_EQ(after.endedToClaimant - before.endedToClaimant, 1);
+}
+
 TEST_F(Events, ReorderingNodesChangesWhoIsAskedFirst) {
   auto a = addNode(*scene_, 0);
   auto b = addNode(*scene_, 0);

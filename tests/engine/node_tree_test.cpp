@@ -77,6 +77,31 @@ TEST_F(NodeTree, ChangingZMovesTheChildAndItComesAfterEqualsAsIfJustAdded) {
   EXPECT_EQ(draw(*parent), (std::vector<std::string>{"c", "parent", "b", "a"}));
 }
 
+// A picture put in place of another is drawn where the other was: under what came after it
+// at the same z, whatever z it was added with; a node of another parent is not moved.
+TEST_F(NodeTree, TakingASiblingsPlaceDrawsWhereTheSiblingWas) {
+  auto parent = make("parent");
+  auto old = make("old");
+  auto above = make("above");
+  auto fresh = make("fresh");
+  parent->addChild(make("under"), 0);
+  parent->addChild(old, 0);
+  parent->addChild(above, 0);
+  parent->addChild(make("top"), 4);
+  parent->addChild(fresh, 7);
+  fresh->takeDrawingPlaceOf(*old);
+  parent->removeChild(old.get());
+  EXPECT_EQ(draw(*parent), (std::vector<std::string>{"parent", "under", "fresh", "above", "top"}));
+  EXPECT_EQ(fresh->localZOrder(), 0);
+
+  auto stranger = make("stranger");
+  auto elsewhere = make("elsewhere");
+  elsewhere->addChild(stranger, 9);
+  stranger->takeDrawingPlaceOf(*above);
+  EXPECT_EQ(stranger->localZOrder(), 9);
+  EXPECT_EQ(draw(*parent), (std::vector<std::string>{"parent", "under", "fresh", "above", "top"}));
+}
+
 TEST_F(NodeTree, TagLookUpFindsTheMatchingChildLowestInDrawingOrder) {
   auto parent = Node::create();
   auto upper = Node::create();

@@ -194,10 +194,10 @@ TEST(TouchTargets, ATapBesideASmallPictureWithinItsReachCounts) {
   harness::Game game(harness::withoutLaunch());
   ASSERT_TRUE(startAtQuestion(game, fiveGames()[4]));
   auto energy = game.layer<KemoEnergyScene>();
-  // Key 7 at (747, 206) is 100 by 60: 40 points below its middle is off every key's picture,
-  // nearer key 7 than the delete key below it.
-  game.tap(747, 206 - 40);
-  EXPECT_EQ(energy->typedValue(), 7);
+  // Key 4 at (825, 271) is 102 by 52, in the pad's top row: 40 points above its middle is off
+  // every key's picture and still inside its reach.
+  game.tap(825, 271 + 40);
+  EXPECT_EQ(energy->typedValue(), 4);
   // The hint, 80 points wide at (882, 654): 44 points to its left still looks.
   const int looks = energyFallNum;
   game.touchBegan(882 - 44, 654);

@@ -514,6 +514,17 @@ TEST_P(AnyKey, EndsTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, AnyKey, testing::Values(27, 'a', 13, 1073742094 /* AC back */));
 
+// In a page there is no way back once the game has ended, so there the hub stays as it was.
+TEST_P(AnyKey, OnAPlatformThatCannotQuitLeavesTheHubAsItWas) {
+  harness::Game game(withoutLaunch());
+  auto hub = visit(game, 1);
+  engine::Director::instance().setQuitAllowed(false);
+  game.key(GetParam());
+  game.advance(1);
+  EXPECT_FALSE(engine::Director::instance().hasEnded());
+  EXPECT_EQ(game.layer<KemoChooseScene>(), hub);
+}
+
 TEST(AnyKeyInTheShop, EndsTheGameToo) {
   harness::Game game(withoutLaunch());
   auto hub = visit(game, 0);

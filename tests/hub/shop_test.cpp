@@ -247,6 +247,103 @@ TEST(Shop, ChoosingAnOwnedSkinRedrawsTheCarriageAndTheCardInUseDoesNothing) {
   EXPECT_TRUE(endsWith(backgroundFile(*hub), "game_choose_bg.png"));
 }
 
+// Where a tagged child of the hub stands in its drawing order (-1 when it is not there).
+int drawnAt(const KemoChooseScene& hub, int tag) {
+  const auto& children = hub.children();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (children[i]->tag() == tag) return static_cast<int>(i);
+  return -1;
+}
+
+// A new skin's carriage is drawn where the old one was: the progress bar, its "60 s" and its
+// little train stay over it, on a journey's visit and on a new journey's START alike.
+TEST(Shop, ANewSkinsCarriageStaysUnderTheProgressBar) {
+  constexpr int kBackground = 600, kProgressBar = 1, kBarTrain = 2;
+  for (const bool newJourney : {false, true}) {
+    SCOPED_TRACE(newJourney ? "a new journey, then START" : "a journey's visit");
+    harness::Game game(withoutLaunch());
+    dm_write("trainBuyed2", 1);
+    std::shared_ptr<KemoChooseScene> hub;
+    if (newJourney) {
+      platform = 0;
+      gFirst = 0;
+      game.start(KemoChooseScene::createScene(true));
+      hub = game.layer<KemoChooseScene>();
+      // The new journey's shop takes card taps once it has been closed and opened again.
+      press(game, *button(hub.get(), kShopClose));
+      press(game, *button(hub.get(), kDressButton));
+    } else {
+      hub = visitWithShopOpen(game, 0);
+    }
+    hub_test::tapBox(game, *hub->shopCards[1]);
+    ASSERT_EQ(dm_readint("trainKind"), 1);
+    press(game, *button(hub.get(), kShopClose));
+    if (newJourney) {
+      game.tap(108.5f, 376.5f);
+      game.frame();
+      ASSERT_FALSE(newPersent1) << "START did not start the journey";
+    }
+    game.advance(0.5);
+    ASSERT_TRUE(endsWith(backgroundFile(*hub), "game_choose_bg2.png"));
+    const int background = drawnAt(*hub, kBackground);
+    ASSERT_GE(background, 0);
+    EXPECT_LT(background, drawnAt(*hub, kProgressBar));
+    EXPECT_LT(background, drawnAt(*hub, kBarTrain));
+    EXPECT_EQ(hub->getChildByTag(kBackground)->localZOrder(), 0);
+  }
+}
+
+// The pixels of a design rectangle, row by row.
+std::vector<uint32_t> pixelsIn(harness::Game& game, const engine::Rect& area) {
+  game.runner().renderFrame();
+  std::vector<uint32_t> pixels;
+  for (float y = area.minY() + 0.5f; y < area.maxY(); y += 1)
+    for (float x = area.minX() + 0.5f; x < area.maxX(); x += 1)
+      pixels.push_back(game.runner().pixelAt({x, y}));
+  return pixels;
+}
+
+// What hiding the node changes in the area.
+size_t changedByHiding(harness::Game& game, engine::Node& node, const engine::Rect& area) {
+  const auto shown = pixelsIn(game, area);
+  node.setVisible(false);
+  const auto hidden = pixelsIn(game, area);
+  node.setVisible(true);
+  size_t changed = 0;
+  for (size_t i = 0; i < shown.size(); ++i) changed += shown[i] != hidden[i];
+  return changed;
+}
+
+// The open shop's panel leaves the map's dress-up button whole (it does not cut it in half),
+// and where it lies nothing of the map behind it shows through between the cards.
+TEST(Shop, ThePanelLeavesTheDressUpButtonWholeAndHidesTheMapBehindTheCards) {
+  harness::Game game(withoutLaunch());
+  auto hub = visitWithShopOpen(game, 0);
+  game.advance(0.5);
+  auto panel = hub->getChildByTag(kPanel);
+  auto dressUp = button(hub.get(), kDressButton);
+  ASSERT_TRUE(panel && dressUp);
+  const engine::Rect box = dressUp->boundingBox();
+  const bool leftWhole = changedByHiding(game, *panel, box) == 0;
+  const bool coveredWhole = changedByHiding(game, *dressUp, box) == 0;
+  EXPECT_TRUE(leftWhole || coveredWhole) << "the panel cuts the dress-up button";
+
+  // The map's pictures under the panel: hiding them all changes nothing between the cards.
+  const engine::Rect cards{0, 110, 1024, 530};
+  const auto withMap = pixelsIn(game, cards);
+  std::vector<engine::NodePtr> hidden;
+  for (const auto& child : hub->children()) {
+    if (child->localZOrder() >= panel->localZOrder() || !child->isVisible()) continue;
+    child->setVisible(false);
+    hidden.push_back(child);
+  }
+  const auto withoutMap = pixelsIn(game, cards);
+  for (const auto& child : hidden) child->setVisible(true);
+  size_t showingThrough = 0;
+  for (size_t i = 0; i < withMap.size(); ++i) showingThrough += withMap[i] != withoutMap[i];
+  EXPECT_EQ(showingThrough, 0u) << "pixels of the map show through the shop";
+}
+
 TEST(Shop, ACardDrawnAsOwnedIsNeverChargedFor) {
   // Any non-zero mark in the store draws the card as owned, without a buy
   // button; tapping it chooses the skin and costs nothing.
@@ -487,3 +584,47 @@ TEST(MoneyDisplay, ReopeningTheMapReusesTheDigitsItHas) {
 }
 
 } // namespace
+
+// The notice shows the real money as a stack beside the full stack the train costs.
+struct ShortCase {
+  const char* name;
+  int skin;
+  int money;
+  int ownCoins; // of the eight the price stands for
+};
+
+class NotEnoughPicture : public testing::TestWithParam<ShortCase> {};
+
+TEST_P(NotEnoughPicture, StacksTheRealCoinsAgainstThePrice) {
+  const ShortCase& c = GetParam();
+  harness::Game game(withoutLaunch());
+  auto hub = visitWithShopOpen(game, c.money);
+  press(game, *button(list(*hub), 650 + c.skin));
+  ASSERT_TRUE(hub->notEnoughShown);
+  auto own = game.child(664);
+  auto price = game.child(665);
+  ASSERT_TRUE(own);
+  ASSERT_TRUE(price);
+  EXPECT_EQ(own->children().size(), static_cast<size_t>(c.ownCoins));
+  ASSERT_EQ(price->children().size(), 8u);
+  // Coins stand on one floor, each a step above the last, the child's on the left.
+  for (size_t i = 0; i < price->children().size(); ++i) {
+    EXPECT_EQ(price->children()[i]->position(), Vec2(574, 330 + 11.0f * static_cast<float>(i)));
+    if (i < own->children().size()) {
+      EXPECT_EQ(own->children()[i]->position(), Vec2(418, 330 + 11.0f * static_cast<float>(i)));
+    }
+  }
+  press(game, *button(hub.get(), kNoticeClose));
+  EXPECT_FALSE(game.child(664));
+  EXPECT_FALSE(game.child(665));
+}
+
+INSTANTIATE_TEST_SUITE_P(Money, NotEnoughPicture,
+                         testing::Values(ShortCase{"nothing", 1, 0, 0},
+                                         ShortCase{"a_few_coins_show_one", 1, 40, 1},
+                                         ShortCase{"275_of_2000", 1, 275, 1},
+                                         ShortCase{"half_of_2000", 1, 1000, 4},
+                                         ShortCase{"half_of_5000", 2, 2500, 4},
+                                         ShortCase{"1999_is_never_the_full_stack", 1, 1999, 7},
+                                         ShortCase{"3000_of_5000", 2, 3000, 5}),
+                         hub_test::ByName());

@@ -9,6 +9,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
+#include "engine/platform_controls.hpp"
 #include "food/food_support.hpp"
 #include "parents_support.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
@@ -133,6 +134,35 @@ TEST(ParentsGate, NumberWordsAndTimesTablesAreBothAsked) {
   }
   EXPECT_TRUE(words);
   EXPECT_TRUE(product);
+}
+
+// The platform's own lines (in a page: keeping the progress, a backup) show with the settings
+// page only: not on the gate, not over the report, not once the corner has closed.
+TEST(ParentsSettings, ThePlatformsControlsShowWithTheSettingsPageOnly) {
+  std::vector<bool> shown;
+  engine::setPlatformControlsHandler([&shown](bool now) { shown.push_back(now); });
+  {
+    harness::Game game;
+    game.advance(12);
+    holdCornerButton(game);
+    ASSERT_TRUE(corner());
+    EXPECT_EQ(shown, std::vector<bool>({false})) << "on the gate";
+    tapButton(game, ParentsCorner::kGateChoiceTag + gateChoice(true));
+    EXPECT_EQ(shown.back(), true);
+    tapButton(game, ParentsCorner::kReportTag);
+    EXPECT_EQ(shown.back(), false);
+    tapButton(game, ParentsCorner::kBackTag);
+    EXPECT_EQ(shown.back(), true);
+    tapButton(game, ParentsCorner::kCloseTag);
+    EXPECT_FALSE(corner());
+    EXPECT_EQ(shown.back(), false);
+    holdCornerButton(game);
+    tapButton(game, ParentsCorner::kGateChoiceTag + gateChoice(true));
+    EXPECT_EQ(shown.back(), true);
+  }
+  // The whole scene went with the corner open: the controls went with it.
+  EXPECT_EQ(shown.back(), false);
+  engine::setPlatformControlsHandler(nullptr);
 }
 
 TEST(ParentsSettings, VolumesApplyAtOnceWithASampleAndSurviveARestart) {

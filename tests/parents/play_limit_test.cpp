@@ -7,11 +7,17 @@
 
 #include <ctime>
 
+#include <algorithm>
+
 #include "energy/energy_support.hpp"
+#include "engine/director.hpp"
+#include "engine/scene.hpp"
 #include "parents_support.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
 #include "scenes/parents/kemo_depot_scene.hpp"
 #include "scenes/parents/play_clock.hpp"
 #include "store/game_state.hpp"
+#include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
 #include "store/settings.hpp"
 
@@ -159,6 +165,106 @@ TEST(PlayLimit, OnlyTheGateLeadsBackFromTheDepot) {
   game->frame();
   game->frame();
   EXPECT_EQ(game->runningClass(), "KemoChooseScene");
+}
+
+// The limit comes while the hub waits: between two stops, or at the end of the route with the
+// journey's result 15 s away. Either way the coins the child earned are saved, and a restart
+// the next day finds them.
+TEST(PlayLimit, CoinsEarnedOnTheJourneyAreNeverLostToTheLimit) {
+  struct Case {
+    const char* name;
+    int platform, gameSucCount, moneySum;
+    std::vector<int> gamesLeft;
+    bool resultFirst;
+  };
+  const Case cases[] = {
+      {"between two stops", 2, 2, 150, {0, 1, 3}, false},
+      {"at the end of the route", 5, 5, 250, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string store;
+    {
+      auto game = launchWith(15, 15 * 60 - 3);
+      dm_write("money", 40);
+      platform = c.platform;
+      gameSucCount = c.gameSucCount;
+      moneySum = c.moneySum;
+      basicNumArr = c.gamesLeft;
+      game->start(KemoChooseScene::createScene(false));
+      game->advance(5);
+      if (c.resultFirst) {
+        // The end of the route is no time between games: the journey's result comes and saves.
+        EXPECT_EQ(game->runningClass(), "KemoChooseScene");
+        game->advance(11);
+        ASSERT_EQ(game->runningClass(), "KemoWonderfulScene");
+        EXPECT_EQ(sceneNum, 20);
+        EXPECT_GE(dm_readint("money"), 40 + c.moneySum);
+        game->key();
+        game->frame();
+        game->frame();
+      }
+      ASSERT_EQ(game->runningClass(), "KemoDepotScene");
+      EXPECT_EQ(moneySum, 0);
+      EXPECT_GE(dm_readint("money"), 40 + c.moneySum);
+      store = savedStore(*game);
+    }
+    const int saved = [&] {
+      auto tomorrow = restartOn(store, kMorning + 24 * 3600);
+      EXPECT_EQ(tomorrow->runningClass(), "KemoChooseScene");
+      return dm_readint("money");
+    }();
+    EXPECT_GE(saved, 40 + c.moneySum);
+    if (!c.resultFirst) {
+      EXPECT_EQ(saved, 40 + c.moneySum) << "no bonus before the route's end";
+    }
+  }
+}
+
+// Two minutes before the limit, the train yawns in the corner over whatever is showing and
+// says it is nearly bedtime, once; then it goes, and the child plays on.
+TEST(PlayLimit, ALittleBeforeTheLimitTheTrainYawnsOnce) {
+  struct Case {
+    const char* name;
+    int limitMinutes;
+    double played;
+    bool inEnergyGame;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"in the hub", 15, 15 * 60 - 125, false, true},
+      {"in a game", 15, 15 * 60 - 125, true, true},
+      {"without a limit", 0, 15 * 60 - 125, false, false},
+      {"long before the limit", 30, 15 * 60 - 125, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto game = launchWith(c.limitMinutes, c.played);
+    if (c.inEnergyGame) {
+      progress::setShouFirst("energyFirst");
+      sceneNum = 5;
+      game->start(KemoEnergyScene::createScene());
+    }
+    auto yawning = [&] {
+      const auto scene = engine::Director::instance().runningScene();
+      return scene && scene->getChildByTag(parents::kBedtimeTag) != nullptr;
+    };
+    auto voices = [&] {
+      const auto played = game->effectsPlayed();
+      return std::count(played.begin(), played.end(), std::string(parents::kBedtimeVoice));
+    };
+    game->advance(4);
+    EXPECT_FALSE(yawning());
+    EXPECT_EQ(voices(), 0);
+    game->advance(2);
+    EXPECT_EQ(yawning(), c.warned);
+    EXPECT_EQ(voices(), c.warned ? 1 : 0);
+    game->advance(6);
+    EXPECT_FALSE(yawning()) << "the yawn leaves with its moment";
+    game->advance(100);
+    EXPECT_EQ(voices(), c.warned ? 1 : 0);
+    EXPECT_EQ(game->runningClass(), c.inEnergyGame ? "KemoEnergyScene" : "KemoChooseScene");
+  }
 }
 
 TEST(PlayLimit, WithoutALimitPlayIsCountedButNeverStopped) {

@@ -258,3 +258,34 @@ TEST(StarChain, PutsEveryStepInItsPlace) {
 }
 
 } // namespace
+
+namespace {
+
+// Two stars do not leave a hole in the row: the third place shows empty where the third star
+// would land, and with three stars the third star fills it. The star row keeps its places.
+TEST(StarRow, AStarNotEarnedLeavesItsPlaceEmptyNotMissing) {
+  const engine::Vec2 thirdPlace{647, 489};
+  for (const bool perfect : {false, true}) {
+    SCOPED_TRACE(perfect ? "three stars" : "two stars");
+    harness::Game game(startingInScene());
+    sceneNum = 1;
+    bagFallNum = perfect ? 0 : 1;
+    game.start(KemoWonderfulScene::createScene());
+    game.advance(4);
+    auto frame = game.child(2); // the star frame
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(game.child(102) != nullptr, perfect);
+    game.runner().renderFrame();
+    const uint32_t shown = game.runner().pixelAt(thirdPlace);
+    frame->setVisible(false);
+    game.runner().renderFrame();
+    const uint32_t withoutFrame = game.runner().pixelAt(thirdPlace);
+    frame->setVisible(true);
+    if (perfect)
+      EXPECT_EQ(shown, withoutFrame) << "the third star covers its place";
+    else
+      EXPECT_NE(shown, withoutFrame) << "nothing marks the third star's place";
+  }
+}
+
+} // namespace

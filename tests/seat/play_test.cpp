@@ -187,6 +187,49 @@ TEST(Pace, APassengerWalksInForHalfASecondAndTheNextComesWhenTheSitDownEnds) {
   EXPECT_TRUE(scene->touchListener()->isEnabled());
 }
 
+// Each passenger's joy at the right seat leaves with its moment: the ended sit-down stays
+// under the seated picture and looks just like it, passenger after passenger, so nothing of
+// the cheering (a "YAY", raised arms) is left showing around the seat.
+TEST(Pace, ARightSeatsJoyLeavesWithItsMoment) {
+  harness::Game game(startingOn(kAnyBase));
+  auto scene = startAsked(game);
+  ASSERT_TRUE(scene);
+  auto canvas = [&game] {
+    game.runner().renderFrame();
+    std::vector<uint32_t> pixels;
+    for (float y = 0.5f; y < 768; y += 1)
+      for (float x = 0.5f; x < 1024; x += 1) pixels.push_back(game.runner().pixelAt({x, y}));
+    return pixels;
+  };
+  auto showOnly = [](const std::vector<engine::NodePtr>& shown,
+                     const std::vector<engine::NodePtr>& hidden) {
+    for (const auto& node : shown) node->setVisible(true);
+    for (const auto& node : hidden) node->setVisible(false);
+  };
+  for (int question = 0; question < 2; ++question) {
+    SCOPED_TRACE(question);
+    answerRight(game);
+    game.advance(1.6);
+    std::vector<engine::NodePtr> endedSitDowns, seated;
+    for (const auto& node : scene->children()) {
+      if (endsWith(pictureOf(node.get()), "_right15.png")) endedSitDowns.push_back(node);
+      if (endsWith(pictureOf(node.get()), "_right1.png")) seated.push_back(node);
+    }
+    ASSERT_EQ(endedSitDowns.size(), static_cast<size_t>(question + 1));
+    ASSERT_EQ(seated.size(), endedSitDowns.size());
+    showOnly(endedSitDowns, seated);
+    const auto sitDownsAlone = canvas();
+    showOnly(seated, endedSitDowns);
+    const auto seatedAlone = canvas();
+    showOnly(seated, {});
+    showOnly(endedSitDowns, {});
+    size_t differing = 0;
+    for (size_t i = 0; i < seatedAlone.size(); ++i) differing += seatedAlone[i] != sitDownsAlone[i];
+    EXPECT_EQ(differing, 0u) << "pixels an ended sit-down shows of its own";
+    game.advance(0.5);
+  }
+}
+
 TEST(Leaving, UnloadsTheGamesSoundsAndStopsTheMusic) {
   harness::Game game(startingOn(kAnyBase));
   auto scene = startAsked(game);

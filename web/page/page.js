@@ -8,10 +8,22 @@
   var progress = document.getElementById("progress");
   var message = document.getElementById("message");
   var notice = document.getElementById("notice");
+  var noticeText = document.getElementById("notice-text");
   var params = new URLSearchParams(window.location.search);
 
-  function showMessage(text) {
+  // A refusal or an end says so in words, with a way on where there is one: the page never
+  // leaves a child before a full loading bar, or asks for a reload an app cannot do.
+  function showMessage(text, again) {
     message.textContent = text;
+    if (again) {
+      var button = document.createElement("button");
+      button.id = "again";
+      button.textContent = again;
+      button.addEventListener("click", function () {
+        location.replace(location.pathname);
+      });
+      message.appendChild(button);
+    }
     message.hidden = false;
     loading.hidden = true;
   }
@@ -25,6 +37,11 @@
     }
   }
 
+  // What the content policy refused is said in the console, where a person looking finds it.
+  document.addEventListener("securitypolicyviolation", function (event) {
+    console.warn("page: refused by the content policy: " + event.violatedDirective + " " + event.blockedURI);
+  });
+
   if (typeof WebAssembly !== "object") {
     showMessage("This browser cannot run the game: it has no WebAssembly. Please try a newer browser.");
     return;
@@ -34,6 +51,53 @@
     return;
   }
 
+  // The address may ask for the game's trace, a simulated child, or (for tests and
+  // demonstrations) another first scene and journey variables; each reaches the game as one
+  // option, never through a shell. A control character would cut an option short on its way
+  // into the game, so an address with one is refused whole.
+  var names = { trace: true, autoplay: true, start: true, set: true, nofullscreen: true };
+  var refusal = null;
+  params.forEach(function (value, name) {
+    // eslint-disable-next-line no-control-regex
+    if (!refusal && names[name] && /[\u0000-\u001f\u007f]/.test(value))
+      refusal = "?" + name + "= holds a control character";
+  });
+  if (refusal) {
+    console.warn("page: the address is refused: " + refusal);
+    showMessage("This address asks the game for something it cannot do: " + refusal + ".", "Play the game");
+    return;
+  }
+  // A try of a scene plays on a scratch store in memory: it never changes the child's coins.
+  var trying = !!params.get("start") || params.getAll("set").length > 0;
+  var args = ["--assets", "/assets", "--data", trying ? "/try" : "/saves"];
+  if (trying) console.log("page: trying a scene on a scratch store; the saved progress is not touched");
+  if (params.get("trace") === "1") args.push("--trace");
+  var autoplay = params.get("autoplay");
+  if (autoplay !== null) args.push(autoplay ? "--autoplay=" + autoplay : "--autoplay");
+  if (params.get("start")) args.push("--start", params.get("start"));
+  params.getAll("set").forEach(function (setting) {
+    args.push("--set", setting);
+  });
+
+  // A finger also makes the browser send made-up mouse events after it whenever its touch
+  // could not be cancelled (a touch that lands during a fling, say): the game would take them
+  // for a second finger going down and up at one point. Only a real mouse reaches the game.
+  // And where the browser will not let a touch be cancelled, the game's own handlers asking
+  // to would only fill the console; the touch itself reaches them as it is.
+  var lastTouch = -Infinity;
+  ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      lastTouch = event.timeStamp;
+      if (!event.cancelable) event.preventDefault = function () {};
+    }, { capture: true, passive: false });
+  });
+  ["mousedown", "mousemove", "mouseup"].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      var fromTouch = event.sourceCapabilities ? event.sourceCapabilities.firesTouchEvents : event.timeStamp - lastTouch < 1000;
+      if (fromTouch) event.stopImmediatePropagation();
+    }, { capture: true });
+  });
+
   // Nothing on the page may scroll, zoom or open a menu.
   var still = function (event) {
     event.preventDefault();
@@ -41,7 +105,10 @@
   document.addEventListener("contextmenu", still);
   document.addEventListener("gesturestart", still);
   document.addEventListener("dblclick", still);
-  document.addEventListener("touchmove", still, { passive: false });
+  document.addEventListener("touchmove", function (event) {
+    // Once a move has begun scrolling nothing, the browser no longer lets it be cancelled.
+    if (event.cancelable) event.preventDefault();
+  }, { passive: false });
   document.addEventListener("selectstart", still);
 
   // Browsers start sound suspended and allow full screen only from a tap.
@@ -60,20 +127,17 @@
   document.addEventListener("mouseup", unlock, true);
   document.addEventListener("keyup", unlock, true);
 
-  // The address may ask for the game's trace, a simulated child, or (for tests and
-  // demonstrations) another first scene and journey variables; each reaches the game as one
-  // option, never through a shell.
-  var args = ["--assets", "/assets", "--data", "/saves"];
-  if (params.get("trace") === "1") args.push("--trace");
-  var autoplay = params.get("autoplay");
-  if (autoplay !== null) args.push(autoplay ? "--autoplay=" + autoplay : "--autoplay");
-  if (params.get("start")) args.push("--start", params.get("start"));
-  params.getAll("set").forEach(function (setting) {
-    args.push("--set", setting);
-  });
-
   var started = performance.now();
-  window.trainGame = { firstFrameMs: null, started: started, allArt: false };
+  window.trainGame = { firstFrameMs: null, started: started, allArt: false, persisted: null, worker: "waiting" };
+  var lastError = null;
+
+  function showNotice(text) {
+    noticeText.textContent = text;
+    notice.hidden = false;
+  }
+  document.getElementById("notice-close").addEventListener("click", function () {
+    notice.hidden = true;
+  });
 
   window.Module = {
     canvas: canvas,
@@ -82,6 +146,7 @@
       console.log(text);
     },
     printErr: function (text) {
+      if (/^train-game: /.test(text)) lastError = text.replace(/^train-game: /, "");
       console.warn(text);
     },
     // The art package reports "Downloading data... (done/total)".
@@ -99,19 +164,32 @@
           window.trainGame.firstFrameMs = window.trainGame.firstFrameAt - started;
           loading.hidden = true;
           console.log("page: first frame after " + Math.round(window.trainGame.firstFrameMs) + " ms");
+          keepOffline();
         });
       });
     },
     gameEnded: function () {
       gameRunning = false;
-      showMessage("Bye bye! Reload the page to play again.");
+      showMessage("The game has ended.", "Play again");
+    },
+    // The game refused its options (a try of a scene the address asked for): the reason, on
+    // the page rather than only in the console.
+    gameExited: function (status) {
+      gameRunning = false;
+      if (status !== 0) showMessage("The game could not start: " + (lastError || "status " + status) + ".", "Play the game");
     },
     onSavesRefused: function () {
-      notice.textContent = "This browser does not keep progress here: coins and trains will be gone after closing.";
-      notice.hidden = false;
+      showNotice("This browser does not keep progress here: coins and trains will be gone after closing.");
     },
+    onSavesFailed: function () {
+      showNotice("The progress could not be saved just now. It is kept while the game is open and saved again soon.");
+    },
+    onSavesKeptAgain: function () {
+      notice.hidden = true;
+    },
+    askToPersist: askToPersist,
     onAbort: function (what) {
-      showMessage("The game stopped: " + what);
+      showMessage("The game stopped: " + what, "Play again");
     },
   };
 
@@ -122,30 +200,226 @@
     history.pushState({ trainGame: true }, "");
   });
 
+  // Progress the browser keeps for good: asked once there is progress to keep (or at once
+  // for an installed app). A browser may still say no; the parents' corner says which.
+  function askToPersist() {
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted().then(function (already) {
+      return already || navigator.storage.persist();
+    }).then(function (granted) {
+      window.trainGame.persisted = !!granted;
+      console.log("page: the browser " + (granted ? "keeps the progress for sure" : "may clear the progress"));
+    }).catch(function () {});
+  }
+  if (window.matchMedia && window.matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches) askToPersist();
+
+  // --- the parents' corner: whether this device keeps the progress, and a backup ---------
+  var parents = document.getElementById("parents");
+  var keepLine = document.getElementById("keep-line");
+  var backupSaid = document.getElementById("backup-said");
+  var BACKUP_KIND = "train-journey-progress";
+  var STORE_NAME = /^dataset[\w.-]*\.dat$/;
+
+  function keepingLine() {
+    if (window.Module.savesRefused) return Promise.resolve("This browser keeps no progress here: it is gone after closing.");
+    var sure = navigator.storage && navigator.storage.persisted ? navigator.storage.persisted() : Promise.resolve(false);
+    return sure.then(function (persisted) {
+      window.trainGame.persisted = persisted;
+      return persisted
+        ? "This device keeps the progress for sure."
+        : "This browser may clear the progress when space runs short. Add the game to the home screen to keep it.";
+    }, function () {
+      return "This browser may clear the progress. Add the game to the home screen to keep it.";
+    });
+  }
+  window.Module.parentsControls = function (shown) {
+    parents.hidden = !shown;
+    if (!shown) return;
+    backupSaid.textContent = "";
+    keepingLine().then(function (line) {
+      keepLine.textContent = line;
+    });
+  };
+
+  function base64(bytes) {
+    var text = "";
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  // The backup: every store of the progress folder as it is, in one file a parent can keep.
+  window.trainGame.backup = function () {
+    var files = {};
+    FS.readdir("/saves").forEach(function (name) {
+      if (STORE_NAME.test(name)) files[name] = base64(FS.readFile("/saves/" + name));
+    });
+    return JSON.stringify({ kind: BACKUP_KIND, version: 1, made: new Date().toISOString(), files: files });
+  };
+  // Puts a backup's stores in place of the progress and starts the game again on them.
+  // Returns the reason for refusing a file that is not the game's, or null.
+  window.trainGame.restore = function (text) {
+    var backup = null;
+    try {
+      backup = JSON.parse(text);
+    } catch (e) {
+      backup = null;
+    }
+    var notOurs = "This file is not a backup of the game's progress.";
+    if (!backup || backup.kind !== BACKUP_KIND || backup.version !== 1 || !backup.files || typeof backup.files !== "object") return notOurs;
+    var stores = {};
+    var names = Object.keys(backup.files);
+    if (names.length === 0 || names.indexOf("dataset.dat") < 0) return notOurs;
+    for (var i = 0; i < names.length; i++) {
+      if (!STORE_NAME.test(names[i]) || typeof backup.files[names[i]] !== "string") return notOurs;
+      var bytes;
+      try {
+        bytes = Uint8Array.from(atob(backup.files[names[i]]), function (c) {
+          return c.charCodeAt(0);
+        });
+      } catch (e) {
+        return notOurs;
+      }
+      if (new TextDecoder().decode(bytes.subarray(0, 16)) !== "SQLite format 3\u0000") return notOurs;
+      stores[names[i]] = bytes;
+    }
+    if (window.Module.savesRefused) return "This browser keeps no progress here, so a backup cannot be loaded.";
+    FS.readdir("/saves").forEach(function (name) {
+      if (STORE_NAME.test(name) && !stores[name]) FS.unlink("/saves/" + name);
+    });
+    names.forEach(function (name) {
+      FS.writeFile("/saves/" + name, stores[name]);
+    });
+    console.log("page: a backup of " + names.length + " store(s) was loaded; the game starts again on it");
+    window.Module.keepSaves();
+    var restart = function () {
+      if (window.Module.savesPending()) return setTimeout(restart, 50);
+      location.replace(location.pathname);
+    };
+    restart();
+    return null;
+  };
+  document.getElementById("backup-save").addEventListener("click", function () {
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([window.trainGame.backup()], { type: "application/json" }));
+    link.download = "train-journey-progress-" + new Date().toISOString().slice(0, 10) + ".json";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () {
+      URL.revokeObjectURL(link.href);
+    }, 10000);
+    backupSaid.textContent = "Backup saved.";
+  });
+  var backupFile = document.getElementById("backup-file");
+  document.getElementById("backup-load").addEventListener("click", function () {
+    backupFile.value = "";
+    backupFile.click();
+  });
+  backupFile.addEventListener("change", function () {
+    var file = backupFile.files && backupFile.files[0];
+    if (!file) return;
+    file.text().then(function (text) {
+      var refused = window.trainGame.restore(text);
+      backupSaid.textContent = refused || "Loading the backup...";
+    });
+  });
+
   // Until the rest of the art has arrived, fingers reach the page but not the game, so no
-  // stop can open without its pictures; the hub moves on meanwhile.
+  // stop can open without its pictures; the hub moves on meanwhile. A tap made meanwhile is
+  // answered at once with a small loading sign where it landed, and reaches the game as soon
+  // as the art is there.
   var restArrived = false;
+  var heldTap = [];
+  var waiting = document.getElementById("waiting");
   var holdFingers = function (event) {
     if (restArrived || event.target !== canvas) return;
     event.stopPropagation();
-    event.preventDefault();
+    if (event.cancelable) event.preventDefault();
+    if (event.type === "touchstart" || event.type === "mousedown") {
+      heldTap = [];
+      var point = event.changedTouches ? event.changedTouches[0] : event;
+      waiting.style.left = point.clientX + "px";
+      waiting.style.top = point.clientY + "px";
+      waiting.hidden = false;
+    }
+    if (event.type !== "mousemove" || heldTap.length > 0) heldTap.push(event);
   };
   ["touchstart", "touchmove", "touchend", "touchcancel", "mousedown", "mouseup", "mousemove"].forEach(function (type) {
     window.addEventListener(type, holdFingers, { capture: true, passive: false });
   });
+  function artArrived() {
+    restArrived = true;
+    window.trainGame.allArt = true;
+    window.trainGame.allArtAt = performance.now();
+    waiting.hidden = true;
+    console.log("page: all the art has arrived");
+    var tap = heldTap;
+    heldTap = [];
+    var ended = tap.some(function (event) {
+      return event.type === "touchend" || event.type === "mouseup";
+    });
+    if (ended) {
+      console.log("page: a tap made while the art arrived reaches the game now");
+      tap.forEach(function (event) {
+        canvas.dispatchEvent(event);
+      });
+    }
+    keepOffline();
+  }
 
-  if (navigator.serviceWorker && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch(function (error) {
+  // The offline copy waits until the first screen is whole: the service worker would
+  // otherwise fetch the same files beside the page. It then takes them from the browser's
+  // cache, checked against the build's own list, instead of fetching them again.
+  // A new build put up meanwhile takes over at the title, between journeys, and never in a
+  // game: the page starts again on it there. Elsewhere it waits for the page to close.
+  var BETWEEN_JOURNEYS = "KemoStartScene";
+  window.Module.sceneShown = function (name) {
+    window.trainGame.scene = name;
+    offerTakeOver();
+  };
+  function offerTakeOver() {
+    if (window.trainGame.scene !== BETWEEN_JOURNEYS || !navigator.serviceWorker) return;
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting || window.trainGame.scene !== BETWEEN_JOURNEYS) return;
+      console.log("page: a new build takes over between journeys");
+      navigator.serviceWorker.addEventListener("controllerchange", function () {
+        location.replace(location.pathname + location.search);
+      });
+      registration.waiting.postMessage("take over");
+    });
+  }
+  if (navigator.serviceWorker) {
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (!registration) return;
+      registration.addEventListener("updatefound", function () {
+        var next = registration.installing;
+        if (next) next.addEventListener("statechange", offerTakeOver);
+      });
+    });
+  }
+
+  var workerAsked = false;
+  function keepOffline() {
+    if (workerAsked || !restArrived || window.trainGame.firstFrameMs === null) return;
+    workerAsked = true;
+    if (!navigator.serviceWorker || location.protocol === "file:") return;
+    window.trainGame.worker = "registering";
+    navigator.serviceWorker.register("sw.js").then(function () {
+      window.trainGame.worker = "registered";
+    }, function (error) {
+      window.trainGame.worker = "refused";
       console.warn("page: no offline copy (" + error + ")");
     });
   }
 
+  // Scripts fetched side by side and run in the order given: the art's package must be
+  // known to the game before it starts.
   function load(src, then) {
     var script = document.createElement("script");
     script.src = src;
-    script.onload = then;
+    script.async = false;
+    if (then) script.onload = then;
     script.onerror = function () {
-      showMessage("Part of the game could not be loaded (" + src + "). Please reload the page.");
+      showMessage("Part of the game could not be loaded (" + src + "). Please check the connection.", "Try again");
     };
     document.body.appendChild(script);
   }
@@ -155,27 +429,30 @@
   var restAsked = false;
   window.Module.monitorRunDependencies = function (left) {
     if (left !== 0 || !restAsked || restArrived || !window.Module.calledRun) return;
-    restArrived = true;
-    window.trainGame.allArt = true;
-    console.log("page: all the art has arrived");
+    artArrived();
   };
-  if (autoplay !== null || params.get("start")) {
+  if (autoplay !== null || trying) {
     restArrived = true;
     window.trainGame.allArt = true;
-    load("art-first.js", function () {
-      load("art-rest.js", function () {
-        load("train-game.js");
-      });
-    });
+    window.trainGame.allArtAt = performance.now();
+    load("art-first.js");
+    load("art-rest.js");
+    load("train-game.js");
   } else {
     var firstFrame = window.Module.gameStarted;
     window.Module.gameStarted = function () {
       firstFrame();
       restAsked = true;
-      load("art-rest.js");
+      // Asked for once the first frame is on the screen, so it never competes with it.
+      requestAnimationFrame(function () {
+        requestAnimationFrame(function () {
+          requestAnimationFrame(function () {
+            load("art-rest.js");
+          });
+        });
+      });
     };
-    load("art-first.js", function () {
-      load("train-game.js");
-    });
+    load("art-first.js");
+    load("train-game.js");
   }
 })();

@@ -1,12 +1,46 @@
 // Keeps every file of this build of the game, so after one visit it plays with no network.
-// Each build has its own cache, named by a hash of its files; a new build's worker waits
-// until no page of the old one is open, then takes over and deletes the old cache, so a
-// page never mixes files of two builds.
+// Each build has its own cache, named by a hash of its files, and takes a file into it only
+// when the file's bytes are the ones this build lists: a new build put up while the worker
+// installs can never leave a page running new code on old art. The files come from the
+// browser's own cache where the page has just fetched them, so nothing is downloaded twice.
+// A new build's worker waits until no page of the old one is open, or until the page says the
+// child is between journeys, then takes over and deletes the old cache.
 const CACHE = "train-game-@VERSION@";
-const FILES = @FILES@;
+const FILES = @FILES@; // address -> SHA-256 of its bytes
+
+async function sha256(buffer) {
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", buffer));
+  return Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join("");
+}
+
+// This build's file: the page's copy if it is this build's, else the server's if that is.
+async function thisBuilds(address, hash) {
+  for (const cache of ["force-cache", "no-cache"]) {
+    const response = await fetch(address, { cache });
+    if (response.ok && (await sha256(await response.clone().arrayBuffer())) === hash) return response;
+  }
+  throw new Error(`${address} is not the file of this build`);
+}
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+  event.waitUntil(
+    (async () => {
+      const cache = await caches.open(CACHE);
+      try {
+        await Promise.all(
+          Object.entries(FILES).map(async ([address, hash]) => cache.put(address, await thisBuilds(address, hash))),
+        );
+      } catch (error) {
+        // Half a build is no offline copy: the next visit tries again with the build it meets.
+        await caches.delete(CACHE);
+        throw error;
+      }
+    })(),
+  );
+});
+
+self.addEventListener("message", (event) => {
+  if (event.data === "take over") self.skipWaiting();
 });
 
 self.addEventListener("activate", (event) => {
@@ -20,13 +54,14 @@ self.addEventListener("activate", (event) => {
   );
 });
 
-// The page's own files come from the cache; the address's options (?trace=1) do not matter.
+// The page's own files come from the cache; the address's options (?trace=1) do not matter,
+// and the page is the same at ./ and ./index.html.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  const address = new URL(request.url);
+  if (request.method !== "GET" || address.origin !== self.location.origin) return;
+  const kept = address.pathname.endsWith("/index.html") ? new URL("./", address) : request;
   event.respondWith(
-    caches.open(CACHE).then((cache) =>
-      cache.match(request, { ignoreSearch: true }).then((kept) => kept || fetch(request)),
-    ),
+    caches.open(CACHE).then((cache) => cache.match(kept, { ignoreSearch: true }).then((found) => found || fetch(request))),
   );
 });

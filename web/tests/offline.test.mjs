@@ -2,6 +2,7 @@
 // build replaces the cached one whole once no page of the old one is open.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -9,6 +10,42 @@ import * as browser from "./browser.mjs";
 import { serve } from "../serve.mjs";
 
 const ROUTE_MAP = ["trainGame/game_choose/game_choose_bg1.png", "trainGame/dress_up_trains/du_background.png"];
+
+// The build's own list of its files and their hashes, as its service worker has it.
+function buildFiles(folder) {
+  return JSON.parse(/const FILES = (\{.*\});/.exec(readFileSync(join(folder, "sw.js"), "utf8"))[1]);
+}
+
+// Turns the build in `folder` into the next one: a changed style sheet, listed with its new
+// hash in a worker of a new cache name, as the build itself would write them.
+function makeNextBuild(folder, cacheName) {
+  const css = readFileSync(join(folder, "page.css"), "utf8") + "\n/* the next build */\n";
+  const hash = createHash("sha256").update(css).digest("hex");
+  const files = { ...buildFiles(folder), "./page.css": hash };
+  const sw = readFileSync(join(folder, "sw.js"), "utf8")
+    .replace(/train-game-[0-9a-f]+/, cacheName)
+    .replace(/const FILES = \{.*\};/, `const FILES = ${JSON.stringify(files)};`);
+  writeFileSync(join(folder, "page.css"), css);
+  writeFileSync(join(folder, "sw.js"), sw);
+  return files;
+}
+
+// Every file in the page's one cache with the SHA-256 of the bytes kept for it.
+async function cachedHashes(page) {
+  return page.evaluate(async () => {
+    const names = await caches.keys();
+    const hashes = {};
+    for (const name of names) {
+      const cache = await caches.open(name);
+      for (const request of await cache.keys()) {
+        const bytes = await (await cache.match(request)).arrayBuffer();
+        const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+        hashes[`${name} .${new URL(request.url).pathname}`] = Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
+      }
+    }
+    return hashes;
+  });
+}
 
 async function stop(server) {
   server.closeAllConnections();
@@ -44,7 +81,7 @@ describe("offline", () => {
     const port = first.server.address().port;
     let page = await browser.openGame(chromium, first.url);
     const kept = await cached(page);
-    const expected = JSON.parse(/const FILES = (\[.*\]);/.exec(readFileSync(join(browser.webDir, "sw.js"), "utf8"))[1]);
+    const expected = Object.keys(buildFiles(browser.webDir));
     assert.equal(kept.files, expected.length, JSON.stringify(kept));
     await stop(first.server);
 
@@ -60,9 +97,7 @@ describe("offline", () => {
 
     // A new build on the same address: a changed page and so a new service worker.
     cpSync(browser.webDir, copy, { recursive: true });
-    writeFileSync(join(copy, "page.css"), readFileSync(join(copy, "page.css"), "utf8") + "\n/* the next build */\n");
-    const sw = readFileSync(join(copy, "sw.js"), "utf8").replace(/train-game-[0-9a-f]+/, "train-game-nextbuild0000000");
-    writeFileSync(join(copy, "sw.js"), sw);
+    makeNextBuild(copy, "train-game-nextbuild0000000");
     const next = await serve(copy, port);
     try {
       page = await chromium.newPage();
@@ -86,6 +121,100 @@ describe("offline", () => {
       await page.close();
     } finally {
       await stop(next.server);
+    }
+  });
+
+  test("on a first visit the worker waits for the first screen and downloads nothing again", async () => {
+    const asked = [];
+    const { server, url } = await serve(browser.webDir, 0, (line, entry) => asked.push(entry));
+    const fresh = browser.newProfile();
+    const other = await browser.launch(fresh);
+    try {
+      const page = await other.newPage();
+      await page.goto(url);
+      await browser.waitForFirstFrame(page);
+      // The first frame came with no worker anywhere near: nothing competed with it.
+      const atFirstFrame = await page.evaluate(async () => ({
+        registration: !!(await navigator.serviceWorker.getRegistration()),
+        asked: window.trainGame.worker,
+      }));
+      assert.deepEqual(atFirstFrame, { registration: false, asked: "waiting" });
+      const kept = await cached(page);
+      assert.equal(kept.files, Object.keys(buildFiles(browser.webDir)).length, JSON.stringify(kept));
+      // Each file went over the wire once: the worker took the page's copies. (The page asks
+      // for its icon more than once; the browser asks again for it with its validator.)
+      const paths = asked.filter((entry) => entry.status === 200).map((entry) => entry.path);
+      const twice = paths.filter((path, i) => paths.indexOf(path) !== i);
+      assert.deepEqual(twice, [], paths.join(" "));
+      assert.ok(paths.indexOf("/sw.js") > paths.indexOf("/art-rest.data"), `the worker came after all the art: ${paths.join(" ")}`);
+    } finally {
+      await other.close();
+      browser.removeProfile(fresh);
+      await stop(server);
+    }
+  });
+
+  test("a new build put up during a first visit leaves the worker's cache holding one build", async () => {
+    const during = mkdtempSync(join(tmpdir(), "train-game-web-"));
+    cpSync(browser.webDir, during, { recursive: true });
+    let nextFiles = null;
+    // The moment the page has fetched its last art, the next build goes up on the server.
+    const { server, url } = await serve(during, 0, (line, entry) => {
+      if (entry.path === "/art-rest.data" && !nextFiles) nextFiles = makeNextBuild(during, "train-game-putupduring0000");
+    });
+    const fresh = browser.newProfile();
+    const other = await browser.launch(fresh);
+    try {
+      const page = await other.newPage();
+      await page.goto(url);
+      await browser.waitForFirstFrame(page);
+      await cached(page);
+      assert.ok(nextFiles, "the next build went up");
+      const hashes = await cachedHashes(page);
+      const expected = Object.fromEntries(Object.entries(nextFiles).map(([address, hash]) => [`train-game-putupduring0000 ${address}`, hash]));
+      assert.deepEqual(hashes, expected);
+    } finally {
+      await other.close();
+      browser.removeProfile(fresh);
+      await stop(server);
+      rmSync(during, { recursive: true, force: true });
+    }
+  });
+
+  test("a new build waits while a game is played and takes over at the title, between journeys", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "train-game-web-"));
+    cpSync(browser.webDir, folder, { recursive: true });
+    const { server, url } = await serve(folder, 0);
+    const fresh = browser.newProfile();
+    const other = await browser.launch(fresh);
+    try {
+      const page = await browser.openGame(other, url, { query: "trace=1&start=puzzle" });
+      await cached(page);
+      makeNextBuild(folder, "train-game-betweenjourneys0");
+      await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        while (!registration.waiting) await new Promise((done) => setTimeout(done, 100));
+      });
+      // In the game the new build only waits.
+      await browser.frames(page, 60);
+      assert.equal(await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting), true);
+      assert.ok(!page.lines.some((line) => /takes over/.test(line)), page.lines.join("\n"));
+
+      // At the title the page starts again on the new build.
+      const restarted = page.waitForNavigation({ timeout: 60000 });
+      await page.goto(`${url}?trace=1&start=title`);
+      await restarted;
+      await browser.waitForFirstFrame(page);
+      await page.waitForFunction(async () => (await caches.keys()).join() === "train-game-betweenjourneys0", { timeout: 30000, polling: 200 });
+      await browser.waitForLine(page, /page: a new build takes over between journeys/);
+      const css = await page.evaluate(() => fetch("page.css").then((response) => response.text()));
+      assert.match(css, /the next build/);
+    } finally {
+      await other.close();
+      browser.removeProfile(fresh);
+      await stop(server);
+      rmSync(folder, { recursive: true, force: true });
     }
   });
 });

@@ -7,6 +7,27 @@ import * as browser from "./browser.mjs";
 // The route map's picture and its frame, as the hub lays them over the whole screen.
 const ROUTE_MAP = ["trainGame/game_choose/game_choose_bg1.png", "trainGame/dress_up_trains/du_background.png"];
 
+// Opens the game with the rest of the art held back at the server's door until released.
+async function openWithArtHeld(chromium, url) {
+  let release;
+  const held = new Promise((done) => (release = done));
+  const page = await browser.openGame(chromium, url, {
+    allArt: false,
+    before: async (p) => {
+      // From the server, not from an offline copy an earlier test left in this profile.
+      const client = await p.createCDPSession();
+      await client.send("Network.enable");
+      await client.send("Network.setBypassServiceWorker", { bypass: true });
+      await p.setRequestInterception(true);
+      p.on("request", (request) => {
+        if (request.url().endsWith("/art-rest.data")) held.then(() => request.continue());
+        else request.continue();
+      });
+    },
+  });
+  return { page, release };
+}
+
 describe("the page", () => {
   let server, url, profile, chromium;
   before(async () => ({ server, url, profile, chromium } = await browser.startSession()));
@@ -38,5 +59,70 @@ describe("the page", () => {
     await browser.frames(quiet, 10);
     assert.ok(!quiet.lines.some((line) => /scene KemoChooseScene/.test(line)), quiet.lines.join("\n"));
     await quiet.close();
+  });
+
+  test("shows every picture of the first screen from the first package, within the content policy", async () => {
+    // The rest of the art is held back until the first screen has been looked at.
+    const { page, release } = await openWithArtHeld(chromium, url);
+    const lines = () => page.lines.filter((line) => /not found|content policy|pageerror/i.test(line));
+    // The first screen before the rest of the art: the lock in its corner included.
+    await browser.frames(page, 30);
+    assert.equal(await page.evaluate(() => window.trainGame.allArt), false);
+    assert.deepEqual(lines(), []);
+    release();
+    await page.waitForFunction(() => window.trainGame.allArt, { timeout: 60000 });
+    await browser.frames(page, 30);
+    assert.deepEqual(lines(), []);
+    await page.close();
+  });
+
+  test("a tap made while the art arrives shows it was seen, and starts its game once the art is there", async () => {
+    const { page, release } = await openWithArtHeld(chromium, url);
+    await new browser.Fingers(page).tap(295, 768 - 449); // the mountain
+    const waiting = await page.$eval("#waiting", (ring) => ({ hidden: ring.hidden, left: parseFloat(ring.style.left) }));
+    const mountain = await browser.pagePoint(page, 295, 768 - 449);
+    assert.equal(waiting.hidden, false, "the loading ring shows");
+    assert.ok(Math.abs(waiting.left - mountain.x) < 2, `where the finger landed: ${waiting.left} ${mountain.x}`);
+    await browser.frames(page, 10);
+    assert.ok(!page.lines.some((line) => /scene Kemo(?!Choose)\w+Scene$/.test(line)), "no game before its art");
+    release();
+    await browser.waitForLine(page, /scene Kemo(?!Choose)\w+Scene$/);
+    assert.equal(await page.$eval("#waiting", (ring) => ring.hidden), true);
+    await page.close();
+  });
+
+  // An option with a control character would reach the game cut short; one the game refuses
+  // would stop it before its first frame. Either way the page says why.
+  for (const [query, says] of [
+    ["start=hub%00results", /\?start= holds a control character/],
+    ["autoplay=perfect%00,mistakes=99", /\?autoplay= holds a control character/],
+    ["set=moneySum=5%0A", /\?set= holds a control character/],
+    ["start=nowhere", /there is no scene "nowhere"/],
+    ["start=results&set=moneySum=9999", /moneySum takes 0 to 600/],
+    ["set=justaname", /--set wants NAME=VALUE/],
+  ]) {
+    test(`?${query} is refused with its reason on the page`, async () => {
+      const page = await chromium.newPage();
+      await page.goto(`${url}?${query}`);
+      await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 30000 });
+      const shown = await page.evaluate(() => ({
+        message: document.getElementById("message").textContent,
+        loading: !document.getElementById("loading").hidden,
+      }));
+      assert.match(shown.message, says);
+      assert.equal(shown.loading, false, "the loading bar is gone");
+      await page.close();
+    });
+  }
+
+  test("a try of a scene plays on a scratch store: the child's coins are untouched", async () => {
+    const page = await browser.openGame(chromium, url, { query: "trace=1&start=results&set=sceneNum=20&set=moneySum=250" });
+    await page.waitForFunction(() => Module._train_game_money() > 0, { timeout: 30000 });
+    await page.waitForFunction(() => !Module.savesPending());
+    await page.goto(`${url}?trace=1`);
+    await browser.waitForFirstFrame(page);
+    assert.equal(await page.evaluate(() => Module._train_game_money()), 0);
+    assert.deepEqual(await page.evaluate(() => FS.readdir("/saves").filter((name) => /\.dat$/.test(name))), ["dataset.dat"]);
+    await page.close();
   });
 });

@@ -127,4 +127,20 @@ describe("fingers", () => {
     });
     await page.close();
   });
+
+  // On the hub a page's back step ends nothing: an installed app has no reload button, so a
+  // child would be stuck. The hub goes on and a tap still starts a game.
+  test("on the hub, Escape, Backspace and the browser's back end nothing", async () => {
+    const page = await browser.openGame(chromium, url);
+    const hub = await browser.waitForLine(page, THE_HUB);
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("Backspace");
+    await page.evaluate(() => history.back());
+    await browser.frames(page, 30);
+    assert.ok(!page.lines.some((line) => /the game has ended/.test(line)), page.lines.join("\n"));
+    assert.equal(await page.$eval("#message", (message) => message.hidden), true);
+    await new browser.Fingers(page).tap(MOUNTAIN.x, MOUNTAIN.y);
+    await browser.waitForLine(page, A_GAME, { from: hub });
+    await page.close();
+  });
 });

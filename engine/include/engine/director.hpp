@@ -48,6 +48,10 @@ public:
   // Ends the main loop after the current frame.
   void end() { ended_ = true; }
   bool hasEnded() const { return ended_; }
+  // Whether the platform lets the game end at all: an app in a browser page has no way back
+  // once ended, so there the top screen's back step does nothing instead.
+  void setQuitAllowed(bool allowed) { quitAllowed_ = allowed; }
+  bool quitAllowed() const { return quitAllowed_; }
   void setDisplayStats(bool show) { displayStats_ = show; }
   bool isDisplayStats() const { return displayStats_; }
 
@@ -95,6 +99,7 @@ private:
   double interval_ = 1.0 / 60;
   bool animating_ = true;
   bool ended_ = false;
+  bool quitAllowed_ = true;
   bool displayStats_ = false;
   uint64_t frame_ = 0;
   float transitionSeconds_ = kSceneTransitionSeconds;

@@ -87,6 +87,15 @@ public:
   // Where the last touch began, in design points, whoever took it (for the page's tests).
   Vec2 lastTouchBegan() const { return lastTouchBegan_; }
 
+  // Every touch so far and how much of it a listener took: a drag the game lost shows here
+  // as a begin nobody claimed, or moves that reached no claimant. Counted, never reset.
+  struct TouchTally {
+    int began = 0, claimed = 0;
+    int moved = 0, movedToClaimant = 0;
+    int ended = 0, endedToClaimant = 0;
+  };
+  const TouchTally& touchTally() const { return tally_; }
+
 private:
   struct Registration;
   struct Claim {
@@ -102,6 +111,7 @@ private:
 
   std::vector<std::shared_ptr<Registration>> registrations_;
   std::vector<Claim> claims_;
+  TouchTally tally_;
   Vec2 lastTouchBegan_;
 };
 

@@ -64,6 +64,9 @@ public:
 
   int localZOrder() const { return localZOrder_; }
   void setLocalZOrder(int z); // re-sorts the parent's children
+  // Takes a sibling's place in the drawing order: its z, and drawn before whatever came after
+  // it. For a picture put in place of another, so it stays under what was over the old one.
+  void takeDrawingPlaceOf(const Node& sibling);
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
 

@@ -42,9 +42,12 @@ public:
     int x = 0, y = 0, width = 0, height = 0; // pixels of the picture, from its top left
     bool opaque = false;
   };
+  // The tiles that show, row by row: see-through runs are left out of the list, so the list
+  // alone cannot tell a picture with clear parts from a whole opaque one; `opaque` does.
   struct Spans {
     std::vector<Span> spans;
     bool worthwhile = false; // some tile is see-through or opaque, so drawing by spans saves work
+    bool opaque = false;     // every pixel is opaque: the picture hides what lies under it
   };
   static Spans spansOf(const SDL_Surface* surface);
   const Spans& spans() const { return spans_; }
