@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/director.hpp"
+#include "engine/picture_decoder.hpp"
 #include "harness/harness.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
@@ -27,6 +28,16 @@ size_t heapInUse() {
 #else
   return mallinfo2().uordblks;
 #endif
+}
+
+// What the game holds beyond the decoded pictures kept for scenes to come. Those are bounded by
+// the decoder's budget, and how many are in at a given moment depends on how far its workers got
+// while the journey played, so they say nothing about what the journeys leave behind.
+double megabytesBeyondKeptPictures() {
+  auto& decoder = engine::PictureDecoder::instance();
+  decoder.waitUntilIdle();
+  return (static_cast<double>(heapInUse()) - static_cast<double>(decoder.bytesHeld())) /
+         (1024.0 * 1024.0);
 }
 
 constexpr int kShopClose = 622;   // the shop's close button, over the hub
@@ -73,17 +84,16 @@ TEST(Journeys, AHundredJourneysInOneRunHoldNoMoreMemoryThanTheFirst) {
   // Ten frames a second instead of sixty: the same journeys, in a sixth of the test's time.
   engine::Director::instance().setAnimationInterval(0.1);
   ASSERT_NO_FATAL_FAILURE(playAJourney(game));
-  const size_t afterFirst = heapInUse();
+  const double afterFirst = megabytesBeyondKeptPictures();
   for (int journey = 2; journey <= 100; ++journey) {
     SCOPED_TRACE("journey " + std::to_string(journey));
     ASSERT_NO_FATAL_FAILURE(playAJourney(game));
   }
-  const size_t afterAll = heapInUse();
-  const double grownMegabytes =
-      (static_cast<double>(afterAll) - static_cast<double>(afterFirst)) / (1024.0 * 1024.0);
-  std::printf("heap in use after the first journey %.2f MB, after 100 %.2f MB: grown %.3f MB\n",
-              static_cast<double>(afterFirst) / (1024.0 * 1024.0),
-              static_cast<double>(afterAll) / (1024.0 * 1024.0), grownMegabytes);
+  const double afterAll = megabytesBeyondKeptPictures();
+  const double grownMegabytes = afterAll - afterFirst;
+  std::printf("heap in use beside the kept pictures after the first journey %.2f MB, after 100 "
+              "%.2f MB: grown %.3f MB\n",
+              afterFirst, afterAll, grownMegabytes);
   EXPECT_LT(grownMegabytes, 2.0);
   // The sound requests kept for tests stay a short recent history.
   EXPECT_LT(game.audio().size(), 2 * engine::AudioEngine::kHistoryKept);
