@@ -61,6 +61,35 @@ void installTrace(std::ostream& out) {
   });
 }
 
+// The report and the checker read and exit: any option about playing would be silently
+// ignored, so a parent or a script that gave one is told instead.
+bool refuseOptionsTheModeIgnores(const ProgramOptions& options, std::ostream& errors) {
+  const bool reporting = options.report || !options.reportCsv.empty();
+  const bool checking = !options.checkAssetsDir.empty();
+  if (options.help || (!reporting && !checking)) return true;
+  std::vector<const char*> ignored;
+  if (!options.assetRoot.empty()) ignored.push_back("--assets");
+  if (options.headlessSeconds) ignored.push_back("--headless");
+  if (!options.screenshot.empty()) ignored.push_back("--screenshot");
+  if (options.trace) ignored.push_back("--trace");
+  if (!options.startScene.empty()) ignored.push_back("--start");
+  if (!options.settings.empty()) ignored.push_back("--set");
+  if (options.autoplay) ignored.push_back("--autoplay");
+  if (checking) {
+    if (!options.dataDir.empty()) ignored.push_back("--data");
+    if (options.report) ignored.push_back("--report");
+    if (!options.reportCsv.empty()) ignored.push_back("--report-csv");
+  }
+  if (ignored.empty()) return true;
+  errors << "train-game: " << (checking ? "--check-assets" : "--report and --report-csv")
+         << " only read and exit, so ";
+  for (size_t i = 0; i < ignored.size(); ++i)
+    errors << (i == 0 ? "" : i + 1 == ignored.size() ? " and " : ", ") << ignored[i];
+  errors << (ignored.size() == 1 ? " means" : " mean") << " nothing with "
+         << (checking ? "it" : "them") << "\n";
+  return false;
+}
+
 // A try of a scene (--start, --set) without a folder of its own plays on a scratch store, so
 // trying the results screen never pays coins into a child's real progress. Removed at exit.
 class ScratchData {
@@ -201,7 +230,7 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
     errors << "train-game: --autoplay plays a whole journey from the start, not with --start\n";
     return false;
   }
-  return true;
+  return refuseOptionsTheModeIgnores(options, errors);
 }
 
 int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& errors) {
@@ -212,7 +241,20 @@ int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
   if (!options.checkAssetsDir.empty()) return assets::checkAssets(options.checkAssetsDir, out);
 
   auto& files = engine::FileUtils::instance();
-  if (!options.assetRoot.empty()) files.setAssetRoot(options.assetRoot);
+  if (!options.assetRoot.empty()) {
+#ifndef __EMSCRIPTEN__
+    // Without trainGame/ every picture is missing: a black screen that looks like a game.
+    // (The page names its own folder, whose art may still be arriving.)
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::path(options.assetRoot) / "trainGame",
+                                       error)) {
+      errors << "train-game: --assets " << options.assetRoot
+             << " holds no trainGame/ folder; give the folder that holds trainGame/\n";
+      return 2;
+    }
+#endif
+    files.setAssetRoot(options.assetRoot);
+  }
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
   if (options.report || !options.reportCsv.empty())
     return runReportMode(options.report, options.reportCsv, out, errors);

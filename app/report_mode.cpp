@@ -1,10 +1,15 @@
 #include "app/report_mode.hpp"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sqlite3.h>
+#include <sstream>
+#include <sys/stat.h>
 
+#include "engine/clock.hpp"
 #include "engine/file_utils.hpp"
 #include "scenes/parents/parents_report.hpp"
 #include "store/kv_store.hpp"
@@ -12,17 +17,113 @@
 
 namespace {
 
-bool isReadableStore(const std::string& path) {
-  sqlite3* db = nullptr;
-  bool readable = false;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* query = nullptr;
-    readable = sqlite3_prepare_v2(db, "select key,value from varb limit 1", -1, &query, nullptr) ==
-               SQLITE_OK;
-    sqlite3_finalize(query);
+// Answers written out at a time, so a record of millions of answers needs little memory.
+constexpr size_t kCsvPage = 5000;
+
+bool sameFile(const struct stat& a, const std::string& path) {
+  struct stat b {};
+  return stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Why writing the CSV to `target` would destroy saved progress, or "" when it would not. The
+// files are compared as the system knows them, so a link or another spelling of the same
+// path is caught too; a saved game kept aside is a database as well.
+std::string overwritesSavedProgress(const std::string& target, const std::string& store) {
+  struct stat found {};
+  if (stat(target.c_str(), &found) != 0) return {}; // a new file
+  for (const char* companion : {"", "-journal", "-wal", "-shm"}) {
+    if (sameFile(found, store + companion)) return "it is the saved progress " + store + companion;
   }
-  sqlite3_close(db);
-  return readable;
+  if (!S_ISREG(found.st_mode)) return {};
+  std::ifstream in(target, std::ios::binary);
+  char head[16] = {};
+  if (in.read(head, sizeof head) && std::memcmp(head, "SQLite format 3", 16) == 0)
+    return "it holds a database (a saved game?), not answers";
+  return {};
+}
+
+// Terminal control characters in an answer could retitle or clear a parent's terminal:
+// they, bytes that are not UTF-8 and the C1 controls are shown as escapes. Line ends are
+// kept only where `keepLineEnds` says (the report's own lines).
+std::string escapedForTerminal(const std::string& text, bool keepLineEnds) {
+  std::string out;
+  out.reserve(text.size());
+  const auto hex = [&out](const char* format, unsigned value) {
+    char escape[12];
+    std::snprintf(escape, sizeof escape, format, value);
+    out += escape;
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n' && keepLineEnds) {
+      out += '\n';
+      ++i;
+    } else if (byte < 0x20 || byte == 0x7f) {
+      hex("\\x%02x", byte);
+      ++i;
+    } else if (byte < 0x80) {
+      out += static_cast<char>(byte);
+      ++i;
+    } else {
+      const size_t length = byte >= 0xf0 && byte <= 0xf4   ? 4
+                            : byte >= 0xe0                 ? 3
+                            : byte >= 0xc2 && byte <= 0xdf ? 2
+                                                           : 0;
+      bool whole = length > 0 && i + length <= text.size();
+      for (size_t k = 1; whole && k < length; ++k)
+        whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+      if (!whole) {
+        hex("\\x%02x", byte);
+        ++i;
+        continue;
+      }
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      if (length == 2 && byte == 0xc2 && second < 0xa0)
+        hex("\\u%04x", second); // U+0080 to U+009F
+      else
+        out.append(text, i, length);
+      i += length;
+    }
+  }
+  return out;
+}
+
+learning::Answer escapedAnswer(learning::Answer answer) {
+  for (std::string* text :
+       {&answer.game, &answer.asked, &answer.expected, &answer.given, &answer.detail, &answer.day})
+    *text = escapedForTerminal(*text, false);
+  return answer;
+}
+
+std::string reportForTerminal() {
+  const std::string today = learning::localDay(engine::calendarSeconds());
+  const std::string firstDay = learning::dayBefore(today, parents::kChartDays - 1);
+  std::vector<learning::Answer> answers = learning::keptAnswers();
+  for (auto& answer : answers) answer = escapedAnswer(std::move(answer));
+  std::vector<learning::DaySummary> folded = learning::foldedDays(firstDay);
+  for (auto& day : folded) {
+    day.game = escapedForTerminal(day.game, false);
+    day.day = escapedForTerminal(day.day, false);
+  }
+  const parents::Report report = parents::buildReport(answers, folded, learning::playDays(firstDay),
+                                                      today, learning::skippedStops(firstDay));
+  return escapedForTerminal(parents::reportText(report), true);
+}
+
+// Every answer, a page at a time; the header once, as the first page writes it.
+bool writeEveryAnswer(std::ostream& csv) {
+  int64_t after = INT64_MIN;
+  for (bool first = true;; first = false) {
+    const std::vector<learning::Answer> page = learning::answersAfter(after, kCsvPage);
+    std::ostringstream text;
+    parents::writeAnswersCsv(text, page);
+    std::string rows = text.str();
+    if (!first) rows.erase(0, rows.find('\n') + 1);
+    csv << rows;
+    if (!csv) return false;
+    if (page.size() < kCsvPage) return true;
+    after = page.back().id;
+  }
 }
 
 } // namespace
@@ -30,30 +131,47 @@ bool isReadableStore(const std::string& path) {
 int runReportMode(bool printReport, const std::string& csvPath, std::ostream& out,
                   std::ostream& errors) {
   const std::string dir = engine::FileUtils::instance().writablePath();
-  const std::filesystem::path store = std::filesystem::path(dir) / "dataset.dat";
-  std::error_code error;
-  // Opening the store would make an empty one: a report of nothing says so instead.
-  if (!std::filesystem::is_regular_file(store, error)) {
-    errors << "train-game: there is no saved progress in " << dir
-           << " (no dataset.dat); choose the folder with --data DIR\n";
+  const std::string store = (std::filesystem::path(dir) / "dataset.dat").string();
+  if (!csvPath.empty()) {
+    if (const std::string why = overwritesSavedProgress(csvPath, store); !why.empty()) {
+      errors << "train-game: --report-csv will not write over " << csvPath << ": " << why
+             << "; choose another file\n";
+      return 2;
+    }
+  }
+  // Read only: a store the game would mend or move aside is reported, and left as it is.
+  std::string whyNot;
+  if (!dm_openForReading(whyNot)) {
+    errors << "train-game: " << whyNot << "; choose the folder with --data DIR\n";
     return 1;
   }
-  // Looked at without writing first: the game's own open would move a damaged file aside.
-  if (!isReadableStore(store.string())) {
-    errors << "train-game: " << store.string() << " is not a saved game that can be read\n";
-    return 1;
-  }
-  dm_init();
   int status = 0;
-  if (printReport) out << parents::reportText(parents::buildReport());
+  learning::takeReadError();
+  // A record that stops being readable part of the way is not reported as if it were whole.
+  const auto readWhole = [&errors, &status](const char* what) {
+    const std::string why = learning::takeReadError();
+    if (why.empty()) return;
+    errors << "train-game: the " << what << " could not read every answer (" << why
+           << "): the saved progress is damaged\n";
+    status = 1;
+  };
+  if (printReport) {
+    out << reportForTerminal() << std::flush;
+    if (!out) {
+      errors << "train-game: could not write the report (is the disk full?)\n";
+      status = 1;
+    }
+    readWhole("report");
+  }
   if (!csvPath.empty()) {
     std::ofstream csv(csvPath, std::ios::binary | std::ios::trunc);
-    if (csv) parents::writeAnswersCsv(csv, learning::keptAnswers());
+    bool written = csv && writeEveryAnswer(csv);
     csv.close();
-    if (!csv) {
+    if (!written || !csv) {
       errors << "train-game: could not write the answers to " << csvPath << "\n";
       status = 1;
     }
+    readWhole("CSV");
   }
   dm_close();
   return status;

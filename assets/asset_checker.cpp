@@ -1,5 +1,6 @@
 #include "assets/asset_checker.hpp"
 
+#include <SDL_image.h>
 #include <plist/plist.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <map>
 #include <set>
 
+#include "engine/picture_limits.hpp"
+
 namespace fs = std::filesystem;
 
 namespace assets {
@@ -22,6 +25,8 @@ bool sizeWithinTolerance(int expected, int actual) {
 }
 
 bool readPngSize(const std::string& file, int& width, int& height) {
+  // A FIFO would never end the read.
+  if (!engine::notARegularFile(file).empty()) return false;
   std::ifstream in(file, std::ios::binary);
   unsigned char header[24] = {};
   if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
@@ -61,6 +66,17 @@ bool readWholeFile(const fs::path& file, std::string& data) {
   return true;
 }
 
+// Decodes the whole picture, as the game will: empty with its size when it can be used.
+std::string pictureDecodeProblem(const fs::path& file, int& width, int& height) {
+  if (std::string problem = engine::pictureProblem(file.string()); !problem.empty()) return problem;
+  SDL_Surface* picture = IMG_Load(file.string().c_str());
+  if (!picture) return std::string("cannot be decoded: ") + IMG_GetError();
+  width = picture->w;
+  height = picture->h;
+  SDL_FreeSurface(picture);
+  return {};
+}
+
 // A particle file must be a property list that the emitter can draw: a dictionary that
 // names a texture beside it (or carries its picture inside). Returns an empty text when
 // usable, and the texture's path below the root in texturePath.
@@ -96,6 +112,9 @@ std::string particleProblem(const fs::path& root, const std::string& path,
         int width = 0, height = 0;
         if (!readPngSize((root / texturePath).string(), width, height))
           problem = "names the texture " + texturePath + ", which is not a PNG picture";
+        else if (std::string unusable = pictureDecodeProblem(root / texturePath, width, height);
+                 !unusable.empty())
+          problem = "names the texture " + texturePath + ", which " + unusable;
       }
     } else if (!embedded) {
       problem = "names no texture (textureFileName)";
@@ -105,12 +124,67 @@ std::string particleProblem(const fs::path& root, const std::string& path,
   return problem;
 }
 
-bool looksLikeMp3(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  unsigned char head[3] = {};
-  if (!in.read(reinterpret_cast<char*>(head), 3)) return false;
-  if (head[0] == 'I' && head[1] == 'D' && head[2] == '3') return true;
-  return head[0] == 0xff && (head[1] & 0xe0) == 0xe0; // an MPEG frame starts right away
+// The length in bytes of the MPEG audio frame whose header starts at `at`, or 0 when no
+// frame header is there.
+size_t mpegFrameLength(const std::string& data, size_t at) {
+  if (at + 4 > data.size()) return 0;
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(data[at + i]); };
+  if (byte(0) != 0xff || (byte(1) & 0xe0) != 0xe0) return 0;
+  const int version = (byte(1) >> 3) & 3; // 0: 2.5, 2: 2, 3: 1
+  const int layer = 4 - ((byte(1) >> 1) & 3);
+  const int bitrateIndex = byte(2) >> 4;
+  const int rateIndex = (byte(2) >> 2) & 3;
+  if (version == 1 || layer == 4 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+    return 0;
+  static const int kBitrates[2][3][15] = {
+      {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+       {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+       {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+      {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+  static const int kRates[3] = {44100, 48000, 32000};
+  const bool first = version == 3;
+  const int rate = kRates[rateIndex] >> (first ? 0 : version == 2 ? 1 : 2);
+  const int bitrate = kBitrates[first ? 0 : 1][layer - 1][bitrateIndex] * 1000;
+  const int padding = (byte(2) >> 1) & 1;
+  if (layer == 1) return static_cast<size_t>((12 * bitrate / rate + padding) * 4);
+  const int perFrame = layer == 3 && !first ? 72 : 144;
+  return static_cast<size_t>(perFrame * bitrate / rate + padding);
+}
+
+// Walks the MP3's frames from end to end, as a player would: empty when every byte after
+// the tag is a whole frame (a tag or zeros may close the file), otherwise what is wrong.
+std::string soundProblem(const fs::path& file) {
+  std::string data;
+  if (!readWholeFile(file, data)) return "cannot be read";
+  if (data.empty()) return "is empty";
+  size_t at = 0;
+  if (data.compare(0, 3, "ID3") == 0 && data.size() >= 10) {
+    size_t tag = 0;
+    for (int i = 6; i < 10; ++i) tag = (tag << 7) | (static_cast<unsigned char>(data[i]) & 0x7f);
+    at = 10 + tag + ((static_cast<unsigned char>(data[5]) & 0x10) ? 10 : 0);
+  }
+  size_t frames = 0;
+  while (at < data.size()) {
+    const size_t length = mpegFrameLength(data, at);
+    if (length == 0) {
+      const bool closingTag = data.compare(at, 3, "TAG") == 0 ||
+                              data.compare(at, 8, "APETAGEX") == 0 ||
+                              data.find_first_not_of('\0', at) == std::string::npos;
+      if (frames > 0 && closingTag) break;
+      return frames == 0
+                 ? "is not MP3 audio (no MPEG audio frame where the sound should start)"
+                 : "is damaged: what follows byte " + std::to_string(at) + " is not MPEG audio";
+    }
+    if (at + length > data.size())
+      return "is cut short: its last frame needs " + std::to_string(length) + " bytes, " +
+             std::to_string(data.size() - at) + " are there";
+    at += length;
+    ++frames;
+  }
+  if (frames == 0) return "holds no MPEG audio frames";
+  return {};
 }
 
 void checkEntry(const fs::path& root, const ManifestEntry& entry,
@@ -119,11 +193,17 @@ void checkEntry(const fs::path& root, const ManifestEntry& entry,
   ++report.files;
   fs::path file = root / entry.path;
   std::error_code error;
-  if (!fs::is_regular_file(file, error)) {
+  const std::string notAFile = engine::notARegularFile(file.string());
+  if (notAFile == "does not exist") {
     if (entry.optional)
       report.notes.push_back("absent (not needed to play): " + entry.path);
     else
       report.failures.push_back("missing: " + entry.path);
+    return;
+  }
+  if (!notAFile.empty()) {
+    // The game opens only regular files: a FIFO or a looping link is as good as missing.
+    report.failures.push_back("unreadable, it " + notAFile + ": " + entry.path);
     return;
   }
   switch (entry.kind) {
@@ -131,6 +211,10 @@ void checkEntry(const fs::path& root, const ManifestEntry& entry,
     int width = 0, height = 0;
     if (!readPngSize(file.string(), width, height)) {
       report.failures.push_back("not a PNG picture: " + entry.path);
+      return;
+    }
+    if (std::string problem = pictureDecodeProblem(file, width, height); !problem.empty()) {
+      report.failures.push_back("unusable picture, " + problem + ": " + entry.path);
       return;
     }
     if (!sizeWithinTolerance(entry.width, width) || !sizeWithinTolerance(entry.height, height))
@@ -149,8 +233,8 @@ void checkEntry(const fs::path& root, const ManifestEntry& entry,
   case AssetKind::Sound:
     if (fs::file_size(file, error) == 0 || error)
       report.failures.push_back("empty sound: " + entry.path);
-    else if (!looksLikeMp3(file))
-      report.warnings.push_back("does not look like an MP3: " + entry.path);
+    else if (std::string problem = soundProblem(file); !problem.empty())
+      report.failures.push_back("unusable sound, it " + problem + ": " + entry.path);
     break;
   case AssetKind::Particle: {
     std::string texturePath;
@@ -218,12 +302,14 @@ int checkAssets(const std::string& root, const std::vector<ManifestEntry>& entri
   std::vector<std::string> unused;
   for (auto it = fs::recursive_directory_iterator(rootPath / "trainGame", error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    // Asked with an error code throughout: a link that loops must not end the check.
+    std::error_code kind;
     if (it->path().filename().string().rfind('.', 0) == 0) {
-      if (it->is_directory()) it.disable_recursion_pending();
+      if (it->is_directory(kind)) it.disable_recursion_pending();
       continue;
     }
-    if (!it->is_regular_file()) continue;
-    std::string relative = fs::relative(it->path(), rootPath).generic_string();
+    if (!it->is_regular_file(kind)) continue;
+    std::string relative = it->path().lexically_relative(rootPath).generic_string();
     if (!known.count(relative)) unused.push_back(relative);
   }
   if (!unused.empty()) {

@@ -1,6 +1,8 @@
 #include "autoplay/autoplayer.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -325,10 +327,13 @@ void Autoplayer::Child::playJourneyResult(const Stage& stage) {
     return;
   }
   moneyAfter = dm_readint("money");
-  if (moneyAfter != moneyBefore + *shown) {
+  // The saved money stops at the largest number it holds, as the game's own sum does.
+  const int expected =
+      static_cast<int>(std::clamp<int64_t>(int64_t{moneyBefore} + *shown, INT_MIN, INT_MAX));
+  if (moneyAfter != expected) {
     fail("the journey result shows " + std::to_string(*shown) + " coins, so the saved money " +
-         std::to_string(moneyBefore) + " should become " + std::to_string(moneyBefore + *shown) +
-         ", but " + std::to_string(moneyAfter) + " is saved");
+         std::to_string(moneyBefore) + " should become " + std::to_string(expected) + ", but " +
+         std::to_string(moneyAfter) + " is saved");
     return;
   }
   std::ostringstream line;
@@ -463,9 +468,13 @@ void Autoplayer::start() {
   // it says at once which one is missing.
   child->logSink = engine::addLogSink([child](const std::string& line) {
     const auto at = line.find(kMissingPicture);
-    if (at != std::string::npos)
-      child->fail("the picture " + line.substr(at + std::string(kMissingPicture).size()) +
-                  " is missing from the art, so " + child->sceneClass + " cannot be played");
+    if (at == std::string::npos) return;
+    const std::string file = line.substr(at + std::string(kMissingPicture).size());
+    const bool particles = file.size() > 6 && file.compare(file.size() - 6, 6, ".plist") == 0;
+    child->fail(std::string(particles ? "the particle file " : "the picture ") + file +
+                " is missing from the art, so " +
+                (child->sceneClass.empty() ? std::string("the game") : child->sceneClass) +
+                " cannot be played");
   });
   if (child->trace)
     *child->trace << timeStamp(engine::gameTime()) << " autoplay plan " << describe(child->plan)

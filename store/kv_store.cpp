@@ -1,6 +1,7 @@
 #include "store/kv_store.hpp"
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/clock.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
+#include "engine/picture_limits.hpp"
 
 std::string dm_documentdir;
 
@@ -164,6 +166,41 @@ Inspection inspectStore(sqlite3* db) {
   return {StoreShape::usable, {}};
 }
 
+// A varb that reads well can still refuse every write (a column the game does not fill, a
+// check or a trigger), and then no coin of a journey is ever saved. One write of the money
+// as it is, rolled back, finds out. A folder or disk that cannot take the write says nothing
+// about the file: those writes fail with their own log line later, and the file stays.
+Inspection probeWrite(sqlite3* db) {
+  const std::string key = "money";
+  std::string value = "0";
+  if (Statement read = prepare(db, "select value from varb where key=?")) {
+    bindTexts(read.get(), {&key});
+    if (sqlite3_step(read.get()) == SQLITE_ROW && sqlite3_column_text(read.get(), 0))
+      value = reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0));
+  }
+  if (!run(db, "begin").ok) return {StoreShape::usable, {}};
+  Outcome outcome = runBound(db, "delete from varb where key=?", {&key});
+  if (outcome.ok) outcome = runBound(db, "insert into varb(key,value) values(?,?)", {&key, &value});
+  const int code = sqlite3_errcode(db) & 0xff;
+  bool keptAsWritten = false;
+  if (outcome.ok) {
+    Statement read = prepare(db, "select value from varb where key=?");
+    if (read) {
+      bindTexts(read.get(), {&key});
+      keptAsWritten = sqlite3_step(read.get()) == SQLITE_ROW &&
+                      sqlite3_column_text(read.get(), 0) &&
+                      value == reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0));
+    }
+  }
+  rollbackIfOpen(db);
+  if (outcome.ok && keptAsWritten) return {StoreShape::usable, {}};
+  if (outcome.ok) return {StoreShape::unreadable, "a test write to varb is not kept"};
+  const bool refusedByTheFile =
+      code == SQLITE_CONSTRAINT || code == SQLITE_ERROR || code == SQLITE_MISMATCH;
+  if (!refusedByTheFile) return {StoreShape::usable, {}};
+  return {StoreShape::unreadable, "a test write to varb fails: " + outcome.error};
+}
+
 // The UTC time of day in the name of a file moved aside, e.g. "20261223T101500".
 std::string fileStamp(int64_t seconds) {
   const std::time_t time = static_cast<std::time_t>(seconds);
@@ -195,16 +232,20 @@ std::string moveAside(const std::string& path, std::string& reason) {
   return aside;
 }
 
-sqlite3* openStore(const std::string& path) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) return db;
+[[noreturn]] void cannotOpen(const std::string& path, const std::string& why) {
   // Why, for whoever looks after the device (SQLite also refuses paths over 512 bytes).
-  engine::log("cannot open the saved progress %s: %s", path.c_str(),
-              db ? sqlite3_errmsg(db) : "out of memory");
-  sqlite3_close(db);
+  engine::log("cannot open the saved progress %s: %s", path.c_str(), why.c_str());
   engine::log("error on db.. impossible!!!");
   // A failure status, so whatever started the game sees that it could not run.
   std::exit(EXIT_FAILURE);
+}
+
+sqlite3* openStore(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) return db;
+  const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+  sqlite3_close(db);
+  cannotOpen(path, why);
 }
 
 // Mends what a crash or an edit left behind, so the game goes on saving: the missing table is
@@ -227,6 +268,7 @@ sqlite3* healStore(sqlite3* db, const std::string& path) {
       return db;
     }
   }
+  if (found.shape == StoreShape::usable) found = probeWrite(db);
   if (found.shape == StoreShape::usable) return db;
   if (found.shape == StoreShape::unknown) {
     engine::log("the saved progress in %s cannot be read (%s): the game starts afresh and "
@@ -252,6 +294,9 @@ sqlite3* healStore(sqlite3* db, const std::string& path) {
 
 // Opens (and mends) the store file at the path, with each commit waiting for the disk.
 sqlite3* openHealed(const std::string& path, bool& readable) {
+  // A folder, a FIFO or a broken link in the store's place: the line says which, since
+  // SQLite would only say it cannot open the file (or wait on the FIFO for ever).
+  if (const std::string problem = dm_pathProblem(path); !problem.empty()) cannotOpen(path, problem);
   std::error_code error;
   if (!std::filesystem::exists(path, error)) createFreshStore(path);
   sqlite3* db = healStore(openStore(path), path);
@@ -270,8 +315,22 @@ void closeChildStore() {
 
 } // namespace
 
+std::string dm_pathProblem(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
+  const std::string kind = engine::notARegularFile(path);
+  if (kind.empty()) return {};
+  return std::filesystem::path(path).filename().string() + " " + kind;
+}
+
 void dm_init() {
   dm_exit();
+  // A write past the file-size limit a parent or a service set fails with an error the
+  // store logs, instead of ending the game without a word.
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   dm_documentdir = engine::FileUtils::instance().writablePath();
   prepareDataDirectory(dm_documentdir);
   _db_device = openHealed(dm_documentdir + "/dataset.dat", _device_readable);
@@ -358,6 +417,40 @@ int dm_readint(const std::string& key) {
 std::string dm_encrypt(const std::string& text) { return text; }
 
 void dm_decrypt(const std::string& source, std::string& destination) { destination = source; }
+
+bool dm_openForReading(std::string& why) {
+  dm_exit();
+  dm_documentdir = engine::FileUtils::instance().writablePath();
+  const std::string path = dm_documentdir + "/dataset.dat";
+  std::error_code error;
+  if (std::filesystem::symlink_status(path, error).type() ==
+      std::filesystem::file_type::not_found) {
+    why = "there is no saved progress in " + dm_documentdir + " (no dataset.dat)";
+    return false;
+  }
+  if (const std::string problem = dm_pathProblem(path); !problem.empty()) {
+    why = "the saved progress in " + dm_documentdir + " cannot be read: " + problem;
+    return false;
+  }
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    why = path + " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    return false;
+  }
+  const Inspection found = inspectStore(db);
+  if (found.shape != StoreShape::usable) {
+    why = path + " is not a saved game that can be read (" +
+          (found.reason.empty() ? std::string("no table varb") : found.reason) +
+          "); nothing in the folder was changed";
+    sqlite3_close(db);
+    return false;
+  }
+  // The same file is the device's and the first child's, as after dm_init.
+  _db_device = _db_main = db;
+  _device_readable = _db_readable = true;
+  return true;
+}
 
 sqlite3* dm_database() { return _db_readable ? _db_main : nullptr; }
 

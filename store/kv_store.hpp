@@ -19,6 +19,15 @@ extern std::string dm_documentdir;
 // failure status.
 void dm_init();
 
+// What is wrong with the store's path ("dataset.dat is a directory, not a file"), or ""
+// when it is a regular file or nothing is there yet.
+std::string dm_pathProblem(const std::string& path);
+
+// Opens the store of the writable directory for reading only, as the parents' report does:
+// nothing is made, mended or moved, and nothing in the folder changes. False, with the
+// reason for a parent, when there is no store or it cannot be read as one.
+bool dm_openForReading(std::string& why);
+
 // Replaces the value under the key. The old value is kept when the new one
 // cannot be stored; the change is on disk when the call returns.
 void dm_write(const std::string& key, const std::string& value);

@@ -1,7 +1,10 @@
 #include "store/learning_record.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "engine/clock.hpp"
 #include "engine/log.hpp"
@@ -68,6 +71,18 @@ constexpr AddedColumn kAddedColumns[] = {
 
 std::string databaseError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "the store is closed"; }
 
+// Why the last reading of the record stopped before its end, for the report to say.
+std::string lastReadError;
+
+// Steps a query of the record: true with a row, false at the end or when the read fails,
+// which is noted.
+bool nextRow(sqlite3_stmt* query) {
+  const int step = sqlite3_step(query);
+  if (step == SQLITE_ROW) return true;
+  if (step != SQLITE_DONE) lastReadError = databaseError(sqlite3_db_handle(query));
+  return false;
+}
+
 // Empty when the table reads from end to end; otherwise why not.
 std::string checkTable(sqlite3* db, const Table& table) {
   auto query = prepare(db, table.check);
@@ -123,30 +138,49 @@ void openTable(sqlite3* db, const Table& table) {
     engine::log("the learning record's table %s cannot be rebuilt: %s", table.name, error.c_str());
 }
 
-// Moves the oldest answers beyond the limit into their day's summary row.
-bool foldOldAnswers(sqlite3* db, std::string* error) {
-  auto count = prepare(db, "select count(*) from learning_answer");
-  if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
-    *error = databaseError(db);
+// The id of the newest answer beyond the kept ones, found by walking only the kept ones
+// (the id's own index), so it costs the same however many wait; INT64_MIN when none waits.
+bool newestUnkeptId(sqlite3* db, int64_t& id, std::string* error) {
+  auto query = prepare(db, "select id from learning_answer order by id desc limit 1 offset ?");
+  if (!query) {
+    if (error) *error = databaseError(db);
     return false;
   }
-  const int64_t excess = sqlite3_column_int64(count.get(), 0) - static_cast<int64_t>(kKeptAnswers);
-  count.reset();
-  if (excess <= 0) return true;
+  store_sql::bind(query.get(), {Value(static_cast<int64_t>(kKeptAnswers))});
+  const int step = sqlite3_step(query.get());
+  if (step != SQLITE_ROW && step != SQLITE_DONE) {
+    lastReadError = databaseError(db);
+    if (error) *error = lastReadError;
+    return false;
+  }
+  id = step == SQLITE_ROW ? sqlite3_column_int64(query.get(), 0) : INT64_MIN;
+  return true;
+}
+
+// Moves the oldest answers beyond the limit into their day's summary row, at most
+// kFoldStep of them with each answer kept: a record that never folded (or a hostile one)
+// shrinks over the next answers instead of holding up one answer for seconds.
+bool foldOldAnswers(sqlite3* db, std::string* error) {
+  int64_t cut = INT64_MIN;
+  if (!newestUnkeptId(db, cut, error)) return false;
+  if (cut == INT64_MIN) return true;
+  const std::vector<Value> oldest = {Value(cut), Value(static_cast<int64_t>(kFoldStep))};
+  // total() rather than sum(): an edited value must not stop the fold with an overflow.
   return run(db,
              "insert into learning_day(game,day,answers,correct,first_tries,first_try_correct,"
-             "seconds,hinted) select game,day,count(*),sum(correct),sum(first_try),"
-             "sum(correct*first_try*(1-hint)),sum(seconds),sum(hint) from "
-             "(select * from learning_answer order by id limit ?1) where true group by game,day "
+             "seconds,hinted) select game,day,count(*),total(correct),total(first_try),"
+             "total(correct*first_try*(1-hint)),total(seconds),total(hint) from "
+             "(select * from learning_answer where id<=?1 order by id limit ?2) where true "
+             "group by game,day "
              "on conflict(game,day) do update set answers=answers+excluded.answers,"
              "correct=correct+excluded.correct,first_tries=first_tries+excluded.first_tries,"
              "first_try_correct=first_try_correct+excluded.first_try_correct,"
              "seconds=seconds+excluded.seconds,hinted=hinted+excluded.hinted",
-             {Value(excess)}, error) &&
+             oldest, error) &&
          run(db,
              "delete from learning_answer where id in "
-             "(select id from learning_answer order by id limit ?1)",
-             {Value(excess)}, error);
+             "(select id from learning_answer where id<=?1 order by id limit ?2)",
+             oldest, error);
 }
 
 bool insertAnswer(sqlite3* db, const Answer& answer, std::string* error) {
@@ -225,13 +259,14 @@ bool recordAnswer(const Answer& answer) {
   return false;
 }
 
-std::vector<Answer> keptAnswers() {
+std::vector<Answer> answersAfter(int64_t afterId, size_t most) {
   std::vector<Answer> answers;
   auto query = prepare(dm_database(), "select id,game,asked,expected,given,detail,correct,"
                                       "first_try,hint,seconds,at,day,finger from learning_answer "
-                                      "order by id");
+                                      "where id>? order by id limit ?");
   if (!query) return answers;
-  while (sqlite3_step(query.get()) == SQLITE_ROW) {
+  store_sql::bind(query.get(), {Value(afterId), Value(static_cast<int64_t>(most))});
+  while (nextRow(query.get())) {
     sqlite3_stmt* row = query.get();
     Answer answer;
     answer.id = sqlite3_column_int64(row, 0);
@@ -252,18 +287,72 @@ std::vector<Answer> keptAnswers() {
   return answers;
 }
 
-std::vector<DaySummary> foldedDays() {
+std::vector<Answer> keptAnswers() {
+  int64_t cut = INT64_MIN;
+  if (!newestUnkeptId(dm_database(), cut, nullptr)) return {};
+  return answersAfter(cut, kKeptAnswers);
+}
+
+namespace {
+
+// A count of a hostile or very old record may pass what an int holds.
+int clampedCount(sqlite3_stmt* row, int column) {
+  return static_cast<int>(std::clamp<int64_t>(sqlite3_column_int64(row, column), INT_MIN, INT_MAX));
+}
+
+// Whether a row of the record belongs to the days asked for and to a game the report
+// shows; ?2 is the first day.
+constexpr const char* kShownRow =
+    "(day>=?2 and game in ('energy','luggage','seat','food','puzzle'))";
+
+} // namespace
+
+std::vector<DaySummary> foldedDays(const std::string& since) {
   std::vector<DaySummary> days;
-  auto query = prepare(dm_database(), "select game,day,answers,correct,first_tries,"
-                                      "first_try_correct,seconds,hinted from learning_day "
-                                      "order by day,game");
+  sqlite3* db = dm_database();
+  int64_t cut = INT64_MIN;
+  if (!newestUnkeptId(db, cut, nullptr)) return days;
+  // Answers beyond the kept ones that have not been folded yet count as if they had been.
+  // Only the rows shown are grouped (a sort of every answer would take seconds on a long
+  // record); the others are only counted, in one pass. total() rather than sum(): an edited
+  // count must not stop the reading with an overflow.
+  const std::string shown = since.empty() ? "1" : kShownRow;
+  const std::string perDay =
+      "select game,day,total(answers),total(correct),total(first_tries),"
+      "total(first_try_correct),total(seconds),total(hinted) from ("
+      "select game,day,answers,correct,first_tries,first_try_correct,seconds,hinted "
+      "from learning_day where " +
+      shown +
+      " union all "
+      "select game,day,count(*),total(correct),total(first_try),"
+      "total(correct*first_try*(1-hint)),total(seconds),total(hint) from learning_answer "
+      "where id<=?1 and " +
+      shown + " group by game,day) group by game,day order by day,game";
+  const std::vector<Value> values = {Value(cut), since};
+  auto query = prepare(db, perDay.c_str());
   if (!query) return days;
-  while (sqlite3_step(query.get()) == SQLITE_ROW) {
+  store_sql::bind(query.get(), values);
+  while (nextRow(query.get())) {
     sqlite3_stmt* row = query.get();
-    days.push_back({columnText(row, 0), columnText(row, 1), sqlite3_column_int(row, 2),
-                    sqlite3_column_int(row, 3), sqlite3_column_int(row, 4),
-                    sqlite3_column_int(row, 5), sqlite3_column_int(row, 7),
-                    sqlite3_column_double(row, 6)});
+    days.push_back({columnText(row, 0), columnText(row, 1), clampedCount(row, 2),
+                    clampedCount(row, 3), clampedCount(row, 4), clampedCount(row, 5),
+                    clampedCount(row, 7), sqlite3_column_double(row, 6)});
+  }
+  if (since.empty()) return days;
+  // Before the days asked for, or of games the report does not show: one row of their number.
+  const std::string others = std::string("select (select total(answers) from learning_day where "
+                                         "not ") +
+                             kShownRow +
+                             ") + (select count(*) from learning_answer where id<=?1 "
+                             "and not " +
+                             kShownRow + ")";
+  auto count = prepare(db, others.c_str());
+  if (!count) return days;
+  store_sql::bind(count.get(), values);
+  if (nextRow(count.get()) && sqlite3_column_double(count.get(), 0) > 0) {
+    DaySummary older;
+    older.answers = clampedCount(count.get(), 0);
+    days.insert(days.begin(), older);
   }
   return days;
 }
@@ -279,11 +368,13 @@ void recordSkippedStop(const std::string& game) {
   engine::log("err:%s when keeping the stop of %s that went by", error.c_str(), game.c_str());
 }
 
-std::vector<SkippedStop> skippedStops() {
+std::vector<SkippedStop> skippedStops(const std::string& since) {
   std::vector<SkippedStop> stops;
-  auto query = prepare(dm_database(), "select game,day from learning_skip order by id");
+  auto query =
+      prepare(dm_database(), "select game,day from learning_skip where day>=? order by id");
   if (!query) return stops;
-  while (sqlite3_step(query.get()) == SQLITE_ROW)
+  store_sql::bind(query.get(), {since});
+  while (nextRow(query.get()))
     stops.push_back({columnText(query.get(), 0), columnText(query.get(), 1)});
   return stops;
 }
@@ -313,11 +404,14 @@ double playSeconds(const std::string& day) {
   return sqlite3_column_double(query.get(), 0);
 }
 
-std::vector<std::pair<std::string, double>> playDays() {
+std::vector<std::pair<std::string, double>> playDays(const std::string& since) {
   std::vector<std::pair<std::string, double>> days;
-  auto query = prepare(dm_database(), "select day,seconds from play_day order by day");
+  // A time below zero (an edited file) is no play at all.
+  auto query =
+      prepare(dm_database(), "select day,max(seconds,0) from play_day where day>=? order by day");
   if (!query) return days;
-  while (sqlite3_step(query.get()) == SQLITE_ROW)
+  store_sql::bind(query.get(), {since});
+  while (nextRow(query.get()))
     days.emplace_back(columnText(query.get(), 0), sqlite3_column_double(query.get(), 1));
   return days;
 }
@@ -336,6 +430,8 @@ void eraseRecord(const std::string& keptPlayDay) {
   store_sql::rollbackIfOpen(db);
   engine::log("err:%s when erasing the learning record", error.c_str());
 }
+
+std::string takeReadError() { return std::exchange(lastReadError, {}); }
 
 namespace {
 constexpr const char* kRangeWords = "sums ";

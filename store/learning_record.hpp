@@ -23,6 +23,9 @@ inline constexpr const char* kFood = "food";
 inline constexpr const char* kPuzzle = "puzzle";
 
 inline constexpr size_t kKeptAnswers = 20000;
+// The most answers folded along with one answer kept, so each answer's transaction stays
+// short however many wait.
+inline constexpr size_t kFoldStep = 1000;
 // Days of play time kept for the report's chart (and a little more).
 inline constexpr int kKeptPlayDays = 60;
 
@@ -91,20 +94,32 @@ void openRecord();
 
 // Keeps one answer (its day taken from `when` when empty); false when it could not be kept.
 bool recordAnswer(const Answer& answer);
-// Every kept answer, oldest first.
+// The newest kKeptAnswers answers, oldest first.
 std::vector<Answer> keptAnswers();
-std::vector<DaySummary> foldedDays();
+// Up to `most` answers given after the answer `afterId` (INT64_MIN: from the first), oldest
+// first:
+// every answer, a page at a time.
+std::vector<Answer> answersAfter(int64_t afterId, size_t most);
+// The summaries of the older answers, oldest first, with answers beyond the kept ones that
+// have not been folded yet counted in. From `since` on (a day): days before it and games the
+// record does not know come as one row with no game and no day, holding only their number
+// of answers, so a record of any length reads in little memory.
+std::vector<DaySummary> foldedDays(const std::string& since = {});
 
 // Keeps a stop that went by without its game (the day taken from the calendar now).
 void recordSkippedStop(const std::string& game);
-// Every kept skipped stop, oldest first.
-std::vector<SkippedStop> skippedStops();
+// Every kept skipped stop from `since` on (a day), oldest first.
+std::vector<SkippedStop> skippedStops(const std::string& since = {});
 
 // Play time, in game seconds, by local day.
 void addPlaySeconds(const std::string& day, double seconds);
 double playSeconds(const std::string& day);
-// Every kept day, oldest first.
-std::vector<std::pair<std::string, double>> playDays();
+// Every kept day from `since` on, oldest first; a time below zero reads as none.
+std::vector<std::pair<std::string, double>> playDays(const std::string& since = {});
+
+// Why a reading of the answers, summaries or days above stopped before the end (a damaged
+// page), or "" when every one read to its end; asking forgets it.
+std::string takeReadError();
 
 // Forgets every answer, summary, skipped stop and day of play (the parents'
 // reset), except the play of `keptPlayDay`: today's play stays counted, so a

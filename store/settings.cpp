@@ -1,8 +1,12 @@
 #include "store/settings.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/log.hpp"
@@ -22,13 +26,18 @@ int64_t clampVolume(int64_t value) { return std::clamp<int64_t>(value, 0, 100); 
 
 // The nearest limit a parent could have picked; a long limit becomes the longest.
 int64_t nearestLimit(int64_t minutes) {
+  // Brought near the limits first, so the distances below cannot overflow.
+  const int64_t near = std::clamp<int64_t>(minutes, INT_MIN, INT_MAX);
   int best = kPlayLimits[0];
   for (int limit : kPlayLimits)
-    if (std::llabs(limit - minutes) < std::llabs(best - minutes)) best = limit;
+    if (std::llabs(limit - near) < std::llabs(best - near)) best = limit;
   return best;
 }
 
+// The settings are read at every scene and every food order; each odd value is told once.
 void logClamped(const char* where, const char* key, int64_t from, int64_t to) {
+  static std::set<std::tuple<std::string, std::string, int64_t>> told;
+  if (!told.emplace(where, key, from).second) return;
   engine::log("parents' setting %s = %lld is out of range (%s): %lld is used", key,
               static_cast<long long>(from), where, static_cast<long long>(to));
 }

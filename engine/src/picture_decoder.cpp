@@ -1,5 +1,7 @@
 #include "engine/picture_decoder.hpp"
 
+#include "engine/picture_limits.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
@@ -40,6 +42,7 @@ struct Decoded {
 // workers, so a switch frame only wraps what is ready.
 Decoded decode(const std::string& fullPath) {
   Decoded result;
+  if (result.error = pictureProblem(fullPath); !result.error.empty()) return result;
   SDL_Surface* loaded = IMG_Load(fullPath.c_str());
   if (!loaded) {
     result.error = IMG_GetError();

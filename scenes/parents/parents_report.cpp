@@ -1,7 +1,9 @@
 #include "scenes/parents/parents_report.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -40,6 +42,11 @@ std::vector<MixUp> topMixUps(const std::map<std::pair<std::string, std::string>,
   return mixUps;
 }
 
+// Counts from an edited or very old record may come near what an int holds.
+void addCapped(int& total, int more) {
+  total = static_cast<int>(std::clamp<int64_t>(int64_t{total} + more, INT_MIN, INT_MAX));
+}
+
 bool isSumGame(const std::string& game) {
   return game == learning::kEnergy || game == learning::kSeat;
 }
@@ -69,7 +76,7 @@ Report buildReport(const std::vector<learning::Answer>& answers,
   Report report;
   report.today = today;
   report.answersKept = static_cast<int>(answers.size());
-  for (const auto& day : folded) report.answersFolded += day.answers;
+  for (const auto& day : folded) addCapped(report.answersFolded, day.answers);
 
   std::map<std::string, double> played(playDays.begin(), playDays.end());
   for (int back = kChartDays - 1; back >= 0; --back) {
@@ -128,9 +135,9 @@ Report buildReport(const std::vector<learning::Answer>& answers,
     const int week = weekOf(day.day);
     if (week < 0) continue;
     WeekFigures& figures = weeks[week][day.game];
-    figures.questions += day.firstTries;
-    figures.firstTryRight += day.firstTryRight;
-    figures.hinted += day.hinted;
+    addCapped(figures.questions, day.firstTries);
+    addCapped(figures.firstTryRight, day.firstTryRight);
+    addCapped(figures.hinted, day.hinted);
   }
   for (const auto& stop : skippedStops) {
     const int week = weekOf(stop.day);
@@ -164,8 +171,11 @@ Report buildReport(const std::vector<learning::Answer>& answers,
 }
 
 Report buildReport() {
-  return buildReport(learning::keptAnswers(), learning::foldedDays(), learning::playDays(),
-                     learning::localDay(engine::calendarSeconds()), learning::skippedStops());
+  // Only the days the report shows are read one by one, so a record of any length fits.
+  const std::string today = learning::localDay(engine::calendarSeconds());
+  const std::string firstDay = learning::dayBefore(today, kChartDays - 1);
+  return buildReport(learning::keptAnswers(), learning::foldedDays(firstDay),
+                     learning::playDays(firstDay), today, learning::skippedStops(firstDay));
 }
 
 std::string describeWeek(const WeekFigures& week) {
@@ -205,7 +215,7 @@ std::string reportText(const Report& report) {
   double total = 0;
   for (const auto& [day, minutes] : report.minutesByDay) {
     total += minutes;
-    const int bar = static_cast<int>(std::lround(std::min(minutes, 120.0) / 2));
+    const int bar = minutes > 0 ? static_cast<int>(std::lround(std::min(minutes, 120.0) / 2)) : 0;
     char line[96];
     std::snprintf(line, sizeof line, "  %s %5.1f min ", day.c_str(), minutes);
     out << line << std::string(static_cast<size_t>(bar), '#') << "\n";

@@ -105,6 +105,18 @@ TEST(ProgramOptions, BadOptionsAreRefusedWithAReason) {
       {{"--set", "platform"}, "--set wants NAME=VALUE"},
       {{"--screenshot", "a.png"}, "--screenshot works only with --headless"},
       {{"--assets"}, "--assets needs a value"},
+      // The report and the checker only read: options about playing mean nothing there.
+      {{"--report", "--set", "sceneNum=99"}, "--set means nothing with them"},
+      {{"--report", "--autoplay"}, "--autoplay means nothing with them"},
+      {{"--report", "--headless", "1", "--screenshot", "r.png"},
+       "--headless and --screenshot mean nothing with them"},
+      {{"--report-csv", "a.csv", "--start", "title", "--trace"},
+       "--trace and --start mean nothing with them"},
+      {{"--report", "--assets", "/art"}, "--assets means nothing with them"},
+      {{"--check-assets", "/art", "--data", "/d"}, "--data means nothing with it"},
+      {{"--check-assets", "/art", "--report"}, "--report means nothing with it"},
+      {{"--check-assets", "/art", "--assets", "/art", "--headless", "1", "--report-csv", "a"},
+       "--assets, --headless and --report-csv mean nothing with it"},
   };
   for (const Case& c : cases) {
     ProgramOptions options;
@@ -353,6 +365,24 @@ TEST(Program, UnknownGameStateNameIsRefused) {
   std::ostringstream out, errors;
   EXPECT_NE(runProgram(options, out, errors), 0);
   EXPECT_THAT(errors.str(), HasSubstr("platfrom"));
+}
+
+// An art folder without trainGame/ would play as a black screen that looks like a game.
+TEST(Program, AnArtFolderWithoutTrainGameIsRefusedAtTheStart) {
+  harness::Game scratch(harness::withoutLaunch());
+  std::filesystem::create_directories(scratch.dataDir() / "art");
+  for (const std::string& folder :
+       {std::string("/nonexistent"), (scratch.dataDir() / "art").string()}) {
+    SCOPED_TRACE(folder);
+    engine::Director::instance().reset();
+    ProgramOptions options;
+    options.assetRoot = folder;
+    options.dataDir = scratch.dataDir().string();
+    options.headlessSeconds = 0.1;
+    std::ostringstream out, errors;
+    EXPECT_EQ(runProgram(options, out, errors), 2);
+    EXPECT_THAT(errors.str(), HasSubstr("--assets " + folder + " holds no trainGame/ folder"));
+  }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The checker on the generated pack, on a damaged copy of it, and on small made-up folders.
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -115,13 +117,37 @@ const char* const kSmallManifest = "scene town\n"
                                    "tone trainGame/town/extra.mp3 notes=C5/0.1 optional\n"
                                    "particle trainGame/town/spark.plist texture=spark.png\n";
 
-// A PNG header is all the checker reads of a picture.
-std::string pngOfSize(uint32_t width, uint32_t height) {
+// Only a PNG's header: what a picture declares before any pixel.
+std::string pngHeader(uint32_t width, uint32_t height) {
   std::string data = "\x89PNG\r\n\x1a\n";
   data += std::string("\0\0\0\x0dIHDR", 8);
   for (uint32_t value : {width, height})
     for (int shift = 24; shift >= 0; shift -= 8) data.push_back(char((value >> shift) & 0xff));
   data += std::string("\x08\x06\0\0\0", 5);
+  return data;
+}
+
+// A whole PNG of that size, as a drawing program writes it.
+std::string pngOfSize(int width, int height) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 100, 50, 255));
+  const fs::path file = fs::path(testing::TempDir()) / ("png_" + std::to_string(getpid()) + ".png");
+  EXPECT_EQ(IMG_SavePNG(surface, file.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(surface);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  fs::remove(file);
+  return bytes.str();
+}
+
+// `frames` frames of MPEG-1 layer III at 128 kbit/s and 44.1 kHz: 417 bytes each, silent.
+std::string mp3Frames(int frames) {
+  std::string frame("\xff\xfb\x90\x44", 4);
+  frame.resize(417, '\0');
+  std::string data;
+  for (int i = 0; i < frames; ++i) data += frame;
   return data;
 }
 
@@ -134,7 +160,7 @@ void writeSmallPack(const fs::path& root) {
   writeFile(root / "trainGame/town/bg.png", pngOfSize(100, 50));
   writeFile(root / "trainGame/town/walk1.png", pngOfSize(20, 20));
   writeFile(root / "trainGame/town/walk2.png", pngOfSize(20, 20));
-  writeFile(root / "trainGame/town/ding.mp3", "ID3 a sound");
+  writeFile(root / "trainGame/town/ding.mp3", mp3Frames(3));
   writeFile(root / "trainGame/town/spark.plist", kSparkPlist);
   writeFile(root / "trainGame/town/spark.png", pngOfSize(8, 8));
 }
@@ -186,8 +212,79 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"EmptySound", [](const fs::path& town) { writeFile(town / "ding.mp3", ""); }, 1,
                "empty sound: trainGame/town/ding.mp3"},
         Damage{"NotAnMp3",
-               [](const fs::path& town) { writeFile(town / "ding.mp3", "RIFF....WAVE"); }, 0,
-               "warning, does not look like an MP3: trainGame/town/ding.mp3"},
+               [](const fs::path& town) { writeFile(town / "ding.mp3", "RIFF....WAVE"); }, 1,
+               "unusable sound, it is not MP3 audio"},
+        Damage{"GarbageAfterAnId3Tag",
+               [](const fs::path& town) {
+                 writeFile(town / "ding.mp3",
+                           std::string("ID3\x04\0\0\0\0\0\x02..", 12) + std::string(500, 'g'));
+               },
+               1, "unusable sound, it is not MP3 audio"},
+        Damage{"Mp3CutShort",
+               [](const fs::path& town) {
+                 writeFile(town / "ding.mp3", mp3Frames(3).substr(0, 417 * 2 + 100));
+               },
+               1, "unusable sound, it is cut short: its last frame needs 417 bytes, 100 are there"},
+        Damage{"Mp3WithGarbageInside",
+               [](const fs::path& town) {
+                 writeFile(town / "ding.mp3", mp3Frames(2) + std::string(300, 'g') + mp3Frames(1));
+               },
+               1, "unusable sound, it is damaged: what follows byte 834 is not MPEG audio"},
+        Damage{"Mp3WithClosingTag",
+               [](const fs::path& town) {
+                 writeFile(town / "ding.mp3", mp3Frames(2) + "TAG" + std::string(125, ' '));
+               },
+               0, "[town] ok"},
+        Damage{"PngCutInHalf",
+               [](const fs::path& town) {
+                 const std::string png = pngOfSize(100, 50);
+                 writeFile(town / "bg.png", png.substr(0, png.size() / 2));
+               },
+               1, "unusable picture, cannot be decoded"},
+        Damage{"PngHeaderThenGarbage",
+               [](const fs::path& town) {
+                 writeFile(town / "bg.png", pngHeader(100, 50) + std::string(4000, 'g'));
+               },
+               1, "unusable picture, cannot be decoded"},
+        Damage{"DecompressionBomb",
+               [](const fs::path& town) {
+                 writeFile(town / "bg.png", pngHeader(30000, 30000) + std::string(2600, '\0'));
+               },
+               1,
+               "unusable picture, the picture declares 30000x30000 pixels, more than the 4096 a "
+               "side the game decodes: trainGame/town/bg.png"},
+        Damage{"PictureIsAFifo",
+               [](const fs::path& town) {
+                 fs::remove(town / "bg.png");
+                 ASSERT_EQ(mkfifo((town / "bg.png").c_str(), 0644), 0);
+               },
+               1, "unreadable, it is a named pipe (FIFO), not a file: trainGame/town/bg.png"},
+        Damage{"FirstFrameIsAFifo",
+               [](const fs::path& town) {
+                 fs::remove(town / "walk1.png");
+                 ASSERT_EQ(mkfifo((town / "walk1.png").c_str(), 0644), 0);
+               },
+               1, "unreadable, it is a named pipe (FIFO), not a file: trainGame/town/walk1.png"},
+        Damage{"SoundIsALinkThatLoops",
+               [](const fs::path& town) {
+                 fs::remove(town / "ding.mp3");
+                 fs::create_symlink("ding.mp3", town / "ding.mp3");
+               },
+               1, "unreadable, it is a symbolic link that loops: trainGame/town/ding.mp3"},
+        Damage{"UnlistedLinkThatLoops",
+               [](const fs::path& town) { fs::create_symlink("loop", town / "loop"); }, 0,
+               "[town] ok"},
+        Damage{"UnlistedFolderLinkThatLoops",
+               [](const fs::path& town) {
+                 fs::create_directories(town / "deep");
+                 fs::create_symlink("../deep", town / "deep" / "again");
+                 fs::create_symlink("a", town / "deep" / "b");
+                 fs::create_symlink("b", town / "deep" / "a");
+               },
+               0, "[town] ok"},
+        Damage{"UnlistedFifo",
+               [](const fs::path& town) { ASSERT_EQ(mkfifo((town / "pipe").c_str(), 0644), 0); }, 0,
+               "[town] ok"},
         Damage{"BrokenParticleFile",
                [](const fs::path& town) { writeFile(town / "spark.plist", "<plist><dict>"); }, 1,
                "particle file is not a property list: trainGame/town/spark.plist"},
@@ -248,9 +345,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SizeTolerance,
 
 TEST(Checker, ReadsPictureSizesFromThePngHeader) {
   Folder folder;
-  writeFile(folder.path() / "a.png", pngOfSize(310, 230));
-  writeFile(folder.path() / "short.png", pngOfSize(310, 230).substr(0, 20));
-  writeFile(folder.path() / "zero.png", pngOfSize(0, 230));
+  writeFile(folder.path() / "a.png", pngHeader(310, 230));
+  writeFile(folder.path() / "short.png", pngHeader(310, 230).substr(0, 20));
+  writeFile(folder.path() / "zero.png", pngHeader(0, 230));
   int width = 0, height = 0;
   EXPECT_TRUE(assets::readPngSize((folder.path() / "a.png").string(), width, height));
   EXPECT_EQ(width, 310);

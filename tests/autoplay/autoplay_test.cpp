@@ -267,6 +267,7 @@ void linkPackWithout(const fs::path& copy, const std::string& missing) {
 struct Missing {
   const char* name;
   const char* picture;
+  const char* said; // how the failure names it
 };
 void PrintTo(const Missing& missing, std::ostream* out) { *out << missing.picture; }
 
@@ -281,15 +282,23 @@ TEST_P(MissingPicture, FailsNamingThePicture) {
                                "--headless", "900", "--autoplay"},
                               scratch.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("autoplay: the picture " + picture + " is missing"), std::string::npos)
+  EXPECT_NE(run.err.find(std::string("autoplay: ") + GetParam().said), std::string::npos)
       << run.err;
 }
 
 const Missing kMissing[] = {
     // the first landmark of the route map: no stop can be boarded from the map
-    {"FirstLandmark", "trainGame/game_choose/map_mountain/map_mountain1.png"},
+    // (missed as the hub is made, before the child has seen any scene)
+    {"FirstLandmark", "trainGame/game_choose/map_mountain/map_mountain1.png",
+     "the picture trainGame/game_choose/map_mountain/map_mountain1.png is missing from the art, "
+     "so the game cannot be played"},
     // the OK button of every game's result: the journey cannot go on
-    {"OkButton", "trainGame/wonderful/btn_ok/btn_ok1.png"},
+    {"OkButton", "trainGame/wonderful/btn_ok/btn_ok1.png",
+     "the picture trainGame/wonderful/btn_ok/btn_ok1.png is missing"},
+    // the stars of a game's result: a particle file, not a picture
+    {"ResultStars", "trainGame/three_star.plist",
+     "the particle file trainGame/three_star.plist is missing from the art, so "
+     "KemoWonderfulScene cannot be played"},
 };
 INSTANTIATE_TEST_SUITE_P(Pack, MissingPicture, testing::ValuesIn(kMissing),
                          [](const auto& missingInfo) {
@@ -302,6 +311,18 @@ TEST(Autoplay, AJourneyCutShortByTheTimeLimitFails) {
       runGame({"--data", data.path().string(), "--headless", "20", "--autoplay"}, scratch.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("autoplay: the journey was not finished"), std::string::npos) << run.err;
+}
+
+// Saved money at the largest number it holds stays there: the journey's coins cannot carry it
+// over, and the child expects exactly that.
+TEST(Autoplay, SavedMoneyAtTheLargestSumStaysThere) {
+  TempDir data, scratch;
+  saveBefore(data.path(), "money", "2147483647");
+  const GameRun run = runGame(
+      {"--data", data.path().string(), "--headless", "900", "--autoplay=perfect,seed=5", "--trace"},
+      scratch.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("saved money 2147483647 -> 2147483647"), std::string::npos) << run.out;
 }
 
 // A journey whose counters were tampered with before the start gives what the rules do not;

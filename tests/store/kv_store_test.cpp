@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,6 +243,32 @@ TEST_F(KvStoreTest, AFileThatCannotBeTheStoreIsKeptAsideAndAFreshStoreMade) {
       {"a varb that is a view",
        [](StoreTest& t) { t.execOnFile("create view varb as select 'money' as key, 5 as value"); },
        "varb is a view, not a table"},
+      // Stores that read well but would lose every coin the child earns.
+      {"a varb with a column that must be filled",
+       [](StoreTest& t) {
+         t.execOnFile("create table varb(key text primary key,value text,owner text not null);"
+                      "insert into varb values('money','9','x')");
+       },
+       "a test write to varb fails: NOT NULL constraint failed: varb.owner"},
+      {"a varb that checks its values",
+       [](StoreTest& t) {
+         t.execOnFile("create table varb(key text primary key,value text check(value<>'0'))");
+       },
+       "a test write to varb fails: CHECK constraint failed"},
+      {"a trigger that refuses inserts",
+       [](StoreTest& t) {
+         t.execOnFile("create table varb(key text primary key,value text);"
+                      "create trigger refuse before insert on varb begin "
+                      "select raise(abort, 'inserts refused'); end");
+       },
+       "a test write to varb fails: inserts refused"},
+      {"a trigger that silently drops inserts",
+       [](StoreTest& t) {
+         t.execOnFile("create table varb(key text primary key,value text);"
+                      "create trigger drop_them before insert on varb begin "
+                      "select raise(ignore); end");
+       },
+       "a test write to varb is not kept"},
   };
   const std::string aside = "dataset.dat.unreadable-20261223T101500";
   fixSeconds(1798020900); // 2026-12-23 10:15:00 UTC
@@ -334,20 +363,17 @@ TEST_F(KvStoreTest, AFailedInsertKeepsTheOldValue) {
     std::filesystem::remove(storePath());
     dm_init();
     dm_write("money", 150);
-    dm_close();
+    // Refused while the game runs: a store that refuses writes at the start is moved aside.
     execOnFile(std::string("create trigger refuse before insert on varb begin select raise(") +
                raise + ", 'inserts refused'); end");
     logged.clear();
 
-    dm_init();
     dm_write("money", 999);
     dm_write("trainKind", 1);
     EXPECT_TRUE(logged.contains("err:inserts refused when dm_write(money,999)"));
     EXPECT_TRUE(logged.contains("err:inserts refused when dm_write(trainKind,1)"));
     EXPECT_EQ(dm_readint("money"), 150);
     EXPECT_EQ(dm_read("trainKind"), "");
-    reopen();
-    EXPECT_EQ(dm_readint("money"), 150);
     EXPECT_EQ(queryFile("select key, value from varb"),
               (std::vector<std::vector<std::string>>{{"money", "150"}}));
 
@@ -487,29 +513,70 @@ TEST_F(KvStoreTest, AStoreThatCannotBeOpenedEndsTheGameWithAFailureStatus) {
   struct Case {
     const char* name;
     std::function<void(StoreTest&)> prepare;
+    const char* why; // what the first line says is wrong
   };
   const Case cases[] = {
       {"the data directory cannot be made (a file is in the way)",
        [](StoreTest& t) {
          std::ofstream(t.dataDir() / "blocker") << "x";
          t.useDataDir(t.dataDir() / "blocker" / "data");
-       }},
+       },
+       ".*"},
       {"dataset.dat is a folder",
-       [](StoreTest& t) { std::filesystem::create_directory(t.storePath()); }},
+       [](StoreTest& t) { std::filesystem::create_directory(t.storePath()); },
+       "dataset.dat is a directory, not a file"},
+      {"dataset.dat is a link to nothing",
+       [](StoreTest& t) { std::filesystem::create_symlink(t.dataDir() / "gone", t.storePath()); },
+       "dataset.dat is a symbolic link to nothing \\(its target does not exist\\)"},
+      {"dataset.dat is a link that loops",
+       [](StoreTest& t) { std::filesystem::create_symlink(t.storePath(), t.storePath()); },
+       "dataset.dat is a symbolic link that loops"},
+      {"dataset.dat is a FIFO",
+       [](StoreTest& t) { ASSERT_EQ(mkfifo(t.storePath().c_str(), 0644), 0); },
+       "dataset.dat is a named pipe \\(FIFO\\), not a file"},
       {"a path longer than SQLite accepts (1500 bytes)",
-       [](StoreTest& t) { t.useDataDir(deepPath(t.dataDir(), 15)); }},
+       [](StoreTest& t) { t.useDataDir(deepPath(t.dataDir(), 15)); }, ".*"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(storePath());
     c.prepare(*this);
     EXPECT_EXIT(
         {
           engine::setLogToStderr(true);
           dm_init();
         },
-        exitedWithFailure, "cannot open the saved progress .*\n.*error on db\\.\\. impossible!!!");
+        exitedWithFailure,
+        std::string("cannot open the saved progress .*: ") + c.why +
+            "\n.*error on db\\.\\. impossible!!!");
     useDataDir(dataDir());
   }
+}
+
+// A limit on file sizes (a parent's shell, a service manager) makes a big write fail: the
+// game logs it and keeps the coins, instead of being ended by the signal without a word.
+TEST_F(KvStoreTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheGame) {
+  dm_init();
+  dm_write("money", 150);
+  const auto size = static_cast<rlim_t>(std::filesystem::file_size(storePath()));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    dm_close();
+    dm_init();
+    const rlimit limit{size + 512, size + 512};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+    dm_write("drawing", std::string(64 * 1024, 'x'));
+    const bool logged_ = logged.contains("when dm_write(drawing,");
+    const bool kept = dm_readint("money") == 150;
+    _exit(logged_ && kept ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the write is logged and the money kept (status " << status << ")";
 }
 
 } // namespace

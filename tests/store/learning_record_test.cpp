@@ -1,3 +1,4 @@
+#include <climits>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 namespace {
 
 using LearningRecordTest = StoreTest;
+using Rows = std::vector<std::vector<std::string>>;
 
 // 2027-01-15 12:00 UTC (the tests run with the machine's time zone; noon keeps the day).
 constexpr int64_t kNoon = 1'800'014'400;
@@ -112,6 +114,80 @@ TEST_F(LearningRecordTest, BeyondTheLimitTheOldestAnswersFoldIntoTheirDaysSummar
   EXPECT_EQ(days[1].answers, 1);
   EXPECT_EQ(days[1].firstTryRight, 1);
   EXPECT_EQ(dm_readint("money"), 1);
+}
+
+// A record far beyond the limit (one that never folded, or an edited file) shrinks a step
+// with each answer: no answer waits for the whole fold, and the summaries count the answers
+// still waiting as if they had been folded.
+TEST_F(LearningRecordTest, ALongRecordFoldsABoundedStepWithEachAnswer) {
+  openWithMoney(*this, 1);
+  const int64_t waiting = 2 * static_cast<int64_t>(learning::kFoldStep) + 500;
+  const int64_t total = static_cast<int64_t>(learning::kKeptAnswers) + waiting;
+  execOnFile("with recursive n(i) as (select 1 union all select i+1 from n where i<" +
+             std::to_string(total) +
+             ") insert into learning_answer(game,asked,expected,given,detail,correct,first_try,"
+             "hint,seconds,at,day) select 'seat',i,'5','5','',1,1,0,1.0,0,'2027-01-01' from n");
+  const auto foldedAnswers = [] {
+    int64_t sum = 0;
+    for (const auto& day : learning::foldedDays()) sum += day.answers;
+    return sum;
+  };
+  EXPECT_EQ(learning::keptAnswers().size(), learning::kKeptAnswers);
+  EXPECT_EQ(foldedAnswers(), waiting);
+
+  struct Step {
+    int64_t rowsLeft;   // in learning_answer after the answer
+    int64_t rowsFolded; // in learning_day's summaries
+  };
+  const int64_t step = static_cast<int64_t>(learning::kFoldStep);
+  const Step steps[] = {
+      {total + 1 - step, step},
+      {total + 2 - 2 * step, 2 * step},
+      {static_cast<int64_t>(learning::kKeptAnswers), waiting + 3},
+  };
+  for (const Step& expected : steps) {
+    ASSERT_TRUE(learning::recordAnswer(answer("1+1", "2", true)));
+    EXPECT_EQ(queryFile("select count(*) from learning_answer"),
+              (Rows{{std::to_string(expected.rowsLeft)}}));
+    EXPECT_EQ(queryFile("select sum(answers) from learning_day"),
+              (Rows{{std::to_string(expected.rowsFolded)}}));
+    EXPECT_EQ(learning::keptAnswers().size(), learning::kKeptAnswers);
+    EXPECT_EQ(learning::keptAnswers().back().asked, "1+1");
+  }
+  EXPECT_EQ(foldedAnswers(), waiting + 3);
+}
+
+// Counts an edited record holds beyond what an int takes read as the largest int.
+TEST_F(LearningRecordTest, HugeSummaryCountsReadAsTheLargestInt) {
+  openWithMoney(*this, 1);
+  execOnFile(
+      "insert into learning_day(game,day,answers,correct,first_tries,first_try_correct,seconds) "
+      "values('seat','2027-01-01',9999999999,2147483647,"
+      "-9999999999,5,1.0)");
+  const auto days = learning::foldedDays();
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_EQ(days[0].answers, INT_MAX);
+  EXPECT_EQ(days[0].right, INT_MAX);
+  EXPECT_EQ(days[0].firstTries, INT_MIN);
+  EXPECT_EQ(days[0].firstTryRight, 5);
+}
+
+// From a day on, the days before it and games the record does not know come as one row.
+TEST_F(LearningRecordTest, SummariesFromADayPutEverythingOlderInOneRow) {
+  openWithMoney(*this, 1);
+  execOnFile(
+      "insert into learning_day(game,day,answers,correct,first_tries,first_try_correct,seconds) "
+      "values('seat','2027-01-01',3,1,3,1,1.0),"
+      "('seat','2027-01-10',4,2,4,2,1.0),('chess','2027-01-10',5,5,5,5,1.0),"
+      "('food','2027-01-02',6,6,6,6,1.0)");
+  const auto days = learning::foldedDays("2027-01-05");
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_EQ(days[0].game, "");
+  EXPECT_EQ(days[0].day, "");
+  EXPECT_EQ(days[0].answers, 3 + 5 + 6);
+  EXPECT_EQ(days[1].game, "seat");
+  EXPECT_EQ(days[1].day, "2027-01-10");
+  EXPECT_EQ(days[1].answers, 4);
 }
 
 // Each table of the record, damaged in its own way: the others and the coins survive.

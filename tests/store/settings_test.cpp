@@ -58,6 +58,8 @@ TEST_F(SettingsTest, StoredValuesOutOfRangeAreClampedAndLogged) {
       {"playLimitMinutes", "200", {.playLimitMinutes = 60}},
       {"playLimitMinutes", "-5", {.playLimitMinutes = 0}},
       {"playLimitMinutes", "99999999999", {.playLimitMinutes = 60}},
+      {"playLimitMinutes", "9223372036854775807", {.playLimitMinutes = 60}},
+      {"playLimitMinutes", "-9223372036854775808", {.playLimitMinutes = 0}},
       {"showWhatIsSaid", "2", {.showWhatIsSaid = false}},
       {"patternsOnColours", "-1", {.patternsOnColours = true}},
       {"sumsRange", "15", {.sumsRange = settings::SumsRange::AsDesigned}},
@@ -75,6 +77,19 @@ TEST_F(SettingsTest, StoredValuesOutOfRangeAreClampedAndLogged) {
     EXPECT_TRUE(logged.contains(std::string("parents' setting ") + c.key + " = " + c.stored +
                                 " is out of range"));
   }
+}
+
+// The settings are read at every scene: an odd value is told once a run, not at each read.
+TEST_F(SettingsTest, AnOutOfRangeValueIsLoggedOnceHoweverOftenItIsRead) {
+  dm_init();
+  ASSERT_TRUE(settings::save({}));
+  execOnFile("update parents_setting set value=77 where key='effectVolume'");
+  logged.clear();
+  for (int read = 0; read < 3; ++read) EXPECT_EQ(settings::load().effectVolume, 77);
+  execOnFile("update parents_setting set value=-7 where key='effectVolume'");
+  for (int read = 0; read < 3; ++read) EXPECT_EQ(settings::load().effectVolume, 0);
+  EXPECT_EQ(logged.count("parents' setting effectVolume = -7 is out of range"), 1u);
+  EXPECT_EQ(logged.lines().size(), 1u);
 }
 
 TEST_F(SettingsTest, AStoredTextInsteadOfANumberGivesThatDefault) {

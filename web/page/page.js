@@ -443,7 +443,14 @@
     window.Module.gameStarted = function () {
       firstFrame();
       restAsked = true;
-      load("art-rest.js");
+      // Asked for once the first frame is on the screen, so it never competes with it.
+      requestAnimationFrame(function () {
+        requestAnimationFrame(function () {
+          requestAnimationFrame(function () {
+            load("art-rest.js");
+          });
+        });
+      });
     };
     load("art-first.js");
     load("train-game.js");

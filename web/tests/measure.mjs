@@ -5,7 +5,7 @@
 // line with 150 ms round trips; and the hub's frame rate. Then each file's size as built and
 // as served.
 //   npm ci --prefix web/tests && node web/tests/measure.mjs    (after ./project.sh web or test)
-import { readdirSync, readFileSync, statSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import * as browser from "./browser.mjs";
@@ -98,10 +98,13 @@ for (const line of LINES) {
   }
 }
 
+// As served to a browser that takes brotli: the build's .br copy where there is one, else gzip.
 const compressed = /\.(html|js|css|webmanifest|svg|wasm|data)$/;
 for (const name of readdirSync(browser.webDir).sort()) {
   const file = join(browser.webDir, name);
-  if (!statSync(file).isFile()) continue;
+  if (name.endsWith(".br") || !statSync(file).isFile()) continue;
   const bytes = readFileSync(file);
-  console.log(JSON.stringify({ file: name, bytes: bytes.length, served: compressed.test(name) ? gzipSync(bytes).length : bytes.length }));
+  const brotli = existsSync(`${file}.br`) ? statSync(`${file}.br`).size : null;
+  const served = brotli ?? (compressed.test(name) ? gzipSync(bytes).length : bytes.length);
+  console.log(JSON.stringify({ file: name, bytes: bytes.length, served, as: brotli ? "br" : compressed.test(name) ? "gzip" : "as is" }));
 }
