@@ -15,6 +15,7 @@
 #include "scenes/games/kemo_find_chair_scene.hpp"
 #include "scenes/games/kemo_find_food_scene.hpp"
 #include "scenes/games/kemo_puzzle_scene.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
 
 namespace {
@@ -78,6 +79,27 @@ TEST(QuietLife, CloudsDriftSlowlyOnTheGameClock) {
       EXPECT_FLOAT_EQ(found[i]->position().y, before[i].y);
     }
   }
+}
+
+// Over the route map they drift under the landmarks and the train, and go when the map closes.
+TEST(QuietLife, CloudsDriftUnderTheRouteMapAndCloseWithIt) {
+  harness::Game game(frame_test::startingInScene());
+  platform = 1;
+  gFirst = 0;
+  game.start(KemoChooseScene::createScene(false));
+  auto hub = game.layer<KemoChooseScene>();
+  ASSERT_TRUE(hub && hub->mapShown);
+  auto map = hub->getChildByTag(100);
+  ASSERT_TRUE(map);
+  const auto found = clouds(*hub);
+  ASSERT_EQ(found.size(), 2u);
+  const engine::Vec2 start = found[0]->position();
+  for (const auto& cloud : found) EXPECT_EQ(cloud->parent(), map.get());
+  game.advance(3);
+  EXPECT_NEAR(found[0]->position().x, start.x + 30, 0.5);
+  game.advance(10); // the map closes after ten seconds
+  ASSERT_FALSE(hub->mapShown);
+  EXPECT_FALSE(map->isVisible() && map->parent());
 }
 
 } // namespace
