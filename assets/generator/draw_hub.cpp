@@ -253,6 +253,20 @@ void drawRouteMap(const Canvas& c) {
   }
 }
 
+// A puff of cloud: three circles on one floor.
+void puff(cairo_t* cr, double cx, double floor, double r, Rgb line) {
+  cairo_new_path(cr);
+  cairo_arc(cr, cx - r * 0.9, floor - r * 0.6, r * 0.6, 0, 2 * kPi);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, floor - r * 0.9, r * 0.85, 0, 2 * kPi);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx + r * 0.9, floor - r * 0.6, r * 0.6, 0, 2 * kPi);
+  fillStroke(cr, kWhite, lighter(line, 0.4), 1.5);
+}
+
+// Each landmark is a picture a child knows without its name: a snowy range of peaks, a house
+// with a smoking chimney, a rainbow between two clouds, a deck chair under a beach umbrella on
+// the sand, a big wheel with its cabins hanging down.
 void drawLandmark(const Canvas& c) {
   cairo_t* cr = c.cr;
   // The name sits on top: the map train stands at the stop below the landmark and would
@@ -261,83 +275,145 @@ void drawLandmark(const Canvas& c) {
   double areaH = c.h - labelH;
   double hop = c.motion == "bounce" ? -std::abs(std::sin(2 * kPi * c.t)) * areaH * 0.1 : 0;
   double sway = c.frames > 0 ? std::cos(2 * kPi * c.t) * c.w * 0.04 : 0;
-  double cx = c.w / 2 + sway, base = c.h - 2 + hop, size = std::min(c.w, areaH) * 0.85;
+  double cx = c.w / 2 + sway, base = c.h - 2 + hop, size = std::min(c.w, areaH) * 0.92;
   Rgb line = darker(c.color, 0.5);
   if (c.shape == "mountain") {
-    cairo_move_to(cr, cx - size * 0.6, base);
-    cairo_line_to(cr, cx, base - size * 0.9);
-    cairo_line_to(cr, cx + size * 0.6, base);
-    cairo_close_path(cr);
-    fillStroke(cr, c.color, line, 3);
-    cairo_move_to(cr, cx - size * 0.17, base - size * 0.64);
-    cairo_line_to(cr, cx, base - size * 0.9);
-    cairo_line_to(cr, cx + size * 0.17, base - size * 0.64);
-    cairo_close_path(cr);
-    setColor(cr, kWhite);
-    cairo_fill(cr);
+    // A smaller peak behind, then the big one, both with snow.
+    auto peak = [&](double x, double width, double height, Rgb fill) {
+      cairo_move_to(cr, x - width, base);
+      cairo_line_to(cr, x, base - height);
+      cairo_line_to(cr, x + width, base);
+      cairo_close_path(cr);
+      fillStroke(cr, fill, line, 3);
+      const double capW = width * 0.3, capH = height * 0.3;
+      cairo_move_to(cr, x - capW, base - height + capH);
+      cairo_line_to(cr, x - capW * 0.35, base - height + capH * 0.75);
+      cairo_line_to(cr, x, base - height + capH * 1.05);
+      cairo_line_to(cr, x + capW * 0.4, base - height + capH * 0.7);
+      cairo_line_to(cr, x + capW, base - height + capH);
+      cairo_line_to(cr, x, base - height);
+      cairo_close_path(cr);
+      setColor(cr, kWhite);
+      cairo_fill(cr);
+    };
+    peak(cx + size * 0.3, size * 0.34, size * 0.68, lighter(c.color, 0.25));
+    peak(cx - size * 0.12, size * 0.6, size * 0.98, c.color);
   } else if (c.shape == "house") {
-    cairo_rectangle(cr, cx - size * 0.35, base - size * 0.5, size * 0.7, size * 0.5);
+    // The chimney and its smoke first, the roof over the chimney's foot.
+    cairo_rectangle(cr, cx + size * 0.16, base - size * 0.86, size * 0.13, size * 0.3);
+    fillStroke(cr, darker(c.color, 0.2), line, 2);
+    for (int i = 0; i < 3; ++i) {
+      setColor(cr, {0.85, 0.85, 0.88}, 0.9);
+      cairo_arc(cr, cx + size * (0.26 + 0.1 * i), base - size * (0.95 + 0.06 * i),
+                size * (0.05 + 0.02 * i), 0, 2 * kPi);
+      cairo_fill(cr);
+    }
+    cairo_rectangle(cr, cx - size * 0.38, base - size * 0.5, size * 0.76, size * 0.5);
     fillStroke(cr, {1, 0.9, 0.7}, line, 3);
-    cairo_move_to(cr, cx - size * 0.45, base - size * 0.48);
-    cairo_line_to(cr, cx, base - size * 0.9);
-    cairo_line_to(cr, cx + size * 0.45, base - size * 0.48);
+    cairo_move_to(cr, cx - size * 0.5, base - size * 0.48);
+    cairo_line_to(cr, cx, base - size * 0.92);
+    cairo_line_to(cr, cx + size * 0.5, base - size * 0.48);
     cairo_close_path(cr);
     fillStroke(cr, c.color, line, 3);
-    cairo_rectangle(cr, cx - size * 0.08, base - size * 0.28, size * 0.16, size * 0.28);
+    cairo_rectangle(cr, cx - size * 0.24, base - size * 0.3, size * 0.16, size * 0.3);
     fillStroke(cr, line, line, 1);
+    // A window with its cross.
+    cairo_rectangle(cr, cx + size * 0.06, base - size * 0.38, size * 0.2, size * 0.18);
+    fillStroke(cr, {0.6, 0.85, 1}, line, 2);
+    setColor(cr, line);
+    cairo_set_line_width(cr, 1.5);
+    cairo_move_to(cr, cx + size * 0.16, base - size * 0.38);
+    cairo_line_to(cr, cx + size * 0.16, base - size * 0.2);
+    cairo_move_to(cr, cx + size * 0.06, base - size * 0.29);
+    cairo_line_to(cr, cx + size * 0.26, base - size * 0.29);
+    cairo_stroke(cr);
   } else if (c.shape == "rainbow") {
     const Rgb bands[] = {
         {0.9, 0.2, 0.2}, {1, 0.6, 0.1}, {1, 0.9, 0.2}, {0.3, 0.7, 0.3}, {0.2, 0.5, 0.9}};
+    const double outer = std::min(size * 0.62, c.w * 0.4);
     for (int i = 0; i < 5; ++i) {
       setColor(cr, bands[(i + c.frame) % 5]); // the colours walk outwards frame by frame
-      cairo_set_line_width(cr, size * 0.08);
-      cairo_arc(cr, cx, base, size * (0.55 - 0.08 * i), kPi, 2 * kPi);
+      cairo_set_line_width(cr, outer * 0.13);
+      cairo_arc(cr, cx, base - size * 0.08, outer * (1 - 0.13 * i), kPi, 2 * kPi);
       cairo_stroke(cr);
     }
+    // It rises from one cloud and comes down into another.
+    puff(cr, cx - outer * 0.78, base, size * 0.16, line);
+    puff(cr, cx + outer * 0.78, base, size * 0.16, line);
   } else if (c.shape == "deckchair") {
-    cairo_set_line_width(cr, size * 0.06);
+    // Sand under everything.
+    cairo_save(cr);
+    cairo_translate(cr, cx, base - size * 0.04);
+    cairo_scale(cr, size * 0.62, size * 0.1);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    fillStroke(cr, {0.98, 0.86, 0.55}, {0.8, 0.65, 0.35}, 1.5);
+    // The beach umbrella: a pole and a striped dome.
+    const double ux = cx - size * 0.22, top = base - size * 0.76, r = size * 0.42;
     setColor(cr, line);
-    cairo_move_to(cr, cx - size * 0.4, base);
-    cairo_line_to(cr, cx + size * 0.2, base - size * 0.7);
-    cairo_move_to(cr, cx + size * 0.35, base);
-    cairo_line_to(cr, cx - size * 0.1, base - size * 0.35);
+    cairo_set_line_width(cr, size * 0.04);
+    cairo_move_to(cr, ux, base - size * 0.05);
+    cairo_line_to(cr, ux, top);
+    cairo_stroke(cr);
+    for (int i = 0; i < 4; ++i) {
+      cairo_move_to(cr, ux, top);
+      cairo_arc(cr, ux, top + r * 0.55, r, kPi + kPi * i / 4, kPi + kPi * (i + 1) / 4);
+      cairo_close_path(cr);
+      fillStroke(cr, i % 2 ? kWhite : Rgb{0.95, 0.3, 0.3}, line, 1.5);
+    }
+    // The chair beside it.
+    const double chairX = cx + size * 0.18;
+    cairo_set_line_width(cr, size * 0.05);
+    setColor(cr, line);
+    cairo_move_to(cr, chairX - size * 0.22, base - size * 0.05);
+    cairo_line_to(cr, chairX + size * 0.2, base - size * 0.55);
+    cairo_move_to(cr, chairX + size * 0.28, base - size * 0.05);
+    cairo_line_to(cr, chairX - size * 0.02, base - size * 0.3);
     cairo_stroke(cr);
     for (int i = 0; i < 4; ++i) {
       setColor(cr, i % 2 ? kWhite : c.color);
       double f = i / 4.0;
-      cairo_move_to(cr, cx - size * 0.35 + f * size * 0.5, base - size * 0.08 - f * size * 0.55);
-      cairo_line_to(cr, cx - size * 0.22 + f * size * 0.5, base - size * 0.03 - f * size * 0.55);
-      cairo_line_to(cr, cx - size * 0.1 + f * size * 0.5, base - size * 0.18 - f * size * 0.55);
-      cairo_line_to(cr, cx - size * 0.22 + f * size * 0.5, base - size * 0.24 - f * size * 0.55);
+      cairo_move_to(cr, chairX - size * 0.2 + f * size * 0.38, base - size * 0.1 - f * size * 0.44);
+      cairo_line_to(cr, chairX - size * 0.1 + f * size * 0.38,
+                    base - size * 0.06 - f * size * 0.44);
+      cairo_line_to(cr, chairX + size * 0.0 + f * size * 0.38,
+                    base - size * 0.18 - f * size * 0.44);
+      cairo_line_to(cr, chairX - size * 0.1 + f * size * 0.38,
+                    base - size * 0.22 - f * size * 0.44);
       cairo_close_path(cr);
       cairo_fill(cr);
     }
     setColor(cr, {1, 0.8, 0.1});
-    cairo_arc(cr, cx + size * 0.35, base - size * 0.75, size * 0.12, 0, 2 * kPi);
+    cairo_arc(cr, cx + size * 0.5, base - size * 0.82, size * 0.1, 0, 2 * kPi);
     cairo_fill(cr);
-  } else { // ferris wheel: the wheel turns across the frames
-    double r = size * 0.42, wy = base - size * 0.5;
+  } else { // ferris wheel: the wheel turns across the frames, the cabins hang straight down
+    double r = size * 0.42, wy = base - size * 0.52;
     setColor(cr, line);
     cairo_set_line_width(cr, 4);
-    cairo_move_to(cr, cx - r * 0.6, base);
+    cairo_move_to(cr, cx - r * 0.7, base);
     cairo_line_to(cr, cx, wy);
-    cairo_line_to(cr, cx + r * 0.6, base);
+    cairo_line_to(cr, cx + r * 0.7, base);
     cairo_stroke(cr);
+    cairo_rectangle(cr, cx - r * 0.9, base - 4, r * 1.8, 4);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 3);
     cairo_arc(cr, cx, wy, r, 0, 2 * kPi);
     setColor(cr, c.color);
     cairo_stroke(cr);
     double turn = 2 * kPi * c.t / 8;
     for (int i = 0; i < 8; ++i) {
       double a = turn + i * kPi / 4;
+      const double px = cx + std::cos(a) * r, py = wy + std::sin(a) * r;
       setColor(cr, c.color);
       cairo_set_line_width(cr, 2);
       cairo_move_to(cr, cx, wy);
-      cairo_line_to(cr, cx + std::cos(a) * r, wy + std::sin(a) * r);
+      cairo_line_to(cr, px, py);
       cairo_stroke(cr);
-      setColor(cr, i % 2 ? Rgb{1, 0.85, 0.2} : Rgb{0.3, 0.6, 1});
-      cairo_arc(cr, cx + std::cos(a) * r, wy + std::sin(a) * r, r * 0.14, 0, 2 * kPi);
-      cairo_fill(cr);
+      roundRect(cr, px - r * 0.14, py, r * 0.28, r * 0.24, r * 0.06);
+      fillStroke(cr, i % 2 ? Rgb{1, 0.85, 0.2} : Rgb{0.3, 0.6, 1}, line, 1.2);
     }
+    cairo_arc(cr, cx, wy, r * 0.1, 0, 2 * kPi);
+    fillStroke(cr, c.color, line, 1.5);
   }
   roundRect(cr, 2, 1, c.w - 4, labelH - 2, labelH / 2);
   fillStroke(cr, kWhite, line, 1.5);

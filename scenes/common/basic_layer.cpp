@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/action.hpp"
 #include "engine/audio.hpp"
 #include "engine/log.hpp"
 
@@ -155,4 +156,20 @@ engine::ScenePtr BasicLayer::wrapInScene(const std::shared_ptr<BasicLayer>& laye
   auto scene = engine::Scene::create();
   scene->addChild(layer);
   return scene;
+}
+
+void BasicLayer::addDriftingClouds(Node* parent, const std::vector<engine::Vec2>& starts) {
+  const char* const cloud = "trainGame/start/start_cloud.png";
+  if (!parent || !engine::Director::instance().textureCache().addImage(cloud)) return;
+  constexpr float kPointsPerSecond = 10, kOffLeft = -140, kOffRight = 1164;
+  for (const engine::Vec2 start : starts) {
+    auto picture = addPicAtCenter(start.x, start.y, 0, 0, cloud, parent, COORD_SCENE);
+    if (!picture) continue;
+    const float y = start.y;
+    auto across = engine::repeatForever(engine::sequence(
+        {engine::callFunc([y](Node* node) { node->setPosition(kOffLeft, y); }),
+         engine::moveTo((kOffRight - kOffLeft) / kPointsPerSecond, {kOffRight, y})}));
+    picture->runAction(engine::sequence(
+        {engine::moveTo((kOffRight - start.x) / kPointsPerSecond, {kOffRight, y}), across}));
+  }
 }

@@ -53,6 +53,12 @@ public:
                                                          const std::string& fileName,
                                                          engine::Node* parent, BasicLayer* target,
                                                          int coordType);
+  // Clouds that cross the sky so slowly that the eye rests on them and goes back to what to
+  // touch, one from each start point, at z 0 under parent (a background picture keeps them
+  // under everything else). Art without a cloud picture keeps a still sky.
+  static void addDriftingClouds(engine::Node* parent, const std::vector<engine::Vec2>& starts);
+  // Where the games' clouds start: high in the sky, clear of what a child plays with.
+  static inline const std::vector<engine::Vec2> kSkyClouds{{300, 700}, {780, 660}};
   // Unloads the hub's twenty narration clips.
   static void unloadMusic();
 

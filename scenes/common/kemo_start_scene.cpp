@@ -22,25 +22,7 @@ void KemoStartScene::onEnterTransitionDidFinish() {
   addPicAtCenter(512, 384, 0, kBackgroundTag, "trainGame/start/start_bg.png", this, COORD_SCENE);
   addBtnAtCenterByTag(512, 384, 1, kPlayTag, "trainGame/start/start_play.png",
                       "trainGame/start/start_play_select.png", this, COORD_SCENE);
-  addDriftingClouds();
-}
-
-// Two clouds cross the sky so slowly that the eye rests on them and goes back to the button.
-void KemoStartScene::addDriftingClouds() {
-  const char* const cloud = "trainGame/start/start_cloud.png";
-  // Art without a cloud picture keeps a still sky.
-  if (!engine::Director::instance().textureCache().addImage(cloud)) return;
-  constexpr float kPointsPerSecond = 10, kOffLeft = -140, kOffRight = 1164;
-  for (const engine::Vec2 start : {engine::Vec2{230, 500}, engine::Vec2{760, 445}}) {
-    auto picture = addPicAtCenter(start.x, start.y, 0, 0, cloud, this, COORD_SCENE);
-    if (!picture) continue;
-    const float y = start.y;
-    auto across = engine::repeatForever(engine::sequence(
-        {engine::callFunc([y](engine::Node* node) { node->setPosition(kOffLeft, y); }),
-         engine::moveTo((kOffRight - kOffLeft) / kPointsPerSecond, {kOffRight, y})}));
-    picture->runAction(engine::sequence(
-        {engine::moveTo((kOffRight - start.x) / kPointsPerSecond, {kOffRight, y}), across}));
-  }
+  addDriftingClouds(this, {{230, 500}, {760, 445}});
 }
 
 void KemoStartScene::onBtn(engine::Node* sender) {

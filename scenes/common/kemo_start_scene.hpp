@@ -22,5 +22,4 @@ public:
   void on_movie_end(engine::Node* sender) override;
 
 private:
-  void addDriftingClouds();
 };

@@ -143,8 +143,10 @@ void KemoEnergyScene::addBackGround() {
   audio.playBackgroundMusic("trainGame/music/bmg2.mp3", true);
   play("trainGame/music/011.mp3");
 
-  addPicAtCenter(512, 384, 0, kStatic, "trainGame/supplementary_energy/energy_bgImg.png", this,
-                 COORD_SCENE);
+  auto background = addPicAtCenter(
+      512, 384, 0, kStatic, "trainGame/supplementary_energy/energy_bgImg.png", this, COORD_SCENE);
+  // Two clouds drift over the sky of the picture, under everything the child touches.
+  addDriftingClouds(background.get(), kSkyClouds);
   addBtn();
   addPicAtCenter(118, 102, 0, kStatic, "trainGame/supplementary_energy/energy_line.png", this,
                  COORD_SCENE);

@@ -153,7 +153,10 @@ void KemoFindBagScene::addBackGround() {
   auto& audio = engine::AudioEngine::instance();
   audio.playBackgroundMusic("trainGame/music/bmg2.mp3", true);
   audio.playEffect("trainGame/music/008.mp3");
-  addPicAtCenter(512, 384, 0, 0, "trainGame/find_bag/find_bag_bg.png", this, COORD_SCENE);
+  auto background =
+      addPicAtCenter(512, 384, 0, 0, "trainGame/find_bag/find_bag_bg.png", this, COORD_SCENE);
+  // Two clouds drift over the sky of the picture, under everything the child touches.
+  addDriftingClouds(background.get(), kSkyClouds);
   // The rack front hides the bags' lower half; the character stands in front of it.
   addPicAtCenter(512, 291, 2, 0, "trainGame/find_bag/find_bag_bg2.png", this, COORD_SCENE);
   firstQuestion = true;

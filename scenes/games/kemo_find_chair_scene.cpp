@@ -135,7 +135,9 @@ void KemoFindChairScene::addBackGround() {
   engine::AudioEngine::instance().playBackgroundMusic("trainGame/music/bmg2.mp3", true);
   play("trainGame/music/009.mp3");
 
-  addPicAtCenter(512, 384, 0, 0, artPath("find_chair_bg.png"), this, COORD_SCENE);
+  auto background = addPicAtCenter(512, 384, 0, 0, artPath("find_chair_bg.png"), this, COORD_SCENE);
+  // Two clouds drift over the sky of the picture, under everything the child touches.
+  addDriftingClouds(background.get(), kSkyClouds);
   // Back row first, so each row nearer the child covers the one behind it.
   const std::string row = artPath("find_chair_chair.png");
   addPicAtCenter(472, 531, 0, 0, row, this, COORD_SCENE);

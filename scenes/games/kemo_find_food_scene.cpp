@@ -145,7 +145,10 @@ void KemoFindFoodScene::addBackGround() {
   auto& audio = engine::AudioEngine::instance();
   audio.playBackgroundMusic("trainGame/music/bmg2.mp3", true);
   audio.playEffect("trainGame/music/010.mp3");
-  addPicAtCenter(512, 384, 0, 0, "trainGame/find_food/find_food_bg.png", this, COORD_SCENE);
+  auto background =
+      addPicAtCenter(512, 384, 0, 0, "trainGame/find_food/find_food_bg.png", this, COORD_SCENE);
+  // Two clouds drift over the sky of the picture, under everything the child touches.
+  addDriftingClouds(background.get(), kSkyClouds);
   for (size_t i = 0; i < foodPlaces.size(); ++i) {
     const int food = static_cast<int>(i) + 1;
     addPicAtCenter(foodPlaces[i].x, foodPlaces[i].y, 0, kFoodTag + food, foodPicture(food), this,

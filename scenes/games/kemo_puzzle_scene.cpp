@@ -97,7 +97,10 @@ void KemoPuzzleScene::addBackGround() {
   audio.playBackgroundMusic("trainGame/music/bmg2.mp3", true);
   audio.playEffect("trainGame/music/012.mp3");
 
-  addPicAtCenter(512, 384, 0, 0, "trainGame/puzzle/puzzle_bg.png", this, COORD_SCENE);
+  auto background =
+      addPicAtCenter(512, 384, 0, 0, "trainGame/puzzle/puzzle_bg.png", this, COORD_SCENE);
+  // Two clouds drift over the sky of the picture, under everything the child touches.
+  addDriftingClouds(background.get(), kSkyClouds);
   addPicAtCenter(512, 384, 26, 0, "trainGame/puzzle/puzzle_bg1.png", this, COORD_SCENE);
   addPicAtCenter(512, 384, 20, kBoardGridTag, "trainGame/puzzle/puzzle_bg2.png", this, COORD_SCENE);
 

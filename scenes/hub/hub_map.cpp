@@ -112,9 +112,13 @@ void KemoChooseScene::addMapBg() {
 void KemoChooseScene::addMapBg1() {
   if (mapBackground)
     mapBackground->setVisible(true);
-  else
+  else {
     mapBackground = addPicAtCenter(512, 384, 10, kMapBackgroundTag,
                                    "trainGame/game_choose/game_choose_bg1.png", this, kSceneCoords);
+    // Clouds drift along the top of the map, clear of the track, under the landmarks and the
+    // train, and hide with the map.
+    if (mapBackground) addDriftingClouds(mapBackground.get(), {{180, 690}, {700, 700}});
+  }
   if (mapFrame)
     mapFrame->setVisible(true);
   else

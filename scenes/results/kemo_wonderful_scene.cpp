@@ -39,6 +39,29 @@ int32_t cappedMoney(int64_t sum) {
 // The three digit places show at most 999, so the count-up lasts a few seconds whatever the total.
 constexpr int32_t kMostShown = 999;
 
+// The coins won, shown as coins before any word or number: they pop into a row one after the
+// other, each the coin of the money display, so a child links them to what the map shows.
+constexpr int kCoinRowTag = 450;
+constexpr float kCoinSpacing = 44;
+constexpr float kCoinPopSeconds = 0.12f;
+
+void addCoinRow(int coins, float y, engine::Node* scene) {
+  auto row = engine::Node::create();
+  const float firstX = 512 - kCoinSpacing * static_cast<float>(coins - 1) / 2;
+  for (int i = 0; i < coins; ++i) {
+    auto coin = BasicLayer::addPicAtCenter(firstX + kCoinSpacing * static_cast<float>(i), y, 0, i,
+                                           "trainGame/game_choose/map_ui/map_money.png", nullptr,
+                                           COORD_SCENE);
+    if (!coin) continue;
+    coin->setVisible(false);
+    coin->runAction(
+        engine::sequence({engine::delayTime(kCoinPopSeconds * static_cast<float>(i + 1)),
+                          engine::callFunc([](engine::Node* node) { node->setVisible(true); })}));
+    row->addChild(coin, i, i);
+  }
+  scene->addChild(row, 6, kCoinRowTag);
+}
+
 void play(const char* effect) { engine::AudioEngine::instance().playEffect(effect); }
 
 // What a game result leaves behind: the journey goes on.
@@ -104,6 +127,8 @@ void KemoWonderfulScene::addBackGround() {
   if (award) {
     moneySum = cappedMoney(int64_t{moneySum} + (perfect ? 100 : 50));
     stars = perfect ? 3 : 2;
+    // A coin for every 10 won: ten for a game without mistakes, five otherwise.
+    addCoinRow(perfect ? 10 : 5, 390, this);
   }
 
   addPicAtCenter(512, 384, 0, 0, "trainGame/wonderful/wonderful_bg.png", this, COORD_SCENE);
@@ -171,6 +196,8 @@ void KemoWonderfulScene::addBackGround1() {
   moneySum = cappedMoney(moneySum + (r + 1) * int64_t{moneySum} / 100);
 
   setMoney(moneySum);
+  // A coin for every 50 of the journey (any part of 50 counts), at most a row of twelve.
+  addCoinRow(static_cast<int>(std::min<int64_t>((int64_t{moneySum} + 49) / 50, 12)), 230, this);
 
   const int32_t shown = std::min(moneySum, kMostShown);
   hundreds = shown / 100;

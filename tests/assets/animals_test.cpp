@@ -1,4 +1,5 @@
-// The eight animals of the generated pack: each its own shape, and gentle when a answer is wrong.
+// The pictures a child tells apart by shape alone: the eight animals of the generated pack (and
+// they stay gentle when an answer is wrong), and the landmarks of the route map.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,8 +21,8 @@ namespace {
 constexpr int kBox = 64;
 
 // The picture's silhouette (alpha over half), cut to its own extent and scaled, keeping its
-// proportions, into the middle of a kBox square.
-std::vector<bool> silhouette(const std::string& gamePath) {
+// proportions, into the middle of a kBox square. Rows above firstRow are left out.
+std::vector<bool> silhouette(const std::string& gamePath, int firstRow = 0) {
   const std::string file = assets::builtPackRoot() + "/" + gamePath;
   SDL_Surface* loaded = IMG_Load(file.c_str());
   EXPECT_NE(loaded, nullptr) << file;
@@ -32,7 +33,7 @@ std::vector<bool> silhouette(const std::string& gamePath) {
     return static_cast<const uint8_t*>(pixels->pixels)[y * pixels->pitch + x * 4 + 3];
   };
   int left = pixels->w, right = -1, top = pixels->h, bottom = -1;
-  for (int y = 0; y < pixels->h; ++y)
+  for (int y = firstRow; y < pixels->h; ++y)
     for (int x = 0; x < pixels->w; ++x)
       if (alpha(x, y) > 127) {
         left = std::min(left, x), right = std::max(right, x);
@@ -73,6 +74,22 @@ TEST(Animals, NoTwoStandingAnimalsShareAShape) {
     for (size_t j = i + 1; j < shapes.size(); ++j)
       EXPECT_LE(intersectionOverUnion(shapes[i], shapes[j]), 0.7)
           << generator::kAnimals[i].name << " and " << generator::kAnimals[j].name;
+}
+
+// The name pills are for parents: without them (the top fifth of the picture) no two landmarks
+// share a shape.
+TEST(Landmarks, NoTwoShareAShapeWithoutTheirNames) {
+  const char* const landmarks[] = {"mountain", "house", "rainbow", "deck_chair", "ferris_wheel"};
+  std::vector<std::vector<bool>> shapes;
+  for (const char* name : landmarks) {
+    const std::string path =
+        std::string("trainGame/game_choose/map_") + name + "/map_" + name + "1.png";
+    shapes.push_back(silhouette(path, 120 / 5 + 1));
+  }
+  for (size_t i = 0; i < shapes.size(); ++i)
+    for (size_t j = i + 1; j < shapes.size(); ++j)
+      EXPECT_LE(intersectionOverUnion(shapes[i], shapes[j]), 0.6)
+          << landmarks[i] << " and " << landmarks[j];
 }
 
 TEST(Animals, EachIsAnotherKindAndEveryCharacterPictureIsOneOfThem) {

@@ -260,6 +260,7 @@ TEST_P(SceneChange, LeavesOnlyWhatTheNewSceneLoaded) {
   srand48(kGeneratorState);
   switch (c.how) {
   case Leave::Replace:
+    c.to.setUp(); // the new scene comes with the state it was measured in
     game.start(c.to.create());
     break;
   // Both let the frame pass in which the new scene enters.

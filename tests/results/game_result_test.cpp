@@ -81,6 +81,43 @@ INSTANTIATE_TEST_SUITE_P(
                     AwardCase{"nine_counters", 9, kAll, kAll, kAll, kAll, kAll, 0, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The coins won come as coins in a row under the stars, popping in one after the other.
+TEST(Award, ShowsTheCoinsWonAsARowOfCoins) {
+  struct Case {
+    int bagMistakes;
+    size_t coins;
+  };
+  for (const Case c : {Case{0, 10}, Case{1, 5}}) {
+    harness::Game game(startingInScene());
+    sceneNum = 1;
+    bagFallNum = c.bagMistakes;
+    game.start(KemoWonderfulScene::createScene());
+    auto row = game.child(450);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->children().size(), c.coins);
+    auto shown = [&] {
+      size_t visible = 0;
+      for (const auto& coin : row->children()) visible += coin->isVisible();
+      return visible;
+    };
+    EXPECT_EQ(shown(), 0u);
+    game.advance(0.13);
+    EXPECT_EQ(shown(), 1u);
+    game.advance(0.12 * static_cast<double>(c.coins));
+    EXPECT_EQ(shown(), c.coins);
+    // Centred under the stars, 44 apart, between the stars and the word.
+    const auto& first = row->children().front()->position();
+    const auto& last = row->children().back()->position();
+    EXPECT_FLOAT_EQ((first.x + last.x) / 2, 512);
+    EXPECT_FLOAT_EQ(last.x - first.x, 44.0f * static_cast<float>(c.coins - 1));
+    EXPECT_FLOAT_EQ(first.y, 390);
+  }
+  harness::Game game(startingInScene());
+  sceneNum = 0; // no game finished: no award and no coins
+  game.start(KemoWonderfulScene::createScene());
+  EXPECT_FALSE(game.child(450));
+}
+
 TEST(Award, JourneyResultCountsNoGameAndAwardsNoStars) {
   harness::Game game(startingInScene(results_test::calendarBaseDrawing(0)));
   sceneNum = 20;

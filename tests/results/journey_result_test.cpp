@@ -29,6 +29,7 @@ struct BonusCase {
   int earned;
   long draw; // the lucky draw r: 1 + r percent on top
   int total;
+  int coins; // in the row: one for every 50 or part of 50
 };
 
 void PrintTo(const BonusCase& c, std::ostream* out) { *out << c.name; }
@@ -52,25 +53,28 @@ TEST_P(JourneyBonus, IsAddedToTheJourneyAndToTheSavedMoney) {
             c.total);
   EXPECT_LE(results->tensDigit(), 9);
   EXPECT_LE(results->unitsDigit(), 9);
+  auto row = game.child(450);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->children().size(), static_cast<size_t>(c.coins));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Totals, JourneyBonus,
     testing::Values(
         // 250 + 250 * 1 / 100
-        BonusCase{"five_games_250_lowest_draw", 5, 250, 0, 252},
+        BonusCase{"five_games_250_lowest_draw", 5, 250, 0, 252, 6},
         // 500 + 500 * 20 / 100: the most a journey can bring
-        BonusCase{"five_games_500_highest_draw", 5, 500, 19, 600},
+        BonusCase{"five_games_500_highest_draw", 5, 500, 19, 600, 12},
         // 50 for no finished game; 50 * 1 / 100 rounds down to nothing
-        BonusCase{"no_game_lowest_draw", 0, 0, 0, 50},
+        BonusCase{"no_game_lowest_draw", 0, 0, 0, 50, 1},
         // 50 + 50 * 20 / 100
-        BonusCase{"no_game_highest_draw", 0, 0, 19, 60},
+        BonusCase{"no_game_highest_draw", 0, 0, 19, 60, 2},
         // 90 + 10 = 100, + 100 * 1 / 100
-        BonusCase{"four_games", 4, 90, 0, 101},
+        BonusCase{"four_games", 4, 90, 0, 101, 3},
         // 200 + 20 = 220, + 220 * 10 / 100
-        BonusCase{"three_games_tenth_draw", 3, 200, 9, 242},
+        BonusCase{"three_games_tenth_draw", 3, 200, 9, 242, 5},
         // 99 * 8 / 100 = 7.92: the product comes first and the division truncates
-        BonusCase{"truncates_after_the_product", 5, 99, 7, 106}),
+        BonusCase{"truncates_after_the_product", 5, 99, 7, 106, 3}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(JourneyScreen, ShowsItsPicturesAndStartsWithTheSound) {
