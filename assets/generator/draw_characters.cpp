@@ -690,7 +690,7 @@ void drawSnore(const Canvas& c) {
 
 // "Not enough coins", shown rather than written: the train waiting on top of the tall stack it
 // costs. The shop builds both stacks of coins over this picture from the child's real money.
-void drawShortOfCoins(const Canvas& c) { drawTrain(c.cr, c.w * 0.8, c.h * 0.22, c.h * 0.2); }
+void drawShortOfCoins(const Canvas& c) { drawTrain(c.cr, c.w * 0.8, c.h * 0.26, c.h * 0.24); }
 
 } // namespace
 

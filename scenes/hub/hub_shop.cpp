@@ -74,8 +74,8 @@ engine::SpritePtr addPicByTopLeft(Vec2 topLeft, int z, int tag, const std::strin
 // The notice's two stacks: the price is always the full stack, the child's coins a stack
 // scaled to it, so a child sees how far 275 is from 2000 without reading either number.
 constexpr int kFullStack = 8;
-constexpr float kCoinStep = 11;
-constexpr float kCoinScale = 0.7f;
+constexpr float kCoinStep = 14;
+constexpr float kCoinScale = 0.85f;
 
 // Any coins at all show at least one; never the whole stack, since it is not enough.
 int ownStackHeight(int money, int price) {
@@ -87,7 +87,7 @@ int ownStackHeight(int money, int price) {
 void addCoinStack(float x, int coins, int tag, engine::Node* scene) {
   auto stack = engine::Node::create();
   for (int i = 0; i < coins; ++i) {
-    auto coin = BasicLayer::addPicAtCenter(x, 330 + kCoinStep * static_cast<float>(i), 0, i,
+    auto coin = BasicLayer::addPicAtCenter(x, 300 + kCoinStep * static_cast<float>(i), 0, i,
                                            "trainGame/game_choose/map_ui/map_money.png", nullptr,
                                            kSceneCoords);
     if (!coin) continue;

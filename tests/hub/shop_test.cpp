@@ -609,9 +609,9 @@ TEST_P(NotEnoughPicture, StacksTheRealCoinsAgainstThePrice) {
   ASSERT_EQ(price->children().size(), 8u);
   // Coins stand on one floor, each a step above the last, the child's on the left.
   for (size_t i = 0; i < price->children().size(); ++i) {
-    EXPECT_EQ(price->children()[i]->position(), Vec2(574, 330 + 11.0f * static_cast<float>(i)));
+    EXPECT_EQ(price->children()[i]->position(), Vec2(574, 300 + 14.0f * static_cast<float>(i)));
     if (i < own->children().size()) {
-      EXPECT_EQ(own->children()[i]->position(), Vec2(418, 330 + 11.0f * static_cast<float>(i)));
+      EXPECT_EQ(own->children()[i]->position(), Vec2(418, 300 + 14.0f * static_cast<float>(i)));
     }
   }
   press(game, *button(hub.get(), kNoticeClose));
