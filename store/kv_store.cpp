@@ -313,6 +313,26 @@ void closeChildStore() {
   _store_file = "dataset.dat";
 }
 
+// Opens a saved game read-only and checks it as start-up does, without mending anything; none,
+// and the reason in `why`, when it cannot be read.
+sqlite3* openStoreToRead(const std::string& path, std::string& why) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    why = path + " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  const Inspection found = inspectStore(db);
+  if (found.shape != StoreShape::usable) {
+    why = path + " is not a saved game that can be read (" +
+          (found.reason.empty() ? std::string("no table varb") : found.reason) +
+          "); nothing in the folder was changed";
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return db;
+}
+
 } // namespace
 
 std::string dm_pathProblem(const std::string& path) {
@@ -432,20 +452,8 @@ bool dm_openForReading(std::string& why) {
     why = "the saved progress in " + dm_documentdir + " cannot be read: " + problem;
     return false;
   }
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    why = path + " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_close(db);
-    return false;
-  }
-  const Inspection found = inspectStore(db);
-  if (found.shape != StoreShape::usable) {
-    why = path + " is not a saved game that can be read (" +
-          (found.reason.empty() ? std::string("no table varb") : found.reason) +
-          "); nothing in the folder was changed";
-    sqlite3_close(db);
-    return false;
-  }
+  sqlite3* db = openStoreToRead(path, why);
+  if (!db) return false;
   // The same file is the device's and the first child's, as after dm_init.
   _db_device = _db_main = db;
   _device_readable = _db_readable = true;
@@ -464,20 +472,8 @@ bool dm_readStoreFile(const std::string& fileName, std::string& why) {
     why = path + " cannot be read: " + problem;
     return false;
   }
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    why = path + " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_close(db);
-    return false;
-  }
-  const Inspection found = inspectStore(db);
-  if (found.shape != StoreShape::usable) {
-    why = path + " is not a saved game that can be read (" +
-          (found.reason.empty() ? std::string("no table varb") : found.reason) +
-          "); nothing in the folder was changed";
-    sqlite3_close(db);
-    return false;
-  }
+  sqlite3* db = openStoreToRead(path, why);
+  if (!db) return false;
   _db_main = db;
   _db_readable = true;
   _store_file = fileName;
