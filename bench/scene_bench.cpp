@@ -94,8 +94,11 @@ constexpr int kEntries = 5;
 
 // From the title (a small scene) into the scene: from the request to the first frame drawn,
 // against IMG_Load of every picture the scene then holds, one after the other, in the same run.
+// The first frame is under the wipe's curtain, which uncovers what the scene shows over the
+// frames that follow: from the request to the last frame of the wipe is measured too, with the
+// longest of those frames.
 void BM_SceneEntry(benchmark::State& state, const char* shortName) {
-  std::vector<double> entries, decodes;
+  std::vector<double> entries, throughWipe, wipeFrames, decodes;
   size_t pictures = 0;
   double onDemand = 0;
   for (auto _ : state) {
@@ -114,11 +117,13 @@ void BM_SceneEntry(benchmark::State& state, const char* shortName) {
       game.frame();
       game.runner().renderFrame();
       entries.push_back(millisecondsSince(start));
+      const auto paths = director.textureCache().cachedPaths();
+      while (director.isInTransition()) wipeFrames.push_back(timedFrame(game));
+      throughWipe.push_back(millisecondsSince(start));
       onDemand = static_cast<double>(engine::PictureDecoder::instance().decodedOnDemand() - before);
       // The bare decode runs alone, after what was decoded ahead for the scene's later frames.
       engine::PictureDecoder::instance().waitUntilIdle();
 
-      const auto paths = director.textureCache().cachedPaths();
       pictures = paths.size();
       const auto decodeStart = Clock::now();
       for (const auto& path : paths) {
@@ -134,6 +139,10 @@ void BM_SceneEntry(benchmark::State& state, const char* shortName) {
   state.counters["entry_worst_ms"] = worst(entries);
   state.counters["img_load_ms"] = median(decodes);
   state.counters["ratio"] = median(decodes) > 0 ? median(entries) / median(decodes) : 0;
+  state.counters["through_wipe_ms"] = median(throughWipe);
+  state.counters["through_wipe_ratio"] =
+      median(decodes) > 0 ? median(throughWipe) / median(decodes) : 0;
+  state.counters["wipe_worst_frame_ms"] = worst(wipeFrames);
   state.counters["pictures"] = static_cast<double>(pictures);
   state.counters["decoded_on_main"] = onDemand; // in the last entry
 }

@@ -121,7 +121,8 @@ Renderer::PixelRect Renderer::screenRect(int clip) const {
 }
 
 bool Renderer::isOpaqueCover(const Quad& quad) const {
-  return quad.texture != nullptr && quad.texture->isOpaque() && quad.blend == BlendMode::Alpha &&
+  // A plain block of colour hides what lies under it as surely as an opaque picture.
+  return (quad.texture == nullptr || quad.texture->isOpaque()) && quad.blend == BlendMode::Alpha &&
          toByte(quad.opacity) == 255;
 }
 
@@ -213,9 +214,14 @@ void Renderer::drawNow(const Quad& quad) {
                                                                 : SDL_BLENDMODE_BLEND;
 
   SDL_Texture* texture = quad.texture ? quad.texture->textureFor(sdl_) : nullptr;
+  // A picture whose pixels could not be had shows nothing rather than a block.
+  if (quad.texture != nullptr && texture == nullptr) return;
   if (texture == nullptr) {
     // No picture: a plain block of the quad's colour.
-    SDL_SetRenderDrawBlendMode(sdl_, blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : blend);
+    // At full opacity a blended block is the plain fill, which is far cheaper.
+    SDL_SetRenderDrawBlendMode(sdl_, alpha == 255 && blend != SDL_BLENDMODE_ADD ? SDL_BLENDMODE_NONE
+                                     : blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND
+                                                                   : blend);
     SDL_SetRenderDrawColor(sdl_, quad.color.r, quad.color.g, quad.color.b, alpha);
     SDL_RenderFillRectF(sdl_, &target);
     ++quadsDrawn_;

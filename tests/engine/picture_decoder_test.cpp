@@ -69,12 +69,14 @@ TEST_F(DecodingAhead, GivesThePixelsAPlainDecodeGivesWithoutDecodingTwice) {
   EXPECT_EQ(decoder().decodesDone(), 6u);
 }
 
-TEST_F(DecodingAhead, APictureNobodyStartedIsDecodedOnDemandAndKept) {
+TEST_F(DecodingAhead, APictureNobodyStartedIsDecodedOnceByTheTimeItIsNeededAndKept) {
   const auto paths = pictures("demand", 1);
   auto texture = engine::Texture::load(paths.front());
   ASSERT_TRUE(texture);
   EXPECT_EQ(texture->size(), (engine::Size{100, 100}));
-  EXPECT_EQ(decoder().decodedOnDemand(), 1u);
+  ASSERT_TRUE(texture->surface());
+  EXPECT_EQ(texture->surface()->w, 100);
+  EXPECT_EQ(decoder().decodesDone(), 1u);
   EXPECT_TRUE(engine::Texture::load(paths.front()));
   EXPECT_EQ(decoder().decodesDone(), 1u);
 }
