@@ -123,6 +123,7 @@ constexpr int kOpeningSize = 16;
 struct Fonts {
   std::string folder = defaultFontFolder();
   TTF_Font* faces[kFaces] = {};
+  int sizes[kFaces] = {};
   bool reported[kFaces] = {};
   bool looked = false;
   double lastLook = 0;
@@ -179,6 +180,7 @@ void lookForFonts() {
       continue;
     }
     state.faces[face] = TTF_OpenFont(path.c_str(), kOpeningSize);
+    state.sizes[face] = kOpeningSize;
     if (!state.faces[face] && !state.reported[face])
       log("cannot open font %s: %s; %s", path.c_str(), TTF_GetError(), kWithoutFace[face]);
     state.reported[face] = state.faces[face] == nullptr;
@@ -383,8 +385,20 @@ std::vector<Run> layOut(const std::u32string& points) {
   return runs;
 }
 
+// A new size empties the font's glyphs, so it is set only when it changes: a page's lines
+// come in a few sizes.
+void useSize(TTF_Font* font, int pixels) {
+  Fonts& state = fonts();
+  for (int which = 0; which < kFaces; ++which) {
+    if (state.faces[which] != font) continue;
+    if (state.sizes[which] != pixels && TTF_SetFontSize(font, pixels) == 0)
+      state.sizes[which] = pixels;
+    return;
+  }
+}
+
 void prepare(const Run& run, int pixels) {
-  TTF_SetFontSize(run.font, pixels);
+  useSize(run.font, pixels);
   TTF_SetFontDirection(run.font, run.level % 2 == 1 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
   TTF_SetFontScriptName(run.font, scriptName(run.script));
 }
@@ -396,7 +410,7 @@ struct Metrics {
 Metrics lineMetrics(const std::vector<Run>& runs, int pixels) {
   Metrics metrics;
   for (const Run& run : runs) {
-    TTF_SetFontSize(run.font, pixels);
+    useSize(run.font, pixels);
     metrics.ascent = std::max(metrics.ascent, TTF_FontAscent(run.font));
     metrics.descent = std::max(metrics.descent, -TTF_FontDescent(run.font));
   }
@@ -447,7 +461,7 @@ TexturePtr drawLine(const std::string& text, float size, Color3B color, float pi
         SDL_Surface* piece = drawn[index++];
         // Copied, not blended: the runs sit side by side on a clear line.
         SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
-        TTF_SetFontSize(run.font, pixels);
+        useSize(run.font, pixels);
         SDL_Rect at{x, metrics.ascent - TTF_FontAscent(run.font), piece->w, piece->h};
         SDL_BlitSurface(piece, nullptr, line, &at);
         x += piece->w;
