@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -124,6 +125,9 @@ size_t fileBytes(const std::string& fullPath) {
   struct stat info {};
   return stat(fullPath.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
 }
+
+// Set once the decoder is gone, at the program's end: textures let go after it ask nothing more.
+std::atomic<bool> decoderGone{false};
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -356,6 +360,7 @@ size_t PictureDecoder::defaultWorkerCount() {
 }
 
 PictureDecoder::~PictureDecoder() {
+  decoderGone = true;
   {
     std::lock_guard lock(state_->mutex);
     state_->stopping = true;
@@ -475,9 +480,10 @@ bool PictureDecoder::keeps(const std::string& fullPath, const SDL_Surface* pixel
 }
 
 void PictureDecoder::stopWaiting(const std::string& fullPath) {
-  std::lock_guard lock(state_->mutex);
-  if (const auto found = state_->waiting.find(fullPath); found != state_->waiting.end())
-    state_->waiting.erase(found);
+  if (decoderGone) return;
+  State& s = *instance().state_;
+  std::lock_guard lock(s.mutex);
+  if (const auto found = s.waiting.find(fullPath); found != s.waiting.end()) s.waiting.erase(found);
 }
 
 SDL_Surface* PictureDecoder::acquire(const std::string& fullPath, Texture::Spans* spans,

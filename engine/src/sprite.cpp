@@ -86,7 +86,7 @@ void Texture::takePixels() const {
   Spans spans;
   PictureDecoder::Uploaded uploaded;
   SDL_Surface* pixels = PictureDecoder::instance().acquire(path_, &spans, &uploaded, false);
-  PictureDecoder::instance().stopWaiting(path_);
+  PictureDecoder::stopWaiting(path_);
   if (!pixels) {
     // The file changed into something unreadable since it was last decoded: nothing shows.
     log("cannot decode %s: %s", path_.c_str(), SDL_GetError());
@@ -182,7 +182,7 @@ Texture::Spans Texture::spansOf(const SDL_Surface* surface) {
 
 Texture::~Texture() {
   liveTextures().erase(this);
-  if (waiting_) PictureDecoder::instance().stopWaiting(path_);
+  if (waiting_) PictureDecoder::stopWaiting(path_);
   releaseCopies();
   if (rendererTexture_) SDL_DestroyTexture(rendererTexture_);
   if (surface_) SDL_FreeSurface(surface_);

@@ -74,8 +74,9 @@ public:
   // load of it. While such a texture waits, the picture is kept for it as for a texture that
   // shows it.
   bool waitsForPixels(const std::string& fullPath, int& width, int& height);
-  // A waiting texture that went away before it was drawn.
-  void stopWaiting(const std::string& fullPath);
+  // A waiting texture that went away before it was drawn (also at the program's end, when
+  // the decoder may be gone before the last textures).
+  static void stopWaiting(const std::string& fullPath);
   // Whether these very pixels of the picture are kept here, where textures can let go of them
   // once the renderer has its own copy (not in a browser: there a picture let go would cost a
   // frame to decode again): a picture no texture holds may make way for the next scene's.
