@@ -213,6 +213,15 @@ void Renderer::drawNow(const Quad& quad) {
                               : opaque                          ? SDL_BLENDMODE_NONE
                                                                 : SDL_BLENDMODE_BLEND;
 
+  if (quad.texture != nullptr && quad.texture->isPlainWhite() && opaque) {
+    // A box of colour: filled, the same pixels as the tinted copy of white at a fraction of
+    // the cost (a full-screen copy through the tint takes a software frame's budget).
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, quad.color.r, quad.color.g, quad.color.b, 255);
+    SDL_RenderFillRectF(sdl_, &target);
+    ++quadsDrawn_;
+    return;
+  }
   SDL_Texture* texture = quad.texture ? quad.texture->textureFor(sdl_) : nullptr;
   // A picture whose pixels could not be had shows nothing rather than a block.
   if (quad.texture != nullptr && texture == nullptr) return;

@@ -108,6 +108,7 @@ std::shared_ptr<Texture> Texture::blank(int width, int height) {
   texture->surface_ = surface;
   texture->size_ = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
   texture->opaque_ = true;
+  texture->plainWhite_ = true;
   texture->spans_ = spansOf(surface);
   liveTextures().insert(texture.get());
   return texture;

@@ -43,6 +43,8 @@ public:
     if (!surface_ && letGo_) takePixelsAgain();
     return surface_;
   }
+  // Made by blank: white everywhere, so tinted it is a plain block of the tint.
+  bool isPlainWhite() const { return plainWhite_; }
   // Every pixel fully opaque: it can be copied instead of blended.
   bool isOpaque() const {
     arrive();
@@ -96,6 +98,7 @@ private:
   // there is room and decodes them again if they are needed once more (and they then stay).
   void letGoOfPixels();
   void takePixelsAgain() const;
+  bool plainWhite_ = false;
   mutable bool waiting_ = false;
   mutable bool letGo_ = false;
   mutable bool keepPixels_ = false;
