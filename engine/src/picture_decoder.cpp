@@ -205,15 +205,15 @@ struct PictureDecoder::State {
 #endif
         return;
       }
-      const bool awaited = !urgent.empty();
-      std::deque<std::string>& from = awaited ? urgent : queue;
+      std::deque<std::string>& from = urgent.empty() ? queue : urgent;
       const std::string path = from.front();
       from.pop_front();
       auto found = entries.find(path);
       if (found == entries.end() || found->second.status != Status::Queued) continue;
       const size_t expected = expectedBytes(path);
-      // A picture a texture waits for takes its memory anyway, decoded here or when drawn.
-      if (!awaited && held + underway + expected > budget) {
+      // A picture a texture waits for takes its memory anyway, decoded here or when drawn,
+      // whichever list it is reached through first.
+      if (!waiting.count(path) && held + underway + expected > budget) {
         // No room ahead: the picture is decoded when it is loaded, unless room is made first.
         entries.erase(found);
         if (wanted.count(path) &&
@@ -477,6 +477,13 @@ bool PictureDecoder::keeps(const std::string& fullPath, const SDL_Surface* pixel
   const auto found = state_->entries.find(fullPath);
   return found != state_->entries.end() && found->second.status == State::Status::Done &&
          found->second.surface == pixels;
+}
+
+bool PictureDecoder::holds(const std::string& fullPath) const {
+  std::lock_guard lock(state_->mutex);
+  const auto found = state_->entries.find(fullPath);
+  return found != state_->entries.end() && found->second.status == State::Status::Done &&
+         found->second.surface != nullptr;
 }
 
 void PictureDecoder::stopWaiting(const std::string& fullPath) {

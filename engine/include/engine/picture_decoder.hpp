@@ -81,6 +81,8 @@ public:
   // once the renderer has its own copy (not in a browser: there a picture let go would cost a
   // frame to decode again): a picture no texture holds may make way for the next scene's.
   bool keeps(const std::string& fullPath, const SDL_Surface* pixels) const;
+  // Whether the picture's decoded pixels are here now, for a texture to take without waiting.
+  bool holds(const std::string& fullPath) const;
   // Main thread, after a frame is drawn: pictures of the scenes to come that found no room
   // are queued again once pictures no texture holds any more can make way for them.
   void resumeDeferred();

@@ -43,6 +43,8 @@ public:
     if (!surface_ && letGo_) takePixelsAgain();
     return surface_;
   }
+  // Made before its picture was decoded, and not drawn or asked for its pixels since.
+  bool isWaitingForPixels() const { return waiting_; }
   // Made by blank: white everywhere, so tinted it is a plain block of the tint.
   bool isPlainWhite() const { return plainWhite_; }
   // Every pixel fully opaque: it can be copied instead of blended.
