@@ -675,8 +675,13 @@ void ParentsCorner::drawRename() {
   addText("Name for " + std::string(profiles::pictureName(child ? child->picture : 0)), {512, 715},
           36, 0);
   addChild(makeBox(kNameField, kButtonColour), 1);
+  // A name in Arabic or Hebrew grows from the right, as it is written.
   const std::string shown = typedName_ + "_";
-  addText(shown, {180, 620}, fittedHeight(shown, 40, kNameField.maxX() - 180 - 12), -1);
+  const float height = fittedHeight(shown, 40, kNameField.size.width - 36);
+  if (engine::readsRightToLeft(typedName_))
+    addText(shown, {kNameField.maxX() - 18, 620}, height, 1);
+  else
+    addText(shown, {kNameField.minX() + 18, 620}, height, -1);
   for (int letter = 0; letter < 26; ++letter) {
     const float x = 62 + static_cast<float>(letter % 10) * 92,
                 y = 470 - static_cast<float>(letter / 10) * 100;

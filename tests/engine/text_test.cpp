@@ -159,6 +159,12 @@ TEST_F(TextTest, ArabicReadsFromTheRightAndAMixedLineKeepsEachScriptsWay) {
   EXPECT_TRUE(startsWith(inArabic->surface(), mark->surface()));
 }
 
+TEST_F(TextTest, ALineReadsTheWayOfItsFirstLetter) {
+  const std::pair<const char*, bool> cases[] = {
+      {"ليلى", true}, {"12 שלום", true}, {"Tom ليلى", false}, {"小明", false}, {"", false}};
+  for (const auto& [text, rtl] : cases) EXPECT_EQ(engine::readsRightToLeft(text), rtl) << text;
+}
+
 TEST_F(TextTest, BadBytesBecomeReplacementCharactersAndControlsGo) {
   const std::string replacement = "\xEF\xBF\xBD";
   struct Case {
