@@ -502,7 +502,7 @@ bool textAvailable() {
 
 Size measureText(const std::string& utf8, float size) {
   if (!textAvailable()) return {};
-  const std::vector<Run> runs = layOut(decode(utf8));
+  const std::vector<Run> runs = layOut(decode(cleanUtf8(utf8)));
   const int pixels = pixelSize(size, 1);
   const Metrics metrics = lineMetrics(runs, pixels);
   int width = 0;

@@ -188,6 +188,8 @@ TEST_F(TextTest, BadBytesBecomeReplacementCharactersAndControlsGo) {
     // Drawing never stops at them.
     auto picture = engine::renderText(one.typed, kSize, kInk, 1);
     EXPECT_EQ(picture != nullptr, !one.clean.empty());
+    EXPECT_EQ(engine::measureText(one.typed, kSize).width,
+              engine::measureText(one.clean, kSize).width);
   }
 }
 
