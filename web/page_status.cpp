@@ -10,8 +10,19 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/picture_decoder.hpp"
+#include "scenes/parents/parents_corner.hpp"
 #include "store/kv_store.hpp"
 #include "store/profiles.hpp"
+
+namespace {
+engine::Vec2 cornerButtonMiddle(int tag) {
+  const auto* corner = parents::ParentsCorner::current();
+  const auto box = corner ? corner->button(tag) : nullptr;
+  if (!box) return {-1, -1};
+  const engine::Size size = box->contentSize();
+  return box->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+} // namespace
 
 extern "C" {
 
@@ -37,6 +48,38 @@ EMSCRIPTEN_KEEPALIVE int train_game_playing_child() { return profiles::activeSlo
 EMSCRIPTEN_KEEPALIVE int train_game_add_child() {
   const auto child = profiles::add();
   return child ? child->slot : 0;
+}
+
+// Every child's name as the picker shows it, one a line: the page fetches the large font for
+// Chinese, Japanese and Korean only when a name needs it.
+EMSCRIPTEN_KEEPALIVE const char* train_game_child_names() {
+  static std::string names;
+  names.clear();
+  for (const auto& child : profiles::children()) names += profiles::shownName(child) + "\n";
+  return names.c_str();
+}
+
+// The parents' corner, so the page's tests find their way in as a parent does: the page it
+// shows (-1 while it is closed), the tag of the gate's right answer (-1 without a gate), and
+// the middle of a button by its tag, in design points from the bottom left (-1 without one).
+EMSCRIPTEN_KEEPALIVE int train_game_corner_page() {
+  const auto* corner = parents::ParentsCorner::current();
+  return corner ? static_cast<int>(corner->page()) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int train_game_corner_gate_tag() {
+  const auto* corner = parents::ParentsCorner::current();
+  if (!corner || corner->page() != parents::ParentsCorner::Page::Gate) return -1;
+  const auto& choices = corner->gateChoices();
+  for (size_t i = 0; i < choices.size(); ++i)
+    if (choices[i] == corner->gateAnswer())
+      return parents::ParentsCorner::kGateChoiceTag + static_cast<int>(i);
+  return -1;
+}
+EMSCRIPTEN_KEEPALIVE double train_game_corner_button_x(int tag) {
+  return cornerButtonMiddle(tag).x;
+}
+EMSCRIPTEN_KEEPALIVE double train_game_corner_button_y(int tag) {
+  return cornerButtonMiddle(tag).y;
 }
 
 // How many touches reached the game, and how many a listener took (see TouchTally), by name:

@@ -1,0 +1,128 @@
+// The game's words in the page: the fonts it draws them with, fetched once the first frame is
+// on the screen so they never hold it back, and a field the game's own keyboard stands behind,
+// so a tablet or phone shows its keyboard (with its accents and input methods) when a parent
+// types a name. Until a font is there the game draws its own letters, and picks the font up
+// when it arrives.
+(function () {
+  "use strict";
+  var Module = window.Module;
+  if (!Module) return; // the page refused to start
+  var FOLDER = "/fonts";
+  var FIRST_FONTS = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf"];
+  // Several megabytes, fetched only for a name in Chinese, Japanese or Korean, or once a
+  // parent starts typing one.
+  var FALLBACK_FONT = "DroidSansFallbackFull.ttf";
+  var FALLBACK_LETTERS =
+    /[\u1100-\u11ff\u2e80-\u9fff\ua960-\ua97f\uac00-\ud7ff\uf900-\ufaff\ufe30-\ufe4f\uff00-\uffef]|[\ud840-\ud87f]/;
+
+  window.trainGame.fonts = [];
+  var wanted = {}; // name -> "fetching", "there", or "missing" (tried again when online)
+
+  function fetchFont(name) {
+    if (wanted[name] === "fetching" || wanted[name] === "there") return;
+    wanted[name] = "fetching";
+    fetch("fonts/" + name)
+      .then(function (response) {
+        if (!response.ok) throw new Error("status " + response.status);
+        return response.arrayBuffer();
+      })
+      .then(function (bytes) {
+        // Written in one step between two frames: the game never sees half a font.
+        if (!FS.analyzePath(FOLDER).exists) FS.mkdir(FOLDER);
+        FS.writeFile(FOLDER + "/" + name, new Uint8Array(bytes));
+        wanted[name] = "there";
+        window.trainGame.fonts.push(name);
+        console.log("page: the font " + name + " has arrived (" + bytes.byteLength + " bytes)");
+      })
+      .catch(function (error) {
+        wanted[name] = "missing";
+        console.warn("page: the font " + name + " could not be fetched (" + error.message + "); the game draws its own letters");
+      });
+  }
+  window.addEventListener("online", function () {
+    Object.keys(wanted).forEach(function (name) {
+      if (wanted[name] === "missing") fetchFont(name);
+    });
+  });
+
+  function namesNeedFallback() {
+    try {
+      return FALLBACK_LETTERS.test(Module.ccall("train_game_child_names", "string", [], []));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  var started = Module.gameStarted;
+  Module.gameStarted = function () {
+    started.apply(this, arguments);
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () {
+        FIRST_FONTS.forEach(fetchFont);
+        if (namesNeedFallback()) fetchFont(FALLBACK_FONT);
+      });
+    });
+  };
+
+  // --- the field a parent types into ----------------------------------------------------
+  // It lies, unseen, over the name the game draws, and holds one space before what is typed:
+  // a keyboard's backspace then always has something to take, which reaches the game as its
+  // Backspace key. A real keyboard's keys reach the game through SDL as before and never
+  // land in the field; what lands there (a phone's keyboard, an accent, pinyin becoming
+  // characters) is sent as the difference from what the field held.
+  var field = document.getElementById("name-field");
+  var canvas = document.getElementById("canvas");
+  var KEEP = " ";
+  var held = KEEP;
+  var area = null; // where the game draws the name, as shares of its screen
+
+  function place() {
+    if (!area) return;
+    var box = canvas.getBoundingClientRect();
+    field.style.left = box.left + area.left * box.width + "px";
+    field.style.top = box.top + area.top * box.height + "px";
+    field.style.width = Math.max(1, area.width * box.width) + "px";
+    field.style.height = Math.max(1, area.height * box.height) + "px";
+  }
+
+  function typed() {
+    var before = Array.from(held);
+    var now = Array.from(field.value);
+    var same = 0;
+    while (same < before.length && same < now.length && before[same] === now[same]) same++;
+    var erased = before.length - same;
+    var added = now.slice(same).join("");
+    if (erased > 0) Module.ccall("train_game_text_erased", null, ["number"], [erased]);
+    if (added) Module.ccall("train_game_text_typed", null, ["string"], [added]);
+    if (now[0] !== KEEP) field.value = KEEP + field.value;
+    held = field.value;
+  }
+  field.addEventListener("input", function () {
+    if (area) typed();
+  });
+  // The page keeps selections off the game; the field needs its caret.
+  field.addEventListener("selectstart", function (event) {
+    event.stopPropagation();
+  });
+
+  // The game asks for typing where it draws a name, and says when it is done.
+  Module.textInputStarted = function (left, top, width, height) {
+    area = { left: left, top: top, width: width, height: height };
+    held = KEEP;
+    field.value = KEEP;
+    place();
+    field.hidden = false;
+    field.focus({ preventScroll: true });
+    window.trainGame.typing = true;
+    fetchFont(FALLBACK_FONT);
+  };
+  Module.textInputStopped = function () {
+    area = null;
+    field.blur();
+    field.hidden = true;
+    field.value = "";
+    held = KEEP;
+    window.trainGame.typing = false;
+  };
+  window.addEventListener("resize", place);
+})();
