@@ -8,15 +8,26 @@
   var Module = window.Module;
   if (!Module) return; // the page refused to start
   var FOLDER = "/fonts";
-  var FIRST_FONTS = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf"];
+  var FIRST_FONT = "DejaVuSans.ttf";
   // Several megabytes, fetched only for a name in Chinese, Japanese or Korean, or once a
   // parent starts typing one.
   var FALLBACK_FONT = "DroidSansFallbackFull.ttf";
   var FALLBACK_LETTERS =
     /[\u1100-\u11ff\u2e80-\u9fff\ua960-\ua97f\uac00-\ud7ff\uf900-\ufaff\ufe30-\ufe4f\uff00-\uffef]|[\ud840-\ud87f]/;
+  // The longest a start waits for fonts the browser already has, before it goes on without.
+  var CACHE_WAIT_MS = 1000;
 
   window.trainGame.fonts = [];
   var wanted = {}; // name -> "fetching", "there", or "missing" (tried again when online)
+
+  // Written in one step between two frames: the game never sees half a font.
+  function place(name, bytes) {
+    if (!FS.analyzePath(FOLDER).exists) FS.mkdir(FOLDER);
+    FS.writeFile(FOLDER + "/" + name, new Uint8Array(bytes));
+    wanted[name] = "there";
+    window.trainGame.fonts.push(name);
+    console.log("page: the font " + name + " is in place (" + bytes.byteLength + " bytes)");
+  }
 
   function fetchFont(name) {
     if (wanted[name] === "fetching" || wanted[name] === "there") return;
@@ -27,14 +38,10 @@
         return response.arrayBuffer();
       })
       .then(function (bytes) {
-        // Written in one step between two frames: the game never sees half a font.
-        if (!FS.analyzePath(FOLDER).exists) FS.mkdir(FOLDER);
-        FS.writeFile(FOLDER + "/" + name, new Uint8Array(bytes));
-        wanted[name] = "there";
-        window.trainGame.fonts.push(name);
-        console.log("page: the font " + name + " has arrived (" + bytes.byteLength + " bytes)");
+        if (wanted[name] !== "there") place(name, bytes);
       })
       .catch(function (error) {
+        if (wanted[name] === "there") return;
         wanted[name] = "missing";
         console.warn("page: the font " + name + " could not be fetched (" + error.message + "); the game draws its own letters");
       });
@@ -42,6 +49,51 @@
   window.addEventListener("online", function () {
     Object.keys(wanted).forEach(function (name) {
       if (wanted[name] === "missing") fetchFont(name);
+    });
+  });
+
+  // A later visit finds the fonts it fetched before in the offline copy: they are read while
+  // the game downloads and put in place before it starts, so its first screen (the picker
+  // with the children's names) has its words at once. A first visit starts as before.
+  var cached = {};
+  var fromCache = Promise.all(
+    [FIRST_FONT, FALLBACK_FONT].map(function (name) {
+      if (!window.caches) return null;
+      return caches
+        .match("fonts/" + name)
+        .then(function (response) {
+          return response && response.ok ? response.arrayBuffer() : null;
+        })
+        .then(function (bytes) {
+          if (bytes) cached[name] = bytes;
+        })
+        .catch(function () {});
+    }),
+  );
+  var cacheRead = false;
+  fromCache.then(function () {
+    cacheRead = true;
+  });
+  function placeCached() {
+    Object.keys(cached).forEach(function (name) {
+      if (wanted[name] !== "there") place(name, cached[name]);
+    });
+    cached = {};
+  }
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    if (cacheRead) return placeCached();
+    Module.addRunDependency("fonts from the cache");
+    var waiting = true;
+    var go = function () {
+      if (!waiting) return;
+      waiting = false;
+      Module.removeRunDependency("fonts from the cache");
+    };
+    setTimeout(go, CACHE_WAIT_MS);
+    fromCache.then(function () {
+      placeCached();
+      go();
     });
   });
 
@@ -58,7 +110,7 @@
     started.apply(this, arguments);
     requestAnimationFrame(function () {
       requestAnimationFrame(function () {
-        FIRST_FONTS.forEach(fetchFont);
+        fetchFont(FIRST_FONT);
         if (namesNeedFallback()) fetchFont(FALLBACK_FONT);
       });
     });
@@ -76,7 +128,7 @@
   var held = KEEP;
   var area = null; // where the game draws the name, as shares of its screen
 
-  function place() {
+  function placeField() {
     if (!area) return;
     var box = canvas.getBoundingClientRect();
     field.style.left = box.left + area.left * box.width + "px";
@@ -110,7 +162,7 @@
     area = { left: left, top: top, width: width, height: height };
     held = KEEP;
     field.value = KEEP;
-    place();
+    placeField();
     field.hidden = false;
     field.focus({ preventScroll: true });
     window.trainGame.typing = true;
@@ -124,5 +176,5 @@
     held = KEEP;
     window.trainGame.typing = false;
   };
-  window.addEventListener("resize", place);
+  window.addEventListener("resize", placeField);
 })();
