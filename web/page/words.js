@@ -1,5 +1,5 @@
 // The game's words in the page: the fonts it draws them with, fetched once the first frame is
-// on the screen so they never hold it back, and a field the game's own keyboard stands behind,
+// on the screen so a first visit never waits for them, and a field the game's keyboard stands behind,
 // so a tablet or phone shows its keyboard (with its accents and input methods) when a parent
 // types a name. Until a font is there the game draws its own letters, and picks the font up
 // when it arrives.
@@ -14,8 +14,8 @@
   var FALLBACK_FONT = "DroidSansFallbackFull.ttf";
   var FALLBACK_LETTERS =
     /[\u1100-\u11ff\u2e80-\u9fff\ua960-\ua97f\uac00-\ud7ff\uf900-\ufaff\ufe30-\ufe4f\uff00-\uffef]|[\ud840-\ud87f]/;
-  // The longest a start waits for fonts the browser already has, before it goes on without.
-  var CACHE_WAIT_MS = 1000;
+  // The longest a start waits for the fonts, before it goes on without them.
+  var START_WAIT_MS = 3000;
 
   window.trainGame.fonts = [];
   var wanted = {}; // name -> "fetching", "there", or "missing" (tried again when online)
@@ -29,8 +29,10 @@
     console.log("page: the font " + name + " is in place (" + bytes.byteLength + " bytes)");
   }
 
-  function fetchFont(name) {
-    if (wanted[name] === "fetching" || wanted[name] === "there") return;
+  function fetchFont(name, settled) {
+    settled = settled || function () {};
+    if (wanted[name] === "there") return settled();
+    if (wanted[name] === "fetching") return;
     wanted[name] = "fetching";
     fetch("fonts/" + name)
       .then(function (response) {
@@ -44,7 +46,8 @@
         if (wanted[name] === "there") return;
         wanted[name] = "missing";
         console.warn("page: the font " + name + " could not be fetched (" + error.message + "); the game draws its own letters");
-      });
+      })
+      .then(settled);
   }
   window.addEventListener("online", function () {
     Object.keys(wanted).forEach(function (name) {
@@ -53,8 +56,10 @@
   });
 
   // A later visit finds the fonts it fetched before in the offline copy: they are read while
-  // the game downloads and put in place before it starts, so its first screen (the picker
-  // with the children's names) has its words at once. A first visit starts as before.
+  // the game downloads and put in place before it starts, so its first screen has its words
+  // at once. When brothers and sisters share the device that screen is the picker, with each
+  // child's name on its card: without the offline copy the regular font is fetched before it
+  // (a few seconds at most). A first visit never waits.
   var cached = {};
   var fromCache = Promise.all(
     [FIRST_FONT, FALLBACK_FONT].map(function (name) {
@@ -70,30 +75,43 @@
         .catch(function () {});
     }),
   );
-  var cacheRead = false;
-  fromCache.then(function () {
-    cacheRead = true;
-  });
   function placeCached() {
     Object.keys(cached).forEach(function (name) {
       if (wanted[name] !== "there") place(name, cached[name]);
     });
     cached = {};
   }
+  function whenSavesRead(then) {
+    if (Module.savesRead || Module.savesRefused) return then();
+    setTimeout(whenSavesRead, 10, then);
+  }
+  function brothersAndSisters() {
+    try {
+      return FS.readdir("/saves").some(function (name) {
+        return /^dataset-\d+\.dat$/.test(name);
+      });
+    } catch (e) {
+      return false;
+    }
+  }
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    if (cacheRead) return placeCached();
-    Module.addRunDependency("fonts from the cache");
+    Module.addRunDependency("fonts");
     var waiting = true;
     var go = function () {
       if (!waiting) return;
       waiting = false;
-      Module.removeRunDependency("fonts from the cache");
+      Module.removeRunDependency("fonts");
     };
-    setTimeout(go, CACHE_WAIT_MS);
+    setTimeout(go, START_WAIT_MS);
     fromCache.then(function () {
       placeCached();
-      go();
+      if (wanted[FIRST_FONT] === "there") return go();
+      whenSavesRead(function () {
+        if (!brothersAndSisters()) return go();
+        console.log("page: the picker shows the children's names; their font comes first");
+        fetchFont(FIRST_FONT, go);
+      });
     });
   });
 
