@@ -18,6 +18,7 @@
   var START_WAIT_MS = 3000;
 
   window.trainGame.fonts = [];
+  window.trainGame.fontsAt = {}; // when each font was put in place
   var wanted = {}; // name -> "fetching", "there", or "missing" (tried again when online)
 
   // Written in one step between two frames: the game never sees half a font.
@@ -26,7 +27,9 @@
     FS.writeFile(FOLDER + "/" + name, new Uint8Array(bytes));
     wanted[name] = "there";
     window.trainGame.fonts.push(name);
+    window.trainGame.fontsAt[name] = performance.now();
     console.log("page: the font " + name + " is in place (" + bytes.byteLength + " bytes)");
+    if (Module.calledRun) Module._train_game_fonts_arrived();
   }
 
   function fetchFont(name, settled) {
