@@ -132,9 +132,11 @@ describe("words in the page", () => {
       const fingers = await openChildrenPage(page);
       const field = () => page.$eval("#name-field", (element) => ({ hidden: element.hidden, focused: document.activeElement === element }));
 
-      // Z and o are keys; ë comes as text of its own, as from a phone's keyboard.
+      // Z, o and x are keys; ë comes as text of its own, as from a phone's keyboard, whose
+      // backspace then takes the last letter back.
       await startNaming(page, fingers, 1);
-      await page.keyboard.type("Zoë");
+      await page.keyboard.type("Zoëx");
+      await page.evaluate(() => document.execCommand("delete"));
       await finishNaming(page);
       assert.deepEqual(await field(), { hidden: true, focused: false });
 
