@@ -34,8 +34,10 @@ async function keepIfFetched(address, hash) {
   }
 }
 
+// Never into a cache a newer build has deleted already: an old worker still answering a page
+// would otherwise leave an empty cache of its build behind.
 async function keepIfThisBuilds(address, response, hash) {
-  if ((await sha256(await response.clone().arrayBuffer())) !== hash) return;
+  if ((await sha256(await response.clone().arrayBuffer())) !== hash || !(await caches.has(CACHE))) return;
   await (await caches.open(CACHE)).put(address, response);
 }
 
@@ -82,7 +84,7 @@ self.addEventListener("fetch", (event) => {
   const kept = address.pathname.endsWith("/index.html") ? new URL("./", address) : request;
   event.respondWith(
     (async () => {
-      const found = await (await caches.open(CACHE)).match(kept, { ignoreSearch: true });
+      const found = await caches.match(kept, { cacheName: CACHE, ignoreSearch: true });
       if (found) return found;
       const response = await fetch(request);
       const named = "./" + address.pathname.slice(new URL(self.registration.scope).pathname.length);
