@@ -576,15 +576,23 @@ void ParentsCorner::drawReport() {
   }
   list("Puzzles", 720, puzzles, "No puzzle finished yet.");
 
-  // Under the puzzles: the child's practice, and the latest of what it chose and why.
+  // Under the puzzles: the child's practice, and the latest of what it chose and why. A
+  // reason said again ("sums up to 20 to begin with" for each new sum) is shown once, so the
+  // sum that came back is not pushed off the page by the range's reasons after it.
   addText("Practice: " + report.practice, {720, 250}, kReportText, -1);
-  float practiceY = 226;
-  const size_t shown = std::min<size_t>(report.practiceChoices.size(), 3);
-  for (size_t i = report.practiceChoices.size() - shown; i < report.practiceChoices.size(); ++i) {
+  constexpr size_t kReasonsShown = 4;
+  std::vector<std::string> reasons; // newest first
+  for (auto choice = report.practiceChoices.rbegin();
+       choice != report.practiceChoices.rend() && reasons.size() < kReasonsShown; ++choice) {
     // The day is the report's own heading; the reason is what a parent reads.
-    const std::string& choice = report.practiceChoices[i];
-    const size_t colon = choice.find(": ");
-    std::string why = colon == std::string::npos ? choice : choice.substr(colon + 2);
+    const size_t colon = choice->find(": ");
+    std::string why = colon == std::string::npos ? *choice : choice->substr(colon + 2);
+    if (std::find(reasons.begin(), reasons.end(), why) == reasons.end())
+      reasons.push_back(std::move(why));
+  }
+  float practiceY = 226;
+  for (auto reason = reasons.rbegin(); reason != reasons.rend(); ++reason) {
+    std::string why = *reason;
     // A long reason goes on over a second line, broken after a comma, inside the page.
     constexpr float kRoom = 1014 - 720;
     while (textWidth(why, 14) > kRoom) {
