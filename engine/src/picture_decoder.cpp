@@ -168,9 +168,10 @@ struct PictureDecoder::State {
   std::condition_variable work, finished;
   std::map<std::string, Entry> entries;
   std::deque<std::string> queue;
-  // Queued pictures a texture already waits for, in the order the scene loaded them: the
+  // Queued pictures a texture already waits for, the largest first (a scene is whole soonest
+  // when no worker is left with a large picture at the end), by their expected bytes: the
   // workers take these first (each is in `queue` too, and skipped there once taken).
-  std::deque<std::string> urgent;
+  std::deque<std::pair<size_t, std::string>> urgent;
   std::set<std::string> wanted;
   std::map<std::string, std::vector<std::string>> learnt; // key: pictures in the order loaded
   std::map<std::string, std::set<std::string>> learntSet;
@@ -211,9 +212,14 @@ struct PictureDecoder::State {
 #endif
         return;
       }
-      std::deque<std::string>& from = urgent.empty() ? queue : urgent;
-      const std::string path = from.front();
-      from.pop_front();
+      std::string path;
+      if (urgent.empty()) {
+        path = queue.front();
+        queue.pop_front();
+      } else {
+        path = urgent.front().second;
+        urgent.pop_front();
+      }
       auto found = entries.find(path);
       if (found == entries.end() || found->second.status != Status::Queued) continue;
       const size_t expected = expectedBytes(path);
@@ -397,7 +403,7 @@ void PictureDecoder::decodeAhead(const std::string& key, const std::vector<std::
     s.forgetQueued(path);
     return true;
   });
-  std::erase_if(s.urgent, [&](const std::string& path) { return !s.wanted.count(path); });
+  std::erase_if(s.urgent, [&](const auto& awaited) { return !s.wanted.count(awaited.second); });
   std::erase_if(s.deferred, [&](const std::string& path) { return !s.wanted.count(path); });
   s.finished.notify_all();
   s.enqueue(order, false);
@@ -444,6 +450,8 @@ bool PictureDecoder::waitsForPixels(const std::string& fullPath, int& width, int
   }
   s.learn(fullPath);
   s.waiting.insert(fullPath);
+  if (!s.sizes.count(fullPath))
+    s.announced[fullPath] = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   // Not asked for ahead (or no room was found for it): the workers start it now.
   auto queued = s.entries.find(fullPath);
   if (queued == s.entries.end()) {
@@ -451,7 +459,11 @@ bool PictureDecoder::waitsForPixels(const std::string& fullPath, int& width, int
     s.queue.push_back(fullPath);
   }
   if (queued->second.status == State::Status::Queued) {
-    s.urgent.push_back(fullPath);
+    const size_t bytes = s.expectedBytes(fullPath);
+    const auto later =
+        std::upper_bound(s.urgent.begin(), s.urgent.end(), bytes,
+                         [](size_t more, const auto& awaited) { return more > awaited.first; });
+    s.urgent.insert(later, {bytes, fullPath});
     s.work.notify_one();
   }
   return true;
@@ -511,7 +523,7 @@ SDL_Surface* PictureDecoder::acquire(const std::string& fullPath, Texture::Spans
     if (found != s.entries.end()) {
       found->second.status = State::Status::Decoding;
       std::erase(s.queue, fullPath);
-      std::erase(s.urgent, fullPath);
+      std::erase_if(s.urgent, [&](const auto& awaited) { return awaited.second == fullPath; });
     }
     ++s.onDemand;
     lock.unlock();

@@ -70,9 +70,9 @@ public:
   // Whether a texture of the picture can be made now and get its pixels when it is first
   // drawn: where workers decode, and the picture is not decoded yet but decoded fine before
   // from the file as it is now, or is a whole PNG file of a size the game decodes. The workers
-  // then take it before anything merely guessed. Gives its size, and counts as the scene's
-  // load of it. While such a texture waits, the picture is kept for it as for a texture that
-  // shows it.
+  // then take it before anything merely guessed, the largest of such pictures first. Gives its
+  // size, and counts as the scene's load of it. While such a texture waits, the picture is kept for
+  // it as for a texture that shows it.
   bool waitsForPixels(const std::string& fullPath, int& width, int& height);
   // A waiting texture that went away before it was drawn (also at the program's end, when
   // the decoder may be gone before the last textures).
