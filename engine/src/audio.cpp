@@ -108,6 +108,14 @@ void AudioEngine::resumeBackgroundMusic() {
 
 bool AudioEngine::isBackgroundMusicPlaying() const { return device_->isMusicPlaying(); }
 
+void AudioEngine::prepareEffects(const std::vector<std::string>& paths) {
+  FileUtils& files = FileUtils::instance();
+  for (const auto& path : paths) {
+    if (!path.empty() && files.isFileExist(path))
+      device_->prepareEffect(files.fullPathForFilename(path));
+  }
+}
+
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
   const float volume = mixVolume(mixOf(path));
