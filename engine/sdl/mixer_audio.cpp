@@ -186,7 +186,9 @@ public:
     }
     chunk->allocated = 1; // Mix_FreeChunk frees the samples with it
     chunks_.emplace(path, chunk);
+    ++decodedAhead_;
   }
+  int decodedAhead() const { return decodedAhead_; }
 #endif
 
 private:
@@ -220,6 +222,7 @@ private:
   std::map<int, std::string> decoding_; // by the id the page answers with
   std::set<std::string> unloaded_;      // let go while the page was decoding them
   int nextDecodeId_ = 1;
+  int decodedAhead_ = 0;
 #endif
 };
 
@@ -258,6 +261,10 @@ EMSCRIPTEN_KEEPALIVE void train_game_sound_decoded(int id, Uint8* samples, int b
     return;
   }
   engine::pageDevice->soundDecoded(id, samples, static_cast<Uint32>(std::max(0, bytes)));
+}
+// How many sounds the browser decoded ahead, for the page's tests.
+EMSCRIPTEN_KEEPALIVE int train_game_sounds_decoded_ahead() {
+  return engine::pageDevice ? engine::pageDevice->decodedAhead() : 0;
 }
 }
 #endif
