@@ -18,6 +18,7 @@
 #include "engine/headless.hpp"
 #include "engine/log.hpp"
 #include "engine/renderer.hpp"
+#include "engine/text_input.hpp"
 
 namespace engine {
 namespace {
@@ -190,7 +191,23 @@ void HeadlessRunner::drag(const std::vector<Vec2>& points, int id) {
 
 void HeadlessRunner::keyReleased(int key) {
   ++inputEvents_;
-  Director::instance().eventDispatcher().dispatchKeyReleased(key);
+  // As on the desktop: while a field takes text, Backspace deletes instead of going back.
+  if (key == kKeyBackspace && textInputActive())
+    Director::instance().eventDispatcher().dispatchTextEdit(TextEdit::DeleteBack);
+  else
+    Director::instance().eventDispatcher().dispatchKeyReleased(key);
+  frame();
+}
+
+void HeadlessRunner::typeText(const std::string& utf8) {
+  ++inputEvents_;
+  if (textInputActive()) Director::instance().eventDispatcher().dispatchTextInput(utf8);
+  frame();
+}
+
+void HeadlessRunner::pressTextEdit(TextEdit edit) {
+  ++inputEvents_;
+  if (textInputActive()) Director::instance().eventDispatcher().dispatchTextEdit(edit);
   frame();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/audio.hpp"
@@ -12,6 +13,7 @@
 #include "engine/log.hpp"
 #include "engine/renderer.hpp"
 #include "engine/renderer_choice.hpp"
+#include "engine/text_input.hpp"
 #include "frame_loop.hpp"
 
 namespace engine {
@@ -180,17 +182,39 @@ private:
       fingers_.ended(fingers_.idForFinger(event.tfinger.fingerId), fingerPoint(event.tfinger));
       fingers_.releaseFinger(event.tfinger.fingerId);
       break;
-    // Only the keys that mean back reach the game; every other key is ignored.
+    case SDL_TEXTINPUT:
+      if (textInputActive()) dispatcher.dispatchTextInput(event.text.text);
+      break;
+    // Only the keys that mean back reach the game, and those that edit a field taking text;
+    // every other key is ignored.
     case SDL_KEYDOWN:
+      if (textInputActive() && editsText(event.key)) break;
       if (!event.key.repeat && isBackKey(event.key.keysym.sym))
         dispatcher.dispatchKeyPressed(event.key.keysym.sym);
       break;
     case SDL_KEYUP:
+      // A key whose press edited the text does not go back when it comes up.
+      if (editingKeys_.erase(event.key.keysym.sym) > 0) break;
       if (isBackKey(event.key.keysym.sym)) dispatcher.dispatchKeyReleased(event.key.keysym.sym);
       break;
     default:
       break;
     }
+  }
+
+  // Backspace (held, it goes on deleting) and Return, while a field takes text.
+  bool editsText(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    EventDispatcher& dispatcher = Director::instance().eventDispatcher();
+    if (code == SDLK_BACKSPACE) {
+      dispatcher.dispatchTextEdit(TextEdit::DeleteBack);
+    } else if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+      if (!key.repeat) dispatcher.dispatchTextEdit(TextEdit::Done);
+    } else {
+      return false;
+    }
+    editingKeys_.insert(code);
+    return true;
   }
 
   // Finger positions come as fractions of the window.
@@ -224,6 +248,7 @@ private:
   SDL_Window* window_;
   SDL_Renderer* sdl_;
   Fingers fingers_;
+  std::set<SDL_Keycode> editingKeys_;
   Uint64 last_ = 0;
   bool inBackground_ = false;
 };
@@ -286,6 +311,8 @@ int runDesktop(Application& app) {
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_WINDOWEVENT);
   SDL_ShowWindow(window);
+  // SDL takes text from the start on a desktop; only a field asks for it here.
+  stopTextInput();
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
   view.setWindowSize({static_cast<float>(width), static_cast<float>(height)});

@@ -215,6 +215,32 @@ void EventDispatcher::dispatchKey(KeyCode key, bool released) {
   }
 }
 
+bool EventDispatcher::dispatchTextInput(const std::string& utf8) {
+  pruneDeadRegistrations();
+  for (const auto& registration : topMostFirst(false)) {
+    if (!listeningNode(*registration)) continue;
+    auto* listener = static_cast<EventListenerKeyboard*>(registration->listener.get());
+    if (!listener->onTextInput) continue;
+    const auto deliver = listener->onTextInput;
+    deliver(utf8);
+    return true;
+  }
+  return false;
+}
+
+bool EventDispatcher::dispatchTextEdit(TextEdit edit) {
+  pruneDeadRegistrations();
+  for (const auto& registration : topMostFirst(false)) {
+    if (!listeningNode(*registration)) continue;
+    auto* listener = static_cast<EventListenerKeyboard*>(registration->listener.get());
+    if (!listener->onTextEdit) continue;
+    const auto deliver = listener->onTextEdit;
+    deliver(edit);
+    return true;
+  }
+  return false;
+}
+
 void EventDispatcher::dispatchKeyPressed(KeyCode key) { dispatchKey(key, false); }
 
 void EventDispatcher::dispatchKeyReleased(KeyCode key) { dispatchKey(key, true); }

@@ -86,6 +86,17 @@ std::shared_ptr<Texture> Texture::blank(int width, int height) {
   return texture;
 }
 
+std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  std::shared_ptr<Texture> texture(new Texture());
+  texture->surface_ = surface;
+  texture->size_ = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  texture->spans_ = spansOf(surface);
+  texture->opaque_ = texture->spans_.opaque;
+  liveTextures().insert(texture.get());
+  return texture;
+}
+
 Texture::Spans Texture::spansOf(const SDL_Surface* surface) {
   Spans result;
   if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) {

@@ -51,15 +51,15 @@ engine::NodePtr showBubble(engine::Node& parent, engine::Vec2 centre, const std:
       }
     }
   }
-  const float wordWidth = parents::textWidth(word, kWordHeight);
+  const float wordWidth = parents::lettersWidth(word, kWordHeight);
   const float width = kPadding * 3 + pictureWidth + wordWidth;
   auto bubble = card(centre, width, kBubbleHeight);
   if (shown) {
     shown->setPosition({kPadding + pictureWidth / 2, kBubbleHeight / 2});
     bubble->addChild(shown, 1);
   }
-  bubble->addChild(parents::makeText(word, {width - kPadding, kBubbleHeight / 2}, kWordHeight, kInk,
-                                     parents::Align::Right),
+  bubble->addChild(parents::makeLettersText(word, {width - kPadding, kBubbleHeight / 2},
+                                            kWordHeight, kInk, parents::Align::Right),
                    1);
   parent.addChild(bubble, zOrder, kBubbleTag);
   return bubble;
@@ -75,11 +75,11 @@ engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std
   if (!settings::showWhatIsSaid()) return nullptr;
   const std::string line = sentenceOf(clip);
   if (line.empty()) return nullptr;
-  const float width = parents::textWidth(line, kCaptionHeight) + kPadding * 2;
+  const float width = parents::lettersWidth(line, kCaptionHeight) + kPadding * 2;
   const float height = kCaptionHeight + kPadding;
   auto caption = card(centre, width, height);
-  caption->addChild(parents::makeText(line, {width / 2, height / 2}, kCaptionHeight, kInk,
-                                      parents::Align::Centre),
+  caption->addChild(parents::makeLettersText(line, {width / 2, height / 2}, kCaptionHeight, kInk,
+                                             parents::Align::Centre),
                     1);
   parent.addChild(caption, zOrder, kCaptionTag);
   std::weak_ptr<engine::Node> weak = caption;

@@ -9,6 +9,8 @@
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/platform_controls.hpp"
+#include "engine/text.hpp"
+#include "engine/text_input.hpp"
 #include "scenes/parents/applied_settings.hpp"
 #include "scenes/parents/parents_report.hpp"
 #include "scenes/parents/parents_text.hpp"
@@ -141,6 +143,20 @@ std::shared_ptr<ParentsCorner> ParentsCorner::open(engine::Node& host, Closed on
   };
   director.eventDispatcher().addEventListenerWithSceneGraphPriority(corner->listener_,
                                                                     corner.get());
+  // A keyboard types the name on the name page; no key does anything else here.
+  corner->typing_ = engine::EventListenerKeyboard::create();
+  corner->typing_->onTextInput = [weak](const std::string& text) {
+    if (auto open = weak.lock()) open->typeName(text);
+  };
+  corner->typing_->onTextEdit = [weak](engine::TextEdit edit) {
+    auto open = weak.lock();
+    if (!open || open->page_ != Page::Rename) return;
+    if (edit == engine::TextEdit::DeleteBack)
+      open->deleteLastLetter();
+    else
+      open->finishName();
+  };
+  director.eventDispatcher().addEventListenerWithSceneGraphPriority(corner->typing_, corner.get());
   corner->showPage(Page::Gate);
   return corner;
 }
@@ -157,6 +173,7 @@ ParentsCorner::~ParentsCorner() {
   director.removeObserver(frameObserver_);
   if (stoppedClock_) director.startAnimation();
   engine::showPlatformControls(false);
+  if (typingName_) engine::stopTextInput();
 }
 
 void ParentsCorner::close() {
@@ -166,6 +183,9 @@ void ParentsCorner::close() {
   auto& director = engine::Director::instance();
   director.removeObserver(frameObserver_);
   if (listener_) director.eventDispatcher().removeEventListener(listener_);
+  if (typing_) director.eventDispatcher().removeEventListener(typing_);
+  if (typingName_) engine::stopTextInput();
+  typingName_ = false;
   removeFromParent(true);
   engine::showPlatformControls(false);
   if (stoppedClock_) director.startAnimation();
@@ -221,6 +241,10 @@ void ParentsCorner::showPage(Page page) {
   page_ = page;
   // The platform's own lines (keeping the progress, a backup) share the settings page.
   engine::showPlatformControls(page == Page::Settings);
+  // The keyboard (a phone's own, or an input method for Chinese) types only on the name page.
+  if (page == Page::Rename && !typingName_) engine::startTextInput(kNameField);
+  if (page != Page::Rename && typingName_) engine::stopTextInput();
+  typingName_ = page == Page::Rename;
   addChild(makeBox({0, 0, 1024, 768}, kPageColour, 250));
   switch (page) {
   case Page::Gate:
@@ -270,7 +294,8 @@ void ParentsCorner::addButton(int tag, const engine::Rect& rect, const std::stri
 void ParentsCorner::addButton(int tag, const engine::Rect& rect, const std::string& label,
                               engine::Color3B colour, std::function<void()> press) {
   addChild(makeBox(rect, colour), 1, tag);
-  const float height = std::min(rect.size.height * 0.55f, 40.0f);
+  const float height =
+      fittedHeight(label, std::min(rect.size.height * 0.55f, 40.0f), rect.size.width - 12);
   addChild(makeText(label, {rect.midX(), rect.midY()}, height, kWhite, Align::Centre), 2);
   if (smallestText_ == 0 || height < smallestText_) smallestText_ = height;
   buttons_.push_back({tag, rect, std::move(press)});
@@ -594,7 +619,8 @@ void ParentsCorner::drawChildren() {
       animal->setPosition(95, y);
       addChild(animal, 2);
     }
-    addText(profiles::shownName(child), {160, y}, 30, -1);
+    const std::string name = profiles::shownName(child);
+    addText(name, {160, y}, fittedHeight(name, 30, 430 - 160), -1);
     const bool isPlaying = slot == playing;
     addButton(kChildPlayTag + slot, {440, y - 32, 120, 64}, isPlaying ? "Playing" : "Play",
               isPlaying, [this, slot] { playChild(slot); });
@@ -642,8 +668,9 @@ void ParentsCorner::drawRename() {
   const auto child = profiles::find(childSlot_);
   addText("Name for " + std::string(profiles::pictureName(child ? child->picture : 0)), {512, 715},
           36, 0);
-  addChild(makeBox({162, 580, 700, 80}, kButtonColour), 1);
-  addText(typedName_ + "_", {180, 620}, 40, -1);
+  addChild(makeBox(kNameField, kButtonColour), 1);
+  const std::string shown = typedName_ + "_";
+  addText(shown, {180, 620}, fittedHeight(shown, 40, kNameField.maxX() - 180 - 12), -1);
   for (int letter = 0; letter < 26; ++letter) {
     const float x = 62 + static_cast<float>(letter % 10) * 92,
                 y = 470 - static_cast<float>(letter / 10) * 100;
@@ -661,18 +688,37 @@ void ParentsCorner::drawRename() {
     if (!typedName_.empty() && typedName_.back() != ' ') typedName_ += ' ';
     showPage(Page::Rename);
   });
-  addButton(kNameDeleteTag, {794, 230, 170, 80}, "Delete", false, [this] {
-    // A whole character goes, however many bytes it takes.
-    while (!typedName_.empty() && (static_cast<unsigned char>(typedName_.back()) & 0xC0) == 0x80)
-      typedName_.pop_back();
-    if (!typedName_.empty()) typedName_.pop_back();
-    showPage(Page::Rename);
-  });
-  addButton(kNameDoneTag, {372, 60, 280, 80}, "Done", true, [this] {
-    profiles::rename(childSlot_, typedName_);
-    showPage(Page::Children);
-  });
+  addButton(kNameDeleteTag, {794, 230, 170, 80}, "Delete", false, [this] { deleteLastLetter(); });
+  addButton(kNameDoneTag, {372, 60, 280, 80}, "Done", true, [this] { finishName(); });
   addButton(kBackTag, {684, 60, 280, 80}, "Cancel", false, [this] { showPage(Page::Children); });
+}
+
+void ParentsCorner::typeName(const std::string& typed) {
+  if (page_ != Page::Rename) return;
+  // Whole characters only, as long as they fit the longest name.
+  const std::string clean = engine::cleanUtf8(typed);
+  size_t end = 0;
+  while (end < clean.size()) {
+    size_t next = end + 1;
+    while (next < clean.size() && (static_cast<unsigned char>(clean[next]) & 0xC0) == 0x80) ++next;
+    if (typedName_.size() + (next - end) > profiles::kLongestName) break;
+    typedName_.append(clean, end, next - end);
+    end = next;
+  }
+  showPage(Page::Rename);
+}
+
+void ParentsCorner::deleteLastLetter() {
+  // A whole character goes, however many bytes it takes.
+  while (!typedName_.empty() && (static_cast<unsigned char>(typedName_.back()) & 0xC0) == 0x80)
+    typedName_.pop_back();
+  if (!typedName_.empty()) typedName_.pop_back();
+  showPage(Page::Rename);
+}
+
+void ParentsCorner::finishName() {
+  profiles::rename(childSlot_, typedName_);
+  showPage(Page::Children);
 }
 
 void ParentsCorner::drawConfirmRemove(bool again) {

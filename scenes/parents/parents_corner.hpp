@@ -5,7 +5,7 @@
 // answers; a wrong one closes it. Behind it are the settings, applied and
 // saved at once, the reset of progress behind a second question, and the
 // report. While it is open the game's clock stands still, so the hub goes on
-// exactly where it was when it closes. Keys do nothing here.
+// exactly where it was when it closes. Keys do nothing here but type a child's name.
 
 #include <functional>
 #include <memory>
@@ -70,6 +70,9 @@ public:
     kSumsRangeTag = 530,      // + 0 as designed, 1 up to 10, 2 up to 20
   };
 
+  // Where a typed name shows on the name page.
+  static constexpr engine::Rect kNameField{162, 580, 700, 80};
+
   // The sounds a parent hears while setting the voices' and the effects' volume.
   static constexpr const char* kVoiceSample = "trainGame/music/038.mp3";
   static constexpr const char* kEffectSample = "trainGame/music/star.mp3";
@@ -114,6 +117,9 @@ private:
   void drawChildren();
   void drawRename();
   void drawConfirmRemove(bool again);
+  void typeName(const std::string& typed);
+  void deleteLastLetter();
+  void finishName();
   void playChild(int slot);
   void drawHelps();
   void clearPage();
@@ -149,6 +155,8 @@ private:
   bool stoppedClock_ = false;
   Closed onClosed_;
   std::shared_ptr<engine::EventListenerTouchOneByOne> listener_;
+  std::shared_ptr<engine::EventListenerKeyboard> typing_;
+  bool typingName_ = false;
   int frameObserver_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
+#include "engine/text.hpp"
 
 namespace parents {
 
@@ -14,6 +15,8 @@ constexpr float kCellWidth = 32, kCellHeight = 48;
 // The letters are monospaced: each one advances 0.6 of the font size, which is 0.75 of the
 // cell, and sits in the middle of its cell.
 constexpr float kAdvance = 0.45f;
+// The fonts' letters are as big as the picture's: three quarters of the cell.
+constexpr float kLetterSize = 0.75f;
 
 engine::TexturePtr letters() {
   auto texture = engine::Director::instance().textureCache().addImage(kLettersPicture);
@@ -27,17 +30,48 @@ engine::TexturePtr letters() {
 
 } // namespace
 
-float textWidth(const std::string& text, float height) {
+float lettersWidth(const std::string& text, float height) {
   size_t letters = 0;
   for (char c : text)
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++letters;
   return static_cast<float>(letters) * kAdvance * height;
 }
 
+float textWidth(const std::string& text, float height) {
+  if (!engine::textAvailable()) return lettersWidth(text, height);
+  return engine::measureText(text, height * kLetterSize).width;
+}
+
+float fittedHeight(const std::string& text, float height, float width) {
+  const float wide = textWidth(text, height);
+  if (wide <= width || wide <= 0) return height;
+  // Hinted letters do not shrink exactly in proportion; a step more makes sure.
+  float fitted = height * width / wide;
+  while (fitted > 1 && textWidth(text, fitted) > width) fitted *= 0.95f;
+  return fitted;
+}
+
 engine::NodePtr makeText(const std::string& text, engine::Vec2 at, float height,
                          engine::Color3B color, Align align) {
+  auto shown = engine::TextLine::create(text, height * kLetterSize, color);
+  if (!shown) return makeLettersText(text, at, height, color, align);
   auto line = engine::Node::create();
-  const float width = textWidth(text, height);
+  const engine::Size size = shown->contentSize();
+  const float left = align == Align::Left     ? at.x
+                     : align == Align::Centre ? at.x - size.width / 2
+                                              : at.x - size.width;
+  line->setPosition(left, at.y - height / 2);
+  line->setContentSize({size.width, height});
+  // The line's own box (ascent and descent) sits in the middle of the cell.
+  shown->setPosition(0, (height - size.height) / 2);
+  line->addChild(shown);
+  return line;
+}
+
+engine::NodePtr makeLettersText(const std::string& text, engine::Vec2 at, float height,
+                                engine::Color3B color, Align align) {
+  auto line = engine::Node::create();
+  const float width = lettersWidth(text, height);
   const float left = align == Align::Left     ? at.x
                      : align == Align::Centre ? at.x - width / 2
                                               : at.x - width;

@@ -67,8 +67,7 @@ void KemoProfileScene::onEnterTransitionDidFinish() {
     }
     // A long name gets smaller letters rather than running off the card.
     const std::string name = profiles::shownName(child);
-    const float width = parents::textWidth(name, 34);
-    const float height = width > kCardWidth - 20 ? 34 * (kCardWidth - 20) / width : 34;
+    const float height = parents::fittedHeight(name, 34, kCardWidth - 20);
     addChild(parents::makeText(name, {card.midX(), card.origin.y + 34}, height, kInk,
                                parents::Align::Centre),
              3);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/types.hpp"
@@ -61,11 +62,17 @@ constexpr bool isBackKey(KeyCode key) {
   return key == kKeyBack || key == kKeyBackspace || key == kKeyAcBack;
 }
 
+// The keys that edit typed text while a field takes it (engine/text_input.hpp).
+enum class TextEdit { DeleteBack, Done };
+
 class EventListenerKeyboard : public EventListener {
 public:
   static std::shared_ptr<EventListenerKeyboard> create();
   std::function<void(KeyCode)> onKeyPressed;
   std::function<void(KeyCode)> onKeyReleased;
+  // Typed text, UTF-8, and the editing keys: they go to the top-most listener that has them.
+  std::function<void(const std::string&)> onTextInput;
+  std::function<void(TextEdit)> onTextEdit;
 };
 
 class EventDispatcher {
@@ -84,6 +91,9 @@ public:
   void dispatchTouchCancelled(const Touch& touch);
   void dispatchKeyPressed(KeyCode key);
   void dispatchKeyReleased(KeyCode key);
+  // Only while a field takes text; false when no listener took it.
+  bool dispatchTextInput(const std::string& utf8);
+  bool dispatchTextEdit(TextEdit edit);
   // Where the last touch began, in design points, whoever took it (for the page's tests).
   Vec2 lastTouchBegan() const { return lastTouchBegan_; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/application.hpp"
+#include "engine/events.hpp"
 #include "engine/types.hpp"
 
 namespace engine {
@@ -40,6 +41,10 @@ public:
   // Began at the first point, moved through the rest, ended at the last, one frame between each.
   void drag(const std::vector<Vec2>& points, int id = 0);
   void keyReleased(int key = 27);
+  // Typing as a keyboard gives it, one frame after; it reaches the game only while a field
+  // takes text (startTextInput), as on a real device.
+  void typeText(const std::string& utf8);
+  void pressTextEdit(TextEdit edit);
   // Touch and key events given so far (a tap is two).
   uint64_t inputEvents() const { return inputEvents_; }
 

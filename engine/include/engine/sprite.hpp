@@ -23,6 +23,8 @@ public:
   static std::shared_ptr<Texture> load(const std::string& fullPath);
   // A solid white picture of the given size (particles without a texture file).
   static std::shared_ptr<Texture> blank(int width, int height);
+  // Takes over a 32-bit RGBA surface drawn by the game itself (a line of text); none for none.
+  static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

@@ -1,0 +1,542 @@
+#include "engine/text.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/clock.hpp"
+#include "engine/log.hpp"
+#include "engine/renderer.hpp"
+
+#ifdef TRAIN_GAME_HAVE_TTF
+#include <SDL_ttf.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+std::string defaultFontFolder() {
+#ifdef TRAIN_GAME_DEFAULT_FONT_FOLDER
+  return TRAIN_GAME_DEFAULT_FONT_FOLDER;
+#elif defined(__EMSCRIPTEN__)
+  return "/fonts";
+#else
+  return "fonts";
+#endif
+}
+
+// --- UTF-8 -------------------------------------------------------------------------------
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The code points of the text; a byte that does not belong to a well-formed sequence
+// (cut short, overlong, a surrogate, beyond U+10FFFF) is one U+FFFD.
+std::u32string decode(const std::string& text) {
+  std::u32string points;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t point = 0, lowest = 0;
+    if (lead < 0x80) {
+      points.push_back(lead);
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1, point = lead & 0x1F, lowest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2, point = lead & 0x0F, lowest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3, point = lead & 0x07, lowest = 0x10000;
+    } else {
+      points.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    bool whole = i + static_cast<size_t>(extra) < text.size();
+    for (int k = 1; whole && k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      if ((next & 0xC0) != 0x80)
+        whole = false;
+      else
+        point = (point << 6) | (next & 0x3F);
+    }
+    if (!whole || point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+      points.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    points.push_back(point);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return points;
+}
+
+void encode(char32_t point, std::string& out) {
+  if (point < 0x80) {
+    out += static_cast<char>(point);
+  } else if (point < 0x800) {
+    out += static_cast<char>(0xC0 | (point >> 6));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else if (point < 0x10000) {
+    out += static_cast<char>(0xE0 | (point >> 12));
+    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (point >> 18));
+    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  }
+}
+
+bool isControl(char32_t point) { return point < 0x20 || (point >= 0x7F && point < 0xA0); }
+
+} // namespace
+
+std::string cleanUtf8(const std::string& text) {
+  std::string clean;
+  clean.reserve(text.size());
+  for (char32_t point : decode(text))
+    if (!isControl(point)) encode(point, clean);
+  return clean;
+}
+
+#ifdef TRAIN_GAME_HAVE_TTF
+
+namespace {
+
+// --- the fonts -----------------------------------------------------------------------------
+
+enum Face { Regular, Bold, Fallback, kFaces };
+constexpr const char* kFaceFiles[kFaces] = {kRegularFont, kBoldFont, kFallbackFont};
+constexpr const char* kWithoutFace[kFaces] = {"words are drawn with the letters picture",
+                                              "bold words are drawn regular",
+                                              "Chinese, Japanese and Korean show as boxes"};
+// Opened at one size; each use sets the size it needs.
+constexpr int kOpeningSize = 16;
+
+struct Fonts {
+  std::string folder = defaultFontFolder();
+  TTF_Font* faces[kFaces] = {};
+  bool reported[kFaces] = {};
+  bool looked = false;
+  double lastLook = 0;
+  bool libraryReady = false, libraryReported = false;
+};
+
+// Never freed: pictures of text may outlive every scene, up to the end of the process.
+Fonts& fonts() {
+  static Fonts* shared = new Fonts();
+  return *shared;
+}
+
+void closeFonts() {
+  Fonts& state = fonts();
+  for (TTF_Font*& face : state.faces) {
+    if (face) TTF_CloseFont(face);
+    face = nullptr;
+  }
+}
+
+bool allOpen() {
+  const Fonts& state = fonts();
+  return std::all_of(std::begin(state.faces), std::end(state.faces),
+                     [](const TTF_Font* face) { return face != nullptr; });
+}
+
+// Opens what is missing, looking at the folder at most once a second of game time.
+void lookForFonts() {
+  Fonts& state = fonts();
+  if (allOpen()) return;
+  const double now = gameTime();
+  if (state.looked && now - state.lastLook < 1.0) return;
+  state.looked = true;
+  state.lastLook = now;
+  if (!state.libraryReady) {
+    if (TTF_Init() != 0) {
+      if (!state.libraryReported)
+        log("cannot start the text library: %s; words are drawn with the letters picture",
+            TTF_GetError());
+      state.libraryReported = true;
+      return;
+    }
+    state.libraryReady = true;
+  }
+  for (int face = 0; face < kFaces; ++face) {
+    if (state.faces[face]) continue;
+    const std::string path = state.folder + "/" + kFaceFiles[face];
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+      if (!state.reported[face]) log("font not found: %s; %s", path.c_str(), kWithoutFace[face]);
+      state.reported[face] = true;
+      continue;
+    }
+    state.faces[face] = TTF_OpenFont(path.c_str(), kOpeningSize);
+    if (!state.faces[face] && !state.reported[face])
+      log("cannot open font %s: %s; %s", path.c_str(), TTF_GetError(), kWithoutFace[face]);
+    state.reported[face] = state.faces[face] == nullptr;
+  }
+}
+
+TTF_Font* face(Face which) { return fonts().faces[which]; }
+
+// --- runs: pieces of one script and one font, shaped on their own --------------------------
+
+enum class Script {
+  Common,
+  Number,
+  Latin,
+  Greek,
+  Cyrillic,
+  Arabic,
+  Hebrew,
+  Han,
+  Kana,
+  Hangul,
+  Thai,
+  Devanagari,
+  Other
+};
+
+Script scriptOf(char32_t c) {
+  if (c >= '0' && c <= '9') return Script::Number;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return Script::Latin;
+  if (c < 0xC0) return Script::Common;
+  if (c <= 0x24F) return c == 0xD7 || c == 0xF7 ? Script::Common : Script::Latin;
+  if (c >= 0x300 && c <= 0x36F) return Script::Common; // accents that follow their letter
+  if (c >= 0x370 && c <= 0x3FF) return Script::Greek;
+  if (c >= 0x400 && c <= 0x52F) return Script::Cyrillic;
+  if (c >= 0x590 && c <= 0x5FF) return Script::Hebrew;
+  if ((c >= 0x600 && c <= 0x6FF) || (c >= 0x750 && c <= 0x77F) || (c >= 0x8A0 && c <= 0x8FF))
+    return Script::Arabic;
+  if (c >= 0x900 && c <= 0x97F) return Script::Devanagari;
+  if (c >= 0xE00 && c <= 0xE7F) return Script::Thai;
+  if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF))
+    return Script::Hangul;
+  if (c >= 0x1E00 && c <= 0x1EFF) return Script::Latin;
+  if (c >= 0x2000 && c <= 0x2BFF) return Script::Common; // punctuation, symbols, arrows
+  if (c >= 0x3000 && c <= 0x303F) return Script::Common; // CJK punctuation
+  if (c >= 0x3040 && c <= 0x30FF) return Script::Kana;
+  if ((c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3400 && c <= 0x4DBF) ||
+      (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+      (c >= 0x20000 && c <= 0x2FFFF))
+    return Script::Han;
+  if (c >= 0xFB1D && c <= 0xFB4F) return Script::Hebrew;
+  if ((c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return Script::Arabic;
+  if (c >= 0xFF00 && c <= 0xFFEF) return Script::Common; // full-width forms
+  if (c == kReplacement) return Script::Common;
+  return Script::Other;
+}
+
+bool rightToLeft(Script script) { return script == Script::Arabic || script == Script::Hebrew; }
+
+// ISO 15924, as HarfBuzz takes it.
+const char* scriptName(Script script) {
+  switch (script) {
+  case Script::Greek:
+    return "Grek";
+  case Script::Cyrillic:
+    return "Cyrl";
+  case Script::Arabic:
+    return "Arab";
+  case Script::Hebrew:
+    return "Hebr";
+  case Script::Han:
+    return "Hani";
+  case Script::Kana:
+    return "Kana";
+  case Script::Hangul:
+    return "Hang";
+  case Script::Thai:
+    return "Thai";
+  case Script::Devanagari:
+    return "Deva";
+  default:
+    return "Latn";
+  }
+}
+
+struct Run {
+  std::string utf8;
+  TTF_Font* font = nullptr;
+  Script script = Script::Common;
+  int level = 0; // even left to right, odd right to left
+};
+
+TTF_Font* provider(char32_t c, TTF_Font* main) {
+  if (TTF_GlyphIsProvided32(main, c)) return main;
+  if (TTF_Font* fallback = face(Fallback); fallback && TTF_GlyphIsProvided32(fallback, c))
+    return fallback;
+  return main; // its own empty box
+}
+
+// The runs of a line in the order they are seen, left to right.
+std::vector<Run> layOut(const std::u32string& points, bool bold) {
+  TTF_Font* main = bold && face(Bold) ? face(Bold) : face(Regular);
+  struct Piece {
+    Script script;
+    TTF_Font* font;
+  };
+  std::vector<Piece> pieces(points.size());
+  // Spaces, punctuation and accents go with the letters before them (the first ones with
+  // the first letter that follows), so a run breaks only where the script does.
+  Script firstStrong = Script::Latin;
+  for (char32_t c : points) {
+    const Script script = scriptOf(c);
+    if (script != Script::Common && script != Script::Number) {
+      firstStrong = script;
+      break;
+    }
+  }
+  Script current = firstStrong;
+  TTF_Font* currentFont = nullptr;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const char32_t c = points[i];
+    Script script = scriptOf(c);
+    TTF_Font* font = nullptr;
+    if (script == Script::Common) {
+      script = current;
+      font = currentFont && TTF_GlyphIsProvided32(currentFont, c) ? currentFont : provider(c, main);
+    } else {
+      font = provider(c, main);
+      if (script != Script::Number) current = script;
+    }
+    currentFont = font;
+    pieces[i] = {script, font};
+  }
+  const bool lineRtl = rightToLeft(firstStrong);
+  std::vector<Run> runs;
+  Script lastStrong = firstStrong;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (runs.empty() || runs.back().script != pieces[i].script ||
+        runs.back().font != pieces[i].font) {
+      Run run;
+      run.font = pieces[i].font;
+      run.script = pieces[i].script;
+      // Numbers read left to right inside right-to-left words too.
+      if (run.script == Script::Number)
+        run.level = lineRtl || rightToLeft(lastStrong) ? 2 : 0;
+      else
+        run.level = rightToLeft(run.script) ? 1 : (lineRtl ? 2 : 0);
+      if (run.script != Script::Number) lastStrong = run.script;
+      runs.push_back(std::move(run));
+    }
+    encode(points[i], runs.back().utf8);
+  }
+  // From the highest level down, every stretch at that level or above reads the other way.
+  int highest = 0;
+  for (const Run& run : runs) highest = std::max(highest, run.level);
+  for (int level = highest; level >= 1; --level) {
+    for (size_t start = 0; start < runs.size();) {
+      if (runs[start].level < level) {
+        ++start;
+        continue;
+      }
+      size_t end = start;
+      while (end < runs.size() && runs[end].level >= level) ++end;
+      std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(start),
+                   runs.begin() + static_cast<std::ptrdiff_t>(end));
+      start = end;
+    }
+  }
+  return runs;
+}
+
+void prepare(const Run& run, int pixels) {
+  TTF_SetFontSize(run.font, pixels);
+  TTF_SetFontDirection(run.font, run.level % 2 == 1 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(run.font, scriptName(run.script));
+}
+
+struct Metrics {
+  int ascent = 0, descent = 0;
+};
+
+Metrics lineMetrics(const std::vector<Run>& runs, int pixels) {
+  Metrics metrics;
+  for (const Run& run : runs) {
+    TTF_SetFontSize(run.font, pixels);
+    metrics.ascent = std::max(metrics.ascent, TTF_FontAscent(run.font));
+    metrics.descent = std::max(metrics.descent, -TTF_FontDescent(run.font));
+  }
+  return metrics;
+}
+
+int pixelSize(float size, float pixelsPerPoint) {
+  return std::max(1, static_cast<int>(std::lround(size * pixelsPerPoint)));
+}
+
+// --- the pictures ------------------------------------------------------------------------------
+
+using CacheKey = std::tuple<std::string, int, uint32_t, int, bool>;
+constexpr size_t kCachedPictures = 256;
+
+std::map<CacheKey, TexturePtr>& pictures() {
+  static auto* cache = new std::map<CacheKey, TexturePtr>();
+  return *cache;
+}
+
+TexturePtr drawLine(const std::string& text, float size, Color3B color, float pixelsPerPoint,
+                    bool bold) {
+  const std::vector<Run> runs = layOut(decode(text), bold);
+  const int pixels = pixelSize(size, pixelsPerPoint);
+  const Metrics metrics = lineMetrics(runs, pixels);
+  const SDL_Color ink{color.r, color.g, color.b, 255};
+  std::vector<SDL_Surface*> drawn;
+  int width = 0;
+  for (const Run& run : runs) {
+    prepare(run, pixels);
+    SDL_Surface* piece = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), ink);
+    if (!piece) continue;
+    drawn.push_back(piece);
+    width += piece->w;
+  }
+  const int height = metrics.ascent + metrics.descent;
+  TexturePtr picture;
+  if (width > 0 && height > 0) {
+    SDL_Surface* line =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (line) {
+      SDL_FillRect(line, nullptr, SDL_MapRGBA(line->format, color.r, color.g, color.b, 0));
+      int x = 0;
+      size_t index = 0;
+      for (const Run& run : runs) {
+        if (index >= drawn.size()) break;
+        SDL_Surface* piece = drawn[index++];
+        // Copied, not blended: the runs sit side by side on a clear line.
+        SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+        TTF_SetFontSize(run.font, pixels);
+        SDL_Rect at{x, metrics.ascent - TTF_FontAscent(run.font), piece->w, piece->h};
+        SDL_BlitSurface(piece, nullptr, line, &at);
+        x += piece->w;
+      }
+      picture = Texture::fromSurface(line);
+    }
+  }
+  for (SDL_Surface* piece : drawn) SDL_FreeSurface(piece);
+  return picture;
+}
+
+} // namespace
+
+void setFontFolder(const std::string& folder) {
+  closeFonts();
+  clearTextCache();
+  Fonts& state = fonts();
+  state.folder = folder;
+  state.looked = false;
+  std::fill(std::begin(state.reported), std::end(state.reported), false);
+}
+
+std::string fontFolder() { return fonts().folder; }
+
+bool textAvailable() {
+  lookForFonts();
+  return face(Regular) != nullptr;
+}
+
+Size measureText(const std::string& utf8, float size, bool bold) {
+  if (!textAvailable()) return {};
+  const std::vector<Run> runs = layOut(decode(utf8), bold);
+  const int pixels = pixelSize(size, 1);
+  const Metrics metrics = lineMetrics(runs, pixels);
+  int width = 0;
+  for (const Run& run : runs) {
+    prepare(run, pixels);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(run.font, run.utf8.c_str(), &w, &h) == 0) width += w;
+  }
+  return {static_cast<float>(width), static_cast<float>(metrics.ascent + metrics.descent)};
+}
+
+TexturePtr renderText(const std::string& utf8, float size, Color3B color, float pixelsPerPoint,
+                      bool bold) {
+  if (!textAvailable() || !(size > 0) || !(pixelsPerPoint > 0)) return nullptr;
+  const std::string text = cleanUtf8(utf8);
+  if (text.empty()) return nullptr;
+  const uint32_t rgb = (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+  CacheKey key{text, static_cast<int>(std::lround(size * 100)), rgb,
+               static_cast<int>(std::lround(pixelsPerPoint * 100)), bold};
+  auto& cache = pictures();
+  if (auto found = cache.find(key); found != cache.end()) return found->second;
+  TexturePtr picture = drawLine(text, size, color, pixelsPerPoint, bold);
+  // Lines nobody shows any more make room first.
+  if (cache.size() >= kCachedPictures)
+    std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+  if (picture && cache.size() < kCachedPictures) cache.emplace(std::move(key), picture);
+  return picture;
+}
+
+void clearTextCache() { pictures().clear(); }
+
+size_t textCacheSize() { return pictures().size(); }
+
+#else // a build without the text library: every caller draws with something else
+
+namespace {
+std::string& folderSetting() {
+  static std::string folder = defaultFontFolder();
+  return folder;
+}
+} // namespace
+
+void setFontFolder(const std::string& folder) { folderSetting() = folder; }
+std::string fontFolder() { return folderSetting(); }
+bool textAvailable() {
+  static bool reported = false;
+  if (!reported) log("this build has no text library; words are drawn with the letters picture");
+  reported = true;
+  return false;
+}
+Size measureText(const std::string&, float, bool) { return {}; }
+TexturePtr renderText(const std::string&, float, Color3B, float, bool) { return nullptr; }
+void clearTextCache() {}
+size_t textCacheSize() { return 0; }
+
+#endif
+
+// --- the line on stage -------------------------------------------------------------------------
+
+std::shared_ptr<TextLine> TextLine::create(const std::string& utf8, float size, Color3B color,
+                                           bool bold) {
+  if (!textAvailable()) return nullptr;
+  auto line = std::make_shared<TextLine>(cleanUtf8(utf8), size, color, bold);
+  line->setContentSize(measureText(line->text(), size, bold));
+  return line;
+}
+
+TextLine::TextLine(std::string text, float size, Color3B color, bool bold)
+    : text_(std::move(text)), size_(size), color_(color), bold_(bold) {
+  setAnchorPoint({0, 0});
+}
+
+void TextLine::draw(Renderer& renderer, const Transform& nodeToWorld, float opacity) {
+  // As many pixels a point as the line covers on the drawing surface, in quarter steps so a
+  // line that grows or shrinks is drawn again only now and then.
+  const float designPixels = renderer.designToPixels({0, 0, 100, 100}).size.height / 100;
+  float scale = designPixels * std::abs(nodeToWorld.scaleY);
+  scale = std::clamp(std::round(scale * 4) / 4, 0.25f, 4.0f);
+  if (scale != pictureScale_) {
+    picture_ = renderText(text_, size_, color_, scale, bold_);
+    pictureScale_ = scale;
+  }
+  if (!picture_) return;
+  const Size pixels = picture_->size();
+  Quad quad;
+  quad.texture = picture_.get();
+  quad.source = {0, 0, pixels.width, pixels.height};
+  const Vec2 bottomLeft = nodeToWorld.apply({0, 0});
+  quad.destination = {bottomLeft.x, bottomLeft.y, pixels.width / scale * nodeToWorld.scaleX,
+                      pixels.height / scale * nodeToWorld.scaleY};
+  quad.opacity = opacity;
+  quad.steadySize = true;
+  renderer.drawQuad(quad);
+}
+
+} // namespace engine

@@ -1,0 +1,220 @@
+// Lines of text in any script, drawn with the game's fonts: a name with accents, in Chinese or
+// in Arabic shows as glyphs where the letters picture shows '?', Arabic reads from the right,
+// bad bytes never stop a line, and without fonts callers are told so they draw otherwise.
+
+#include <SDL.h>
+#include <algorithm>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/clock.hpp"
+#include "engine/text.hpp"
+#include "engine_fixture.hpp"
+
+namespace {
+
+using engine_test::EngineTest;
+
+constexpr float kSize = 40; // points a letter
+constexpr engine::Color3B kInk{255, 255, 255};
+
+// Where a picture of text has ink: the columns and rows of its non-clear pixels.
+struct Ink {
+  int left = -1, right = -1, top = -1, bottom = -1;
+  int pixels = 0;
+  bool any() const { return pixels > 0; }
+};
+
+uint8_t alphaAt(const SDL_Surface* surface, int x, int y) {
+  const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+  const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+  uint8_t r, g, b, a;
+  SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
+  return a;
+}
+
+Ink inkOf(const SDL_Surface* surface, int fromX = 0, int toX = -1) {
+  Ink ink;
+  if (toX < 0) toX = surface->w;
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = fromX; x < toX; ++x) {
+      if (alphaAt(surface, x, y) < 128) continue;
+      ++ink.pixels;
+      if (ink.left < 0 || x < ink.left) ink.left = x;
+      ink.right = std::max(ink.right, x);
+      if (ink.top < 0 || y < ink.top) ink.top = y;
+      ink.bottom = std::max(ink.bottom, y);
+    }
+  return ink;
+}
+
+bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
+  if (a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x)
+      if (alphaAt(a, x, y) != alphaAt(b, x, y)) return false;
+  return true;
+}
+
+// The left part of a line is exactly the other picture.
+bool startsWith(const SDL_Surface* line, const SDL_Surface* part) {
+  if (part->w > line->w || part->h != line->h) return false;
+  for (int y = 0; y < part->h; ++y)
+    for (int x = 0; x < part->w; ++x)
+      if (alphaAt(line, x, y) != alphaAt(part, x, y)) return false;
+  return true;
+}
+
+class TextTest : public EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    folder_ = engine::fontFolder();
+  }
+  void TearDown() override {
+    engine::setFontFolder(folder_);
+    EngineTest::TearDown();
+  }
+  std::string folder_;
+};
+
+TEST_F(TextTest, NamesInEveryScriptShowAsGlyphsNotQuestionMarks) {
+  ASSERT_TRUE(engine::textAvailable()) << "the build's fonts are in " << engine::fontFolder();
+  struct Case {
+    const char* name;
+    const char* asQuestionMarks;
+    float narrowest, widest; // ems
+  };
+  const Case cases[] = {
+      {"Zoë", "Zo?", 1.3f, 2.6f},
+      // Full-width glyphs of the fallback font: DejaVu Sans would draw two narrow boxes.
+      {"小明", "??", 1.7f, 2.3f},
+      {"ليلى", "????", 0.8f, 2.4f},
+      {"Tom 小明 ليلى", "Tom ?? ????", 5.0f, 9.0f},
+  };
+  for (const Case& shown : cases) {
+    SCOPED_TRACE(shown.name);
+    auto picture = engine::renderText(shown.name, kSize, kInk, 1);
+    ASSERT_TRUE(picture);
+    const Ink ink = inkOf(picture->surface());
+    ASSERT_TRUE(ink.any());
+    const float wide = static_cast<float>(ink.right - ink.left + 1) / kSize;
+    EXPECT_GE(wide, shown.narrowest);
+    EXPECT_LE(wide, shown.widest);
+    EXPECT_NEAR(engine::measureText(shown.name, kSize).width,
+                static_cast<float>(picture->size().width), 2);
+    auto marks = engine::renderText(shown.asQuestionMarks, kSize, kInk, 1);
+    ASSERT_TRUE(marks);
+    EXPECT_FALSE(samePixels(picture->surface(), marks->surface()));
+  }
+  // The accent is ink above the letters, where "Zoe" has none.
+  const Ink withAccent = inkOf(engine::renderText("ë", kSize, kInk, 1)->surface());
+  const Ink without = inkOf(engine::renderText("e", kSize, kInk, 1)->surface());
+  EXPECT_LT(withAccent.top, without.top - 3);
+}
+
+TEST_F(TextTest, ArabicReadsFromTheRightAndAMixedLineKeepsEachScriptsWay) {
+  // Alef, tall and thin, then beh, low and wide: the first letter stands at the right.
+  auto word = engine::renderText("اب", kSize, kInk, 1);
+  ASSERT_TRUE(word);
+  const Ink ink = inkOf(word->surface());
+  ASSERT_TRUE(ink.any());
+  const int middle = (ink.left + ink.right) / 2;
+  const Ink right = inkOf(word->surface(), middle, ink.right + 1);
+  const Ink left = inkOf(word->surface(), ink.left, middle);
+  EXPECT_LT(right.top, left.top - 5) << "the alef's top is at the right";
+
+  // A line that begins in Arabic is laid out from the right: its English name comes first on
+  // the left, exactly as in the line that begins with it.
+  auto fromRight = engine::renderText("اب Tom", kSize, kInk, 1);
+  auto fromLeft = engine::renderText("Tom اب", kSize, kInk, 1);
+  ASSERT_TRUE(fromRight && fromLeft);
+  EXPECT_TRUE(samePixels(fromRight->surface(), fromLeft->surface()));
+  // Numbers inside Arabic still read left to right: after the word, so at its left, "12" and
+  // not "21".
+  auto withNumber = engine::renderText("اب 12", kSize, kInk, 1);
+  auto twelve = engine::renderText("12", kSize, kInk, 1);
+  auto twentyOne = engine::renderText("21", kSize, kInk, 1);
+  ASSERT_TRUE(withNumber && twelve && twentyOne);
+  EXPECT_TRUE(startsWith(withNumber->surface(), twelve->surface()));
+  EXPECT_FALSE(startsWith(withNumber->surface(), twentyOne->surface()));
+}
+
+TEST_F(TextTest, BadBytesBecomeReplacementCharactersAndControlsGo) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  struct Case {
+    std::string typed, clean;
+  };
+  const Case cases[] = {
+      {"Zo\xC3\xAB", "Zo\xC3\xAB"},
+      {"a\xFF"
+       "b",
+       "a" + replacement + "b"},
+      {"cut\xC3", "cut" + replacement},
+      {"\xC0\xAF", replacement + replacement},                   // an overlong slash
+      {"\xED\xA0\x80", replacement + replacement + replacement}, // a lone surrogate
+      {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},
+      {"Lena\n\tM\x7F", "LenaM"},
+      {"", ""},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.typed);
+    EXPECT_EQ(engine::cleanUtf8(one.typed), one.clean);
+    // Drawing never stops at them.
+    auto picture = engine::renderText(one.typed, kSize, kInk, 1);
+    EXPECT_EQ(picture != nullptr, !one.clean.empty());
+  }
+}
+
+TEST_F(TextTest, ALineIsDrawnOnceAndSharpAtTheScreensPixels) {
+  auto once = engine::renderText("Sam", kSize, kInk, 1);
+  EXPECT_EQ(engine::renderText("Sam", kSize, kInk, 1), once);
+  EXPECT_NE(engine::renderText("Sam", kSize, {0, 0, 0}, 1), once);
+  auto sharp = engine::renderText("Sam", kSize, kInk, 2);
+  ASSERT_TRUE(once && sharp);
+  EXPECT_NEAR(sharp->size().width, 2 * once->size().width, 4);
+  EXPECT_NEAR(sharp->size().height, 2 * once->size().height, 3);
+}
+
+TEST_F(TextTest, WithoutFontsCallersAreToldAndFontsThatArriveLateArePickedUp) {
+  const std::string real = engine::fontFolder();
+  const auto empty =
+      std::filesystem::temp_directory_path() / ("fonts-later-" + std::to_string(getpid()));
+  std::filesystem::remove_all(empty);
+  std::filesystem::create_directories(empty);
+  engine::LogCapture log;
+  engine::setFontFolder(empty.string());
+  EXPECT_FALSE(engine::textAvailable());
+  EXPECT_FALSE(engine::TextLine::create("Zoë", kSize, kInk));
+  EXPECT_FALSE(engine::renderText("Zoë", kSize, kInk, 1));
+  EXPECT_EQ(engine::measureText("Zoë", kSize).width, 0);
+  EXPECT_FALSE(engine::textAvailable());
+  const std::string missing = "font not found: " + (empty / engine::kRegularFont).string();
+  EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                          [&](const std::string& line) { return line.starts_with(missing); }),
+            1);
+
+  // The fonts arrive (a page fetches them after its first frame): seen within a second.
+  for (const char* font : {engine::kRegularFont, engine::kBoldFont, engine::kFallbackFont})
+    std::filesystem::copy_file(std::filesystem::path(real) / font, empty / font);
+  EXPECT_FALSE(engine::textAvailable()) << "the folder is looked at again only after a second";
+  frames(61);
+  EXPECT_TRUE(engine::textAvailable());
+  auto line = engine::TextLine::create("小明", kSize, kInk);
+  ASSERT_TRUE(line);
+  EXPECT_GT(line->contentSize().width, 1.7f * kSize);
+
+  // A font file that is not a font is no font either.
+  std::filesystem::remove(empty / engine::kRegularFont);
+  std::ofstream(empty / engine::kRegularFont) << "not a font";
+  engine::setFontFolder(empty.string());
+  EXPECT_FALSE(engine::textAvailable());
+  EXPECT_THAT(log.lines(), testing::Contains(testing::StartsWith(
+                               "cannot open font " + (empty / engine::kRegularFont).string())));
+  engine::setFontFolder(real);
+  std::filesystem::remove_all(empty);
+}
+
+} // namespace
