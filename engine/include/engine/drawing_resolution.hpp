@@ -37,7 +37,9 @@ public:
   double canvasWidth(double cssWidth, double pixelRatio) const;
 
 private:
-  size_t step_ = 0;
+  // A page starts at the coarsest step, which every device keeps up with, and climbs while
+  // frames stay calm: on a device that cannot keep the finer steps its first seconds are smooth.
+  size_t step_ = kScales.size() - 1;
   int framesInGroup_ = 0;
   int longInGroup_ = 0;
   int calmGroups_ = 0;
