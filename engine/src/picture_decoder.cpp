@@ -180,8 +180,11 @@ struct PictureDecoder::State {
     // One look at every picture, not one per picture let go: a scene switch may let go of
     // dozens among hundreds, and a slow tablet feels every pass.
     std::vector<std::map<std::string, Entry>::iterator> unwanted;
+    auto want = wanted.begin(); // in the same order as the entries: one walk, not a search each
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-      if (it->second.status != Status::Done || wanted.count(it->first)) continue;
+      while (want != wanted.end() && *want < it->first) ++want;
+      const bool isWanted = want != wanted.end() && *want == it->first;
+      if (it->second.status != Status::Done || isWanted) continue;
       if (keepShown && it->second.surface && it->second.surface->refcount > 1) continue;
       unwanted.push_back(it);
     }
