@@ -14,6 +14,7 @@
 #include "engine/renderer.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite.hpp"
+#include "engine/text.hpp"
 
 namespace {
 
@@ -140,5 +141,23 @@ void BM_FrameOfFullestParticleEffect(benchmark::State& state) {
 BENCHMARK(BM_FrameOfFullestParticleEffect)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A child's name in three scripts, shaped and drawn afresh each time (a page's first frame),
+// then measured only (what laying out a page costs for each line).
+void BM_DrawLineInThreeScripts(benchmark::State& state) {
+  engine::setLogToStderr(false);
+  for (auto _ : state) {
+    engine::clearTextCache();
+    benchmark::DoNotOptimize(engine::renderText("Zoë 小明 ليلى", 22.5f, {255, 255, 255}, 1));
+  }
+}
+BENCHMARK(BM_DrawLineInThreeScripts)->Unit(benchmark::kMicrosecond);
+
+void BM_MeasureLineInThreeScripts(benchmark::State& state) {
+  engine::setLogToStderr(false);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine::measureText(state.range(0) ? "Zoë 小明 ليلى" : "Sam", 22.5f));
+}
+BENCHMARK(BM_MeasureLineInThreeScripts)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

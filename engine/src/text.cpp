@@ -113,10 +113,9 @@ namespace {
 
 // --- the fonts -----------------------------------------------------------------------------
 
-enum Face { Regular, Bold, Fallback, kFaces };
-constexpr const char* kFaceFiles[kFaces] = {kRegularFont, kBoldFont, kFallbackFont};
+enum Face { Regular, Fallback, kFaces };
+constexpr const char* kFaceFiles[kFaces] = {kRegularFont, kFallbackFont};
 constexpr const char* kWithoutFace[kFaces] = {"words are drawn with the letters picture",
-                                              "bold words are drawn regular",
                                               "Chinese, Japanese and Korean show as boxes"};
 // Opened at one size; each use sets the size it needs.
 constexpr int kOpeningSize = 16;
@@ -124,6 +123,7 @@ constexpr int kOpeningSize = 16;
 struct Fonts {
   std::string folder = defaultFontFolder();
   TTF_Font* faces[kFaces] = {};
+  int sizes[kFaces] = {};
   bool reported[kFaces] = {};
   bool looked = false;
   double lastLook = 0;
@@ -149,6 +149,8 @@ bool allOpen() {
   return std::all_of(std::begin(state.faces), std::end(state.faces),
                      [](const TTF_Font* face) { return face != nullptr; });
 }
+
+std::map<std::tuple<std::string, int, uint32_t, int>, TexturePtr>& pictures();
 
 // Opens what is missing, looking at the folder at most once a second of game time.
 void lookForFonts() {
@@ -178,9 +180,12 @@ void lookForFonts() {
       continue;
     }
     state.faces[face] = TTF_OpenFont(path.c_str(), kOpeningSize);
+    state.sizes[face] = kOpeningSize;
     if (!state.faces[face] && !state.reported[face])
       log("cannot open font %s: %s; %s", path.c_str(), TTF_GetError(), kWithoutFace[face]);
     state.reported[face] = state.faces[face] == nullptr;
+    // Lines drawn without it (boxes for Chinese) are drawn again with it.
+    if (state.faces[face]) pictures().clear();
   }
 }
 
@@ -190,6 +195,7 @@ TTF_Font* face(Face which) { return fonts().faces[which]; }
 
 enum class Script {
   Common,
+  Mark,
   Number,
   Latin,
   Greek,
@@ -209,7 +215,7 @@ Script scriptOf(char32_t c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return Script::Latin;
   if (c < 0xC0) return Script::Common;
   if (c <= 0x24F) return c == 0xD7 || c == 0xF7 ? Script::Common : Script::Latin;
-  if (c >= 0x300 && c <= 0x36F) return Script::Common; // accents that follow their letter
+  if (c >= 0x300 && c <= 0x36F) return Script::Mark; // accents that follow their letter
   if (c >= 0x370 && c <= 0x3FF) return Script::Greek;
   if (c >= 0x400 && c <= 0x52F) return Script::Cyrillic;
   if (c >= 0x590 && c <= 0x5FF) return Script::Hebrew;
@@ -277,56 +283,87 @@ TTF_Font* provider(char32_t c, TTF_Font* main) {
 }
 
 // The runs of a line in the order they are seen, left to right.
-std::vector<Run> layOut(const std::u32string& points, bool bold) {
-  TTF_Font* main = bold && face(Bold) ? face(Bold) : face(Regular);
+std::vector<Run> layOut(const std::u32string& points) {
+  TTF_Font* main = face(Regular);
+  const size_t count = points.size();
+  std::vector<Script> scripts(count);
+  for (size_t i = 0; i < count; ++i) scripts[i] = scriptOf(points[i]);
+  auto isLetter = [](Script script) {
+    return script != Script::Common && script != Script::Number && script != Script::Mark;
+  };
+  // The line reads the way of its first letter.
+  Script firstLetter = Script::Latin;
+  for (Script script : scripts)
+    if (isLetter(script)) {
+      firstLetter = script;
+      break;
+    }
+  const bool lineRtl = rightToLeft(firstLetter);
+  // A number counts as right to left after right-to-left letters (it still reads left to
+  // right inside).
+  std::vector<bool> readsRtl(count, lineRtl);
+  bool lastLetterRtl = lineRtl;
+  for (size_t i = 0; i < count; ++i) {
+    if (isLetter(scripts[i])) {
+      lastLetterRtl = rightToLeft(scripts[i]);
+      readsRtl[i] = lastLetterRtl;
+    } else if (scripts[i] == Script::Number) {
+      readsRtl[i] = lastLetterRtl;
+    }
+  }
+  // The way of the nearest letter or number before (step -1) or after (+1) a space; the
+  // line's own way at its ends.
+  auto wayBeside = [&](size_t i, int step) {
+    for (auto k = static_cast<std::ptrdiff_t>(i) + step;
+         k >= 0 && k < static_cast<std::ptrdiff_t>(count); k += step) {
+      const auto at = static_cast<size_t>(k);
+      if (isLetter(scripts[at]) || scripts[at] == Script::Number) return bool(readsRtl[at]);
+    }
+    return lineRtl;
+  };
+  auto levelOf = [lineRtl](bool rtl) { return rtl ? 1 : (lineRtl ? 2 : 0); };
   struct Piece {
     Script script;
     TTF_Font* font;
+    int level;
   };
-  std::vector<Piece> pieces(points.size());
-  // Spaces, punctuation and accents go with the letters before them (the first ones with
-  // the first letter that follows), so a run breaks only where the script does.
-  Script firstStrong = Script::Latin;
-  for (char32_t c : points) {
-    const Script script = scriptOf(c);
-    if (script != Script::Common && script != Script::Number) {
-      firstStrong = script;
-      break;
-    }
-  }
-  Script current = firstStrong;
-  TTF_Font* currentFont = nullptr;
-  for (size_t i = 0; i < points.size(); ++i) {
+  std::vector<Piece> pieces(count);
+  for (size_t i = 0; i < count; ++i) {
     const char32_t c = points[i];
-    Script script = scriptOf(c);
-    TTF_Font* font = nullptr;
-    if (script == Script::Common) {
-      script = current;
-      font = currentFont && TTF_GlyphIsProvided32(currentFont, c) ? currentFont : provider(c, main);
+    const Script script = scripts[i];
+    Piece& piece = pieces[i];
+    if (script == Script::Mark && i > 0) {
+      // An accent stays with its letter.
+      piece = pieces[i - 1];
+      if (!TTF_GlyphIsProvided32(piece.font, c)) piece.font = provider(c, main);
+    } else if (isLetter(script)) {
+      piece = {script, provider(c, main), levelOf(rightToLeft(script))};
+    } else if (script == Script::Number) {
+      piece = {script, provider(c, main), readsRtl[i] || lineRtl ? 2 : 0};
     } else {
-      font = provider(c, main);
-      if (script != Script::Number) current = script;
+      // Spaces and punctuation between two words of one way go that way, else the line's.
+      const bool before = wayBeside(i, -1), after = wayBeside(i, 1);
+      const int level = levelOf(before == after ? before : lineRtl);
+      piece = {Script::Common, nullptr, level};
+      if (i > 0 && pieces[i - 1].level == level && isLetter(pieces[i - 1].script)) {
+        piece.script = pieces[i - 1].script;
+        piece.font = pieces[i - 1].font;
+      } else {
+        for (size_t k = i + 1; k < count; ++k)
+          if (isLetter(scripts[k])) {
+            if (levelOf(rightToLeft(scripts[k])) == level) piece.script = scripts[k];
+            break;
+          }
+      }
+      if (!piece.font || !TTF_GlyphIsProvided32(piece.font, c)) piece.font = provider(c, main);
     }
-    currentFont = font;
-    pieces[i] = {script, font};
   }
-  const bool lineRtl = rightToLeft(firstStrong);
   std::vector<Run> runs;
-  Script lastStrong = firstStrong;
-  for (size_t i = 0; i < points.size(); ++i) {
-    if (runs.empty() || runs.back().script != pieces[i].script ||
-        runs.back().font != pieces[i].font) {
-      Run run;
-      run.font = pieces[i].font;
-      run.script = pieces[i].script;
-      // Numbers read left to right inside right-to-left words too.
-      if (run.script == Script::Number)
-        run.level = lineRtl || rightToLeft(lastStrong) ? 2 : 0;
-      else
-        run.level = rightToLeft(run.script) ? 1 : (lineRtl ? 2 : 0);
-      if (run.script != Script::Number) lastStrong = run.script;
-      runs.push_back(std::move(run));
-    }
+  for (size_t i = 0; i < count; ++i) {
+    const Piece& piece = pieces[i];
+    if (runs.empty() || runs.back().script != piece.script || runs.back().font != piece.font ||
+        runs.back().level != piece.level)
+      runs.push_back({{}, piece.font, piece.script, piece.level});
     encode(points[i], runs.back().utf8);
   }
   // From the highest level down, every stretch at that level or above reads the other way.
@@ -348,8 +385,20 @@ std::vector<Run> layOut(const std::u32string& points, bool bold) {
   return runs;
 }
 
+// A new size empties the font's glyphs, so it is set only when it changes: a page's lines
+// come in a few sizes.
+void useSize(TTF_Font* font, int pixels) {
+  Fonts& state = fonts();
+  for (int which = 0; which < kFaces; ++which) {
+    if (state.faces[which] != font) continue;
+    if (state.sizes[which] != pixels && TTF_SetFontSize(font, pixels) == 0)
+      state.sizes[which] = pixels;
+    return;
+  }
+}
+
 void prepare(const Run& run, int pixels) {
-  TTF_SetFontSize(run.font, pixels);
+  useSize(run.font, pixels);
   TTF_SetFontDirection(run.font, run.level % 2 == 1 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
   TTF_SetFontScriptName(run.font, scriptName(run.script));
 }
@@ -361,7 +410,7 @@ struct Metrics {
 Metrics lineMetrics(const std::vector<Run>& runs, int pixels) {
   Metrics metrics;
   for (const Run& run : runs) {
-    TTF_SetFontSize(run.font, pixels);
+    useSize(run.font, pixels);
     metrics.ascent = std::max(metrics.ascent, TTF_FontAscent(run.font));
     metrics.descent = std::max(metrics.descent, -TTF_FontDescent(run.font));
   }
@@ -374,17 +423,18 @@ int pixelSize(float size, float pixelsPerPoint) {
 
 // --- the pictures ------------------------------------------------------------------------------
 
-using CacheKey = std::tuple<std::string, int, uint32_t, int, bool>;
+using CacheKey = std::tuple<std::string, int, uint32_t, int>;
 constexpr size_t kCachedPictures = 256;
 
+// Pictures of lines by text, size in hundredths of a point, colour and hundredths of a pixel
+// a point.
 std::map<CacheKey, TexturePtr>& pictures() {
   static auto* cache = new std::map<CacheKey, TexturePtr>();
   return *cache;
 }
 
-TexturePtr drawLine(const std::string& text, float size, Color3B color, float pixelsPerPoint,
-                    bool bold) {
-  const std::vector<Run> runs = layOut(decode(text), bold);
+TexturePtr drawLine(const std::string& text, float size, Color3B color, float pixelsPerPoint) {
+  const std::vector<Run> runs = layOut(decode(text));
   const int pixels = pixelSize(size, pixelsPerPoint);
   const Metrics metrics = lineMetrics(runs, pixels);
   const SDL_Color ink{color.r, color.g, color.b, 255};
@@ -411,7 +461,7 @@ TexturePtr drawLine(const std::string& text, float size, Color3B color, float pi
         SDL_Surface* piece = drawn[index++];
         // Copied, not blended: the runs sit side by side on a clear line.
         SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
-        TTF_SetFontSize(run.font, pixels);
+        useSize(run.font, pixels);
         SDL_Rect at{x, metrics.ascent - TTF_FontAscent(run.font), piece->w, piece->h};
         SDL_BlitSurface(piece, nullptr, line, &at);
         x += piece->w;
@@ -441,9 +491,9 @@ bool textAvailable() {
   return face(Regular) != nullptr;
 }
 
-Size measureText(const std::string& utf8, float size, bool bold) {
+Size measureText(const std::string& utf8, float size) {
   if (!textAvailable()) return {};
-  const std::vector<Run> runs = layOut(decode(utf8), bold);
+  const std::vector<Run> runs = layOut(decode(utf8));
   const int pixels = pixelSize(size, 1);
   const Metrics metrics = lineMetrics(runs, pixels);
   int width = 0;
@@ -455,17 +505,16 @@ Size measureText(const std::string& utf8, float size, bool bold) {
   return {static_cast<float>(width), static_cast<float>(metrics.ascent + metrics.descent)};
 }
 
-TexturePtr renderText(const std::string& utf8, float size, Color3B color, float pixelsPerPoint,
-                      bool bold) {
+TexturePtr renderText(const std::string& utf8, float size, Color3B color, float pixelsPerPoint) {
   if (!textAvailable() || !(size > 0) || !(pixelsPerPoint > 0)) return nullptr;
   const std::string text = cleanUtf8(utf8);
   if (text.empty()) return nullptr;
   const uint32_t rgb = (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
   CacheKey key{text, static_cast<int>(std::lround(size * 100)), rgb,
-               static_cast<int>(std::lround(pixelsPerPoint * 100)), bold};
+               static_cast<int>(std::lround(pixelsPerPoint * 100))};
   auto& cache = pictures();
   if (auto found = cache.find(key); found != cache.end()) return found->second;
-  TexturePtr picture = drawLine(text, size, color, pixelsPerPoint, bold);
+  TexturePtr picture = drawLine(text, size, color, pixelsPerPoint);
   // Lines nobody shows any more make room first.
   if (cache.size() >= kCachedPictures)
     std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; });
@@ -494,8 +543,8 @@ bool textAvailable() {
   reported = true;
   return false;
 }
-Size measureText(const std::string&, float, bool) { return {}; }
-TexturePtr renderText(const std::string&, float, Color3B, float, bool) { return nullptr; }
+Size measureText(const std::string&, float) { return {}; }
+TexturePtr renderText(const std::string&, float, Color3B, float) { return nullptr; }
 void clearTextCache() {}
 size_t textCacheSize() { return 0; }
 
@@ -503,16 +552,15 @@ size_t textCacheSize() { return 0; }
 
 // --- the line on stage -------------------------------------------------------------------------
 
-std::shared_ptr<TextLine> TextLine::create(const std::string& utf8, float size, Color3B color,
-                                           bool bold) {
+std::shared_ptr<TextLine> TextLine::create(const std::string& utf8, float size, Color3B color) {
   if (!textAvailable()) return nullptr;
-  auto line = std::make_shared<TextLine>(cleanUtf8(utf8), size, color, bold);
-  line->setContentSize(measureText(line->text(), size, bold));
+  auto line = std::make_shared<TextLine>(cleanUtf8(utf8), size, color);
+  line->setContentSize(measureText(line->text(), size));
   return line;
 }
 
-TextLine::TextLine(std::string text, float size, Color3B color, bool bold)
-    : text_(std::move(text)), size_(size), color_(color), bold_(bold) {
+TextLine::TextLine(std::string text, float size, Color3B color)
+    : text_(std::move(text)), size_(size), color_(color) {
   setAnchorPoint({0, 0});
 }
 
@@ -523,7 +571,7 @@ void TextLine::draw(Renderer& renderer, const Transform& nodeToWorld, float opac
   float scale = designPixels * std::abs(nodeToWorld.scaleY);
   scale = std::clamp(std::round(scale * 4) / 4, 0.25f, 4.0f);
   if (scale != pictureScale_) {
-    picture_ = renderText(text_, size_, color_, scale, bold_);
+    picture_ = renderText(text_, size_, color_, scale);
     pictureScale_ = scale;
   }
   if (!picture_) return;

@@ -8,8 +8,10 @@
 #include "engine/director.hpp"
 #include "scenes/hub/hub_common.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/parents/parents_text.hpp"
 #include "store/game_state.hpp"
 #include "store/kv_store.hpp"
+#include "store/profiles.hpp"
 
 using engine::Vec2;
 using hub::kSceneCoords;
@@ -28,6 +30,9 @@ constexpr int kMoneyTimesTag = 111;
 constexpr int kLastMapTag = 113;
 constexpr int kMoneyDigitTag = 500;
 constexpr int kFingerHintTag = 10001;
+// The colours of the children's cards in the picker.
+constexpr engine::Color3B kBadgeCard{255, 248, 225};
+constexpr engine::Color3B kBadgeEdge{255, 193, 7};
 constexpr const char* kFingerHintKey = "chooseShou1First";
 
 struct Landmark {
@@ -165,6 +170,38 @@ void KemoChooseScene::addMoney() {
   else
     moneyTimes = addPicAtCenter(974.0f - 27.0f * static_cast<float>(n), 714, 10, kMoneyTimesTag,
                                 "trainGame/game_choose/map_ui/map_cheng.png", this, kSceneCoords);
+  placeChildBadge(n);
+}
+
+// With brothers and sisters on the device, a small copy of the child's card from the picker
+// stands just before the coins, so each child sees at a glance whose coins (and trains) these are.
+void KemoChooseScene::placeChildBadge(int moneyDigits) {
+  hub::removeAndForget(childBadge);
+  if (profiles::children().size() < 2) return;
+  const auto child = profiles::find(profiles::activeSlot());
+  if (!child) return;
+  constexpr float kWidth = 60, kHeight = 76, kEdge = 4;
+  // Left of the coin picture, which moves left as the number grows.
+  const float right = 927.0f - 27.0f * static_cast<float>(moneyDigits) - 30.0f;
+  childBadge = engine::Node::create();
+  childBadge->setContentSize({kWidth, kHeight});
+  childBadge->setAnchorPoint({0.5f, 0.5f});
+  childBadge->setPosition(right - kWidth / 2, 712);
+  childBadge->addChild(parents::makeBox({0, 0, kWidth, kHeight}, kBadgeEdge));
+  childBadge->addChild(
+      parents::makeBox({kEdge, kEdge, kWidth - 2 * kEdge, kHeight - 2 * kEdge}, kBadgeCard));
+  // The animals stand at the bottom of their pictures with room above the head: standing on the
+  // card's floor, the picture may reach past the top with only clear pixels.
+  if (auto animal =
+          addPicAtCenter(kWidth / 2, kEdge + 2, 1, 0, profiles::picturePath(child->picture),
+                         childBadge.get(), kSceneCoords)) {
+    animal->setAnchorPoint({0.5f, 0.0f});
+    const engine::Size size = animal->contentSize();
+    if (size.width > 0 && size.height > 0)
+      animal->setScale(std::min((kWidth - 2 * kEdge) / (0.8f * size.width),
+                                (kHeight - 2 * kEdge - 4) / (0.78f * size.height)));
+  }
+  addChild(childBadge, 10, kChildBadgeTag);
 }
 
 void KemoChooseScene::addStartAn() {

@@ -33,6 +33,9 @@ public:
     int tapFrames = 0;
   };
 
+  // The picked animal beside the coins when several children share the device.
+  static constexpr int kChildBadgeTag = 112;
+
   static std::shared_ptr<KemoChooseScene> create();
   // newJourney: the start button and the shop wait on the route map.
   static engine::ScenePtr createScene(bool newJourney);
@@ -73,6 +76,7 @@ public:
   void addMapBg();
   void addMapBg1();
   void addMoney();
+  void placeChildBadge(int moneyDigits);
   void addStartAn();
   void addMapTrain(int unused);
   void train1MoveEnd(engine::Node* node);
@@ -127,6 +131,7 @@ public:
   engine::SpritePtr veskAnimation, veskPicture;
   engine::SpritePtr mapBackground, mapFrame;
   engine::SpritePtr moneyIcon, moneyTimes;
+  engine::NodePtr childBadge;
   std::array<engine::SpritePtr, 5> landmarks;
   int tappedIndex = 0;
   bool inStation = false;

@@ -586,9 +586,15 @@ void ParentsCorner::drawReport() {
     const size_t colon = choice.find(": ");
     std::string why = colon == std::string::npos ? choice : choice.substr(colon + 2);
     // A long reason goes on over a second line, broken after a comma, inside the page.
-    while (textWidth(why, 14) > 1014 - 720) {
-      size_t cut = why.rfind(", ", static_cast<size_t>((1014 - 720) / textWidth("x", 14)) - 2);
-      if (cut == std::string::npos || cut == 0) break;
+    constexpr float kRoom = 1014 - 720;
+    while (textWidth(why, 14) > kRoom) {
+      // The last comma before the line is full.
+      size_t cut = std::string::npos;
+      for (size_t at = why.find(", ");
+           at != std::string::npos && at > 0 && textWidth(why.substr(0, at + 1), 14) <= kRoom;
+           at = why.find(", ", at + 1))
+        cut = at;
+      if (cut == std::string::npos) break;
       addText(why.substr(0, cut + 1), {720, practiceY}, 14, -1);
       practiceY -= 18;
       why = "  " + why.substr(cut + 2);

@@ -67,6 +67,15 @@ bool startsWith(const SDL_Surface* line, const SDL_Surface* part) {
   return true;
 }
 
+bool endsWith(const SDL_Surface* line, const SDL_Surface* part) {
+  if (part->w > line->w || part->h != line->h) return false;
+  const int offset = line->w - part->w;
+  for (int y = 0; y < part->h; ++y)
+    for (int x = 0; x < part->w; ++x)
+      if (alphaAt(line, offset + x, y) != alphaAt(part, x, y)) return false;
+  return true;
+}
+
 class TextTest : public EngineTest {
 protected:
   void SetUp() override {
@@ -140,6 +149,14 @@ TEST_F(TextTest, ArabicReadsFromTheRightAndAMixedLineKeepsEachScriptsWay) {
   ASSERT_TRUE(withNumber && twelve && twentyOne);
   EXPECT_TRUE(startsWith(withNumber->surface(), twelve->surface()));
   EXPECT_FALSE(startsWith(withNumber->surface(), twentyOne->surface()));
+  // Punctuation between Arabic and the end of an English line ends the line at the right;
+  // ending an Arabic line it stands at the left, where the Arabic line ends.
+  auto mark = engine::renderText("!", kSize, kInk, 1);
+  auto inEnglish = engine::renderText("Tom اب!", kSize, kInk, 1);
+  auto inArabic = engine::renderText("اب!", kSize, kInk, 1);
+  ASSERT_TRUE(mark && inEnglish && inArabic);
+  EXPECT_TRUE(endsWith(inEnglish->surface(), mark->surface()));
+  EXPECT_TRUE(startsWith(inArabic->surface(), mark->surface()));
 }
 
 TEST_F(TextTest, BadBytesBecomeReplacementCharactersAndControlsGo) {
@@ -196,12 +213,21 @@ TEST_F(TextTest, WithoutFontsCallersAreToldAndFontsThatArriveLateArePickedUp) {
                           [&](const std::string& line) { return line.starts_with(missing); }),
             1);
 
-  // The fonts arrive (a page fetches them after its first frame): seen within a second.
-  for (const char* font : {engine::kRegularFont, engine::kBoldFont, engine::kFallbackFont})
-    std::filesystem::copy_file(std::filesystem::path(real) / font, empty / font);
+  // The fonts arrive one by one (a page fetches them after its first frame): each is seen
+  // within a second, and lines drawn before the Chinese font came are drawn again with it.
+  const std::filesystem::path from(real);
+  std::filesystem::copy_file(from / engine::kRegularFont, empty / engine::kRegularFont);
   EXPECT_FALSE(engine::textAvailable()) << "the folder is looked at again only after a second";
   frames(61);
   EXPECT_TRUE(engine::textAvailable());
+  auto boxes = engine::renderText("小明", kSize, kInk, 1);
+  ASSERT_TRUE(boxes);
+  EXPECT_LT(boxes->size().width, 1.5f * kSize);
+  std::filesystem::copy_file(from / engine::kFallbackFont, empty / engine::kFallbackFont);
+  frames(61);
+  auto glyphs = engine::renderText("小明", kSize, kInk, 1);
+  ASSERT_TRUE(glyphs);
+  EXPECT_GT(glyphs->size().width, 1.7f * kSize);
   auto line = engine::TextLine::create("小明", kSize, kInk);
   ASSERT_TRUE(line);
   EXPECT_GT(line->contentSize().width, 1.7f * kSize);

@@ -31,6 +31,7 @@
 #include "scenes/games/kemo_energy_scene.hpp"
 #include "scenes/games/kemo_find_food_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/parents/parents_corner.hpp"
 #include "store/game_state.hpp"
 #include "store/kv_store.hpp"
 
@@ -495,7 +496,10 @@ private:
       heldSince_ = -1;
     }
 
-    // A journey hub either launches a game or moves the train on by itself.
+    // A journey hub either launches a game or moves the train on by itself, except while the
+    // parents' corner holds the game's clock (a toddler who guessed the gate's answer may
+    // wander about in it; the corner's own tests cover its pages).
+    if (parents::ParentsCorner::current()) hubSince_ = game_->now();
     if (scene != hubScene_.lock() || platform != hubPlatform_ || newPersent1 != hubWaiting_) {
       hubScene_ = scene;
       hubPlatform_ = platform;

@@ -81,6 +81,47 @@ TEST(Picker, TheTitleLeadsToThePickerSoTheNextJourneyMayBeASisters) {
   EXPECT_EQ(dm_readint("money"), 20);
 }
 
+// The picture a sprite shows, as a full path ("" for none).
+std::string pictureOf(const engine::NodePtr& node) {
+  auto* sprite = dynamic_cast<const engine::Sprite*>(node.get());
+  return sprite && sprite->texture() ? sprite->texture()->path() : "";
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(Picker, TheHubShowsWhoseCoinsTheyAreOnlyWhenChildrenShare) {
+  {
+    harness::Game alone;
+    EXPECT_FALSE(alone.child(KemoChooseScene::kChildBadgeTag));
+  }
+  for (int slot : {2, 1}) {
+    SCOPED_TRACE(slot);
+    auto game = twoChildren(40, 30000);
+    ASSERT_TRUE(profiles::setPicture(2, 5));
+    tapCard(*game, slot);
+    ASSERT_EQ(game->runningClass(), "KemoChooseScene");
+    auto badge = game->child(KemoChooseScene::kChildBadgeTag);
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(badge->isVisible());
+    bool showsTheAnimal = false;
+    for (const auto& part : badge->children())
+      showsTheAnimal |= endsWith(pictureOf(part), profiles::picturePath(slot == 2 ? 5 : 0));
+    EXPECT_TRUE(showsTheAnimal);
+    // It stands just before the coin picture, clear of it, however long the number is.
+    engine::NodePtr coin;
+    for (const auto& node : game->scene()->children().front()->children()) {
+      if (endsWith(pictureOf(node), "map_money.png")) coin = node;
+    }
+    ASSERT_TRUE(coin);
+    const engine::Rect badgeBox = badge->boundingBox(), coinBox = coin->boundingBox();
+    EXPECT_LE(badgeBox.origin.x + badgeBox.size.width, coinBox.origin.x);
+    EXPECT_GT(badgeBox.origin.x + badgeBox.size.width, coinBox.origin.x - 30);
+  }
+}
+
 TEST(ChildrenPage, AParentAddsNamesAndGivesAnotherAnimal) {
   harness::Game game;
   openSettings(game);

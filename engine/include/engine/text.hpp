@@ -1,7 +1,7 @@
 #pragma once
 // Words in any script: lines of text drawn with the game's own fonts, so a name typed in
 // Chinese, Arabic or with accents shows as a parent typed it. The fonts live in one folder:
-// DejaVu Sans (and its bold) for most scripts, Droid Sans Fallback for Chinese, Japanese and
+// DejaVu Sans for most scripts, Droid Sans Fallback for Chinese, Japanese and
 // Korean. They are opened on first use; while one is missing (a page whose fonts have not
 // arrived yet) the folder is looked at again at most once a second of game time, and callers
 // draw with something else meanwhile. Sizes are design points; a line is drawn at the pixels
@@ -18,25 +18,23 @@ namespace engine {
 
 // The fonts' file names, in the folder.
 inline constexpr const char* kRegularFont = "DejaVuSans.ttf";
-inline constexpr const char* kBoldFont = "DejaVuSans-Bold.ttf";
 inline constexpr const char* kFallbackFont = "DroidSansFallbackFull.ttf";
 
 // A new folder forgets the fonts of the old one; they are opened again on first use.
 void setFontFolder(const std::string& folder);
 std::string fontFolder();
 
-// True when lines can be drawn now: the regular font is open (the others help where they can).
+// True when lines can be drawn now: the regular font is open (the fallback helps where it can).
 bool textAvailable();
 
 // The width and height of a line, in points, at `size` points a letter (the font's em);
 // zero when there are no fonts.
-Size measureText(const std::string& utf8, float size, bool bold = false);
+Size measureText(const std::string& utf8, float size);
 
 // The line as a picture, `pixelsPerPoint` pixels a point, in its colour on a clear ground;
 // none without fonts or for a line with nothing to show. Pictures are kept by text, size,
 // colour and scale, so a page drawn again and again renders each line once.
-TexturePtr renderText(const std::string& utf8, float size, Color3B color, float pixelsPerPoint,
-                      bool bold = false);
+TexturePtr renderText(const std::string& utf8, float size, Color3B color, float pixelsPerPoint);
 void clearTextCache();
 size_t textCacheSize();
 
@@ -50,9 +48,8 @@ std::string cleanUtf8(const std::string& text);
 class TextLine : public Node {
 public:
   // None when the fonts are not there.
-  static std::shared_ptr<TextLine> create(const std::string& utf8, float size, Color3B color,
-                                          bool bold = false);
-  TextLine(std::string text, float size, Color3B color, bool bold);
+  static std::shared_ptr<TextLine> create(const std::string& utf8, float size, Color3B color);
+  TextLine(std::string text, float size, Color3B color);
 
   const std::string& text() const { return text_; }
   float fontSize() const { return size_; }
@@ -65,7 +62,6 @@ private:
   std::string text_;
   float size_;
   Color3B color_;
-  bool bold_;
   TexturePtr picture_;
   float pictureScale_ = 0;
 };
