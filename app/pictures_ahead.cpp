@@ -144,10 +144,8 @@ void decodePicturesAhead() {
     const std::string here =
         classOfSet(requested) == entered.contentClassName() ? requested : pictureSetOf(entered);
     std::vector<engine::PictureDecoder::Candidate> candidates;
-    for (const auto& next : likelyNextPictureSets(here)) {
+    for (const auto& next : likelyNextPictureSets(here))
       candidates.push_back({next, fullPathsOf(classOfSet(next))});
-      engine::AudioEngine::instance().prepareEffects(soundsOfScene(classOfSet(next)));
-    }
     engine::PictureDecoder::instance().decodeLikelyNext(candidates);
   });
 }

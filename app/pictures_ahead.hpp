@@ -24,5 +24,5 @@ std::vector<std::string> likelyNextPictureSets(const std::string& pictureSet);
 
 // From now on every scene switch starts decoding the next scene's pictures (and, where the
 // audio device can do it without holding up frames, its sounds), and every scene that opens
-// starts decoding those of the scene most likely to follow it.
+// starts decoding the pictures of the scene most likely to follow it.
 void decodePicturesAhead();

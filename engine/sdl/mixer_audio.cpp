@@ -116,6 +116,9 @@ public:
   void playEffect(const std::string& fullPath, bool loop, float, float pan, float gain) override {
     Mix_Chunk* chunk = chunkFor(fullPath);
     if (chunk == nullptr) return;
+#ifdef __EMSCRIPTEN__
+    unplayed_.erase(fullPath);
+#endif
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return; // every channel busy: this click is dropped
     Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -130,6 +133,7 @@ public:
     for (const auto& [id, path] : decoding_) {
       if (path == fullPath) unloaded_.insert(fullPath);
     }
+    unplayed_.erase(fullPath);
 #endif
     const auto found = chunks_.find(fullPath);
     if (found == chunks_.end()) return;
@@ -148,18 +152,33 @@ public:
   }
 
 #ifdef __EMSCRIPTEN__
-  void prepareEffect(const std::string& fullPath) override {
-    if (chunks_.count(fullPath) || undecodable_.count(fullPath)) return;
-    for (const auto& [id, path] : decoding_) {
-      if (path == fullPath) return;
+  void prepareEffects(const std::vector<std::string>& fullPaths) override {
+    const std::set<std::string> coming(fullPaths.begin(), fullPaths.end());
+    // What an earlier scene never played goes: a station of voices is megabytes of samples.
+    for (auto it = unplayed_.begin(); it != unplayed_.end();) {
+      if (coming.count(*it)) {
+        ++it;
+        continue;
+      }
+      if (const auto chunk = chunks_.find(*it); chunk != chunks_.end()) {
+        Mix_FreeChunk(chunk->second);
+        chunks_.erase(chunk);
+      }
+      it = unplayed_.erase(it);
     }
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS ||
         (channels != 1 && channels != 2))
       return;
-    const int id = nextDecodeId_++;
-    if (pageDecodeSound(id, fullPath.c_str(), rate, channels)) decoding_[id] = fullPath;
+    std::set<std::string> underway;
+    for (const auto& [id, path] : decoding_) underway.insert(path);
+    for (const auto& fullPath : coming) {
+      if (chunks_.count(fullPath) || undecodable_.count(fullPath) || underway.count(fullPath))
+        continue;
+      const int id = nextDecodeId_++;
+      if (pageDecodeSound(id, fullPath.c_str(), rate, channels)) decoding_[id] = fullPath;
+    }
   }
 
   // The browser's samples for a sound asked for ahead (an SDL_malloc'd buffer), or none when
@@ -186,6 +205,7 @@ public:
     }
     chunk->allocated = 1; // Mix_FreeChunk frees the samples with it
     chunks_.emplace(path, chunk);
+    unplayed_.insert(path);
     ++decodedAhead_;
   }
   int decodedAhead() const { return decodedAhead_; }
@@ -221,6 +241,7 @@ private:
 #ifdef __EMSCRIPTEN__
   std::map<int, std::string> decoding_; // by the id the page answers with
   std::set<std::string> unloaded_;      // let go while the page was decoding them
+  std::set<std::string> unplayed_;      // decoded ahead and not played yet
   int nextDecodeId_ = 1;
   int decodedAhead_ = 0;
 #endif

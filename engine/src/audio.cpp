@@ -110,10 +110,12 @@ bool AudioEngine::isBackgroundMusicPlaying() const { return device_->isMusicPlay
 
 void AudioEngine::prepareEffects(const std::vector<std::string>& paths) {
   FileUtils& files = FileUtils::instance();
+  std::vector<std::string> fullPaths;
   for (const auto& path : paths) {
     if (!path.empty() && files.isFileExist(path))
-      device_->prepareEffect(files.fullPathForFilename(path));
+      fullPaths.push_back(files.fullPathForFilename(path));
   }
+  device_->prepareEffects(fullPaths);
 }
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,

@@ -273,7 +273,7 @@ public:
   void pauseAllEffects() override {}
   void resumeAllEffects() override {}
   void stopAllEffects() override {}
-  void prepareEffect(const std::string& fullPath) override { prepared_.push_back(fullPath); }
+  void prepareEffects(const std::vector<std::string>& fullPaths) override { prepared_ = fullPaths; }
 
 private:
   std::vector<std::string>& prepared_;
