@@ -217,7 +217,6 @@ private:
     return true;
   }
 
-  // Finger positions come as fractions of the window.
   // A finger comes as a share of the window: it is measured against the window size the view
   // knows, which changes in the events' own order. The window's size now may already be a
   // newer one (a page that changed its drawing resolution in this frame), whose change the

@@ -38,8 +38,9 @@ describe("the drawing resolution", () => {
       }, step);
       assert.deepEqual(canvas, { width, height, step }, `step ${step}`);
       for (const point of POINTS) {
-        await fingers.press(1, point.x, point.y);
-        await fingers.lift(1);
+        // The game takes a finger in its next frame, which may come after the browser has
+        // answered that the touch was sent.
+        await fingers.tap(point.x, point.y);
         const landed = await page.evaluate(() => [Module._train_game_last_touch_x(), Module._train_game_last_touch_y()]);
         // The page's y grows downwards, the game's upwards from the bottom.
         assert.ok(Math.abs(landed[0] - point.x) < 0.01 && Math.abs(landed[1] - (768 - point.y)) < 0.01,
