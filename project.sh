@@ -18,9 +18,12 @@ PACKAGES=(
   xvfb xauth
 )
 # The web build and its tests: the compiler, what web/build-libs.sh needs to unpack and
-# build Debian's sources, the lossless PNG optimiser for the page's art, the browser the
-# tests drive.
-WEB_PACKAGES=(emscripten dpkg-dev tcl ninja-build python3 optipng chromium)
+# build Debian's sources (and the -dev packages that name their versions), the lossless PNG
+# optimiser for the page's art, the fonts and HarfBuzz's subsetter that trims them for the
+# page, the browser the tests drive.
+WEB_PACKAGES=(emscripten dpkg-dev tcl ninja-build python3 optipng chromium
+  libsdl2-ttf-dev libfreetype-dev libharfbuzz-dev libharfbuzz-bin
+  fonts-dejavu-core fonts-droid-fallback)
 
 install_missing() { # [PACKAGES...] (default: the desktop's)
   local missing=() wanted=("$@")

@@ -15,13 +15,22 @@ namespace {
 // The manifest's groups each scene draws from; the hub scene also holds the dress-up shop.
 const std::map<std::string, std::vector<std::string>>& groupsOfScenes() {
   static const std::map<std::string, std::vector<std::string>> groups = {
-      {"KemoChooseScene", {"shared", "hub", "shop"}}, {"KemoStartScene", {"title"}},
-      {"KemoEnergyScene", {"shared", "energy"}},      {"KemoFindBagScene", {"shared", "luggage"}},
-      {"KemoFindChairScene", {"shared", "seat"}},     {"KemoFindFoodScene", {"shared", "food"}},
-      {"KemoPuzzleScene", {"shared", "puzzle"}},      {"KemoWonderfulScene", {"shared", "results"}},
+      {"KemoChooseScene", {"shared", "hub", "shop"}},
+      {"KemoStartScene", {"title"}},
+      {"KemoEnergyScene", {"shared", "energy"}},
+      {"KemoFindBagScene", {"shared", "luggage"}},
+      {"KemoFindChairScene", {"shared", "seat"}},
+      {"KemoFindFoodScene", {"shared", "food"}},
+      {"KemoPuzzleScene", {"shared", "puzzle"}},
+      {"KemoWonderfulScene", {"shared", "results"}},
+      {"KemoDepotScene", {"parents"}},
   };
   return groups;
 }
+
+// Scenes that show their optional pictures whenever the art has them (the depot's twinkling
+// stars and the sleeping train's breath); elsewhere an optional picture may never be loaded.
+bool showsOptionalPictures(const std::string& sceneClass) { return sceneClass == "KemoDepotScene"; }
 
 // The game each entry of basicNumArr starts from the hub.
 const char* gameOfNumber(int number) {
@@ -62,7 +71,7 @@ std::vector<std::string> picturesOfScene(const std::string& sceneClass) {
   if (found == groupsOfScenes().end()) return first;
   for (const auto& group : found->second) {
     for (const auto& entry : assets::manifest()) {
-      if (entry.scene != group || entry.optional) continue;
+      if (entry.scene != group || (entry.optional && !showsOptionalPictures(sceneClass))) continue;
       if (entry.kind == assets::AssetKind::Picture)
         (entry.keyword == "anim" && entry.number > 1 ? later : first).push_back(entry.path);
       // A particle effect's picture lies beside its list.
@@ -109,6 +118,8 @@ std::vector<std::string> likelyNextPictureSets(const std::string& pictureSet) {
   if (pictureSet == "KemoWonderfulScene") return {"KemoChooseScene"};
   if (pictureSet == "KemoWonderfulScene/journey") return {"KemoChooseScene/shop"};
   if (pictureSet == "KemoStartScene") return {"KemoChooseScene"};
+  // The train sleeps until the next day: nothing is worth holding for so long.
+  if (pictureSet == "KemoDepotScene") return {};
   // A mini-game ends in its result, or in the station when the child leaves it early; what
   // is left of the station's pictures is kept for that.
   if (groupsOfScenes().count(pictureSet)) return {"KemoWonderfulScene", "KemoChooseScene"};

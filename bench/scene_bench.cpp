@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/pictures_ahead.hpp"
@@ -92,10 +93,25 @@ void BM_SceneFrames(benchmark::State& state, const char* shortName) {
 
 constexpr int kEntries = 5;
 
+// Every texture the cache holds can be drawn without waiting for its pixels.
+bool everyPictureReady(const engine::TextureCache& cache) {
+  for (const auto& path : cache.cachedPaths()) {
+    const auto texture = cache.textureForKey(path);
+    if (texture && texture->isWaitingForPixels() &&
+        !engine::PictureDecoder::instance().holds(texture->path()))
+      return false;
+  }
+  return true;
+}
+
 // From the title (a small scene) into the scene: from the request to the first frame drawn,
 // against IMG_Load of every picture the scene then holds, one after the other, in the same run.
+// The first frame is under the wipe's curtain, which uncovers what the scene shows over the
+// frames that follow, and the pictures it shows may still be decoding: from the request until
+// the scene is whole (every picture it loaded decoded) is measured too, and from the request to
+// the last frame of the wipe, with the longest of those frames.
 void BM_SceneEntry(benchmark::State& state, const char* shortName) {
-  std::vector<double> entries, decodes;
+  std::vector<double> entries, whole, throughWipe, wipeFrames, decodes;
   size_t pictures = 0;
   double onDemand = 0;
   for (auto _ : state) {
@@ -114,11 +130,20 @@ void BM_SceneEntry(benchmark::State& state, const char* shortName) {
       game.frame();
       game.runner().renderFrame();
       entries.push_back(millisecondsSince(start));
+      const auto paths = director.textureCache().cachedPaths();
+      // Whole: no picture the scene has loaded is still on its way (the workers go on while the
+      // frame loop would sleep); a picture nobody decodes any more is given a second.
+      const auto firstFrameDrawn = Clock::now();
+      while (!everyPictureReady(director.textureCache()) &&
+             Clock::now() - firstFrameDrawn < std::chrono::seconds(1))
+        std::this_thread::yield();
+      whole.push_back(millisecondsSince(start));
+      while (director.isInTransition()) wipeFrames.push_back(timedFrame(game));
+      throughWipe.push_back(millisecondsSince(start));
       onDemand = static_cast<double>(engine::PictureDecoder::instance().decodedOnDemand() - before);
       // The bare decode runs alone, after what was decoded ahead for the scene's later frames.
       engine::PictureDecoder::instance().waitUntilIdle();
 
-      const auto paths = director.textureCache().cachedPaths();
       pictures = paths.size();
       const auto decodeStart = Clock::now();
       for (const auto& path : paths) {
@@ -134,6 +159,12 @@ void BM_SceneEntry(benchmark::State& state, const char* shortName) {
   state.counters["entry_worst_ms"] = worst(entries);
   state.counters["img_load_ms"] = median(decodes);
   state.counters["ratio"] = median(decodes) > 0 ? median(entries) / median(decodes) : 0;
+  state.counters["whole_ms"] = median(whole);
+  state.counters["whole_ratio"] = median(decodes) > 0 ? median(whole) / median(decodes) : 0;
+  state.counters["through_wipe_ms"] = median(throughWipe);
+  state.counters["through_wipe_ratio"] =
+      median(decodes) > 0 ? median(throughWipe) / median(decodes) : 0;
+  state.counters["wipe_worst_frame_ms"] = worst(wipeFrames);
   state.counters["pictures"] = static_cast<double>(pictures);
   state.counters["decoded_on_main"] = onDemand; // in the last entry
 }
@@ -148,7 +179,10 @@ std::string shortClass(const std::string& className) {
 }
 
 // Plays a journey from the hub as a child does (each game left with the back key), timing every
-// frame; a frame is drawn whenever a switch is near, and every sixth frame otherwise.
+// frame; a frame is drawn whenever a switch is near, and every sixth frame otherwise. Paced, the
+// frames of a switch each take a sixtieth of a second at least, as the game's frame loop sleeps
+// away what is left of each (the decoder's workers go on meanwhile); otherwise they follow one
+// another at once.
 class Journey {
 public:
   explicit Journey(harness::Game& game) : game_(game) {
@@ -160,24 +194,24 @@ public:
   Journey(const Journey&) = delete;
   Journey& operator=(const Journey&) = delete;
 
-  void play(bool drawEveryFrame) {
-    drawEveryFrame_ = drawEveryFrame;
+  void play(bool paced) {
+    paced_ = paced;
     for (int stop = 0; stop < 5; ++stop) {
       run(11); // the route map closes after 10 s
       if (auto hub = game_.layer<KemoChooseScene>(); hub && hub->exclamationMark) {
         const engine::Rect box = hub->exclamationMark->boundingBox();
-        game_.runner().touchBegan({box.midX(), box.midY()});
+        input([&] { game_.runner().touchBegan({box.midX(), box.midY()}); });
         run(1.0 / 60);
-        game_.runner().touchEnded({box.midX(), box.midY()});
+        input([&] { game_.runner().touchEnded({box.midX(), box.midY()}); });
       }
       run(1.5);
-      engine::Director::instance().eventDispatcher().dispatchKeyReleased(27);
+      input([] { engine::Director::instance().eventDispatcher().dispatchKeyReleased(27); });
       run(1.5);
     }
     run(17); // the end of the route, then the journey result
     run(6);
-    engine::Director::instance().eventDispatcher().dispatchKeyReleased(27); // to the shop
-    nextName_ = "shop";
+    input([] { engine::Director::instance().eventDispatcher().dispatchKeyReleased(27); });
+    nextName_ = "shop"; // the hub's class, opening with the dress-up shop
     run(1.5);
   }
 
@@ -186,6 +220,12 @@ public:
     std::string from, to;
     double longestMs = 0;
     double switchFrameMs = 0;
+    // The longest frame's parts: the touch or key that asked for the switch (the new scene is
+    // made there), the tick (the switch itself, its first steps), drawing (pixels taken,
+    // textures made); and what it decoded itself, which frame after the switch it was.
+    double inputMs = 0, tickMs = 0, drawMs = 0;
+    size_t decodedOnMain = 0;
+    int frameAfterSwitch = 0;
   };
   const std::vector<Switch>& switches() const { return switches_; }
   double longestOutsideSwitches() const { return longestOutside_; }
@@ -198,29 +238,49 @@ private:
     for (int i = 0; i < frames; ++i) step();
   }
 
+  // A touch or key goes in at the start of the next frame, as on a screen: its time (making
+  // the scene it asks for) counts to that frame.
+  template <typename Action> void input(Action action) {
+    const auto start = Clock::now();
+    action();
+    inputMs_ += millisecondsSince(start);
+  }
+
   void step() {
     entered_.clear();
+    auto& decoder = engine::PictureDecoder::instance();
+    const size_t decodedBefore = decoder.decodedOnDemand();
     const auto start = Clock::now();
     game_.frame();
+    const double tickMs = millisecondsSince(start);
     const bool switched = !entered_.empty();
     if (switched) {
       const std::string to = nextName_.empty() ? shortClass(entered_) : nextName_;
       nextName_.clear();
-      switches_.push_back({from_, to, 0, 0});
+      switches_.push_back({from_, to});
       from_ = to;
       framesLeft_ = kFramesAfterSwitch;
     }
-    const bool draw = drawEveryFrame_ || framesLeft_ > 0 || ++undrawn_ % 6 == 0;
+    const bool draw = framesLeft_ > 0 || ++undrawn_ % 6 == 0;
     if (draw) game_.runner().renderFrame();
-    const double ms = millisecondsSince(start);
+    const double ms = millisecondsSince(start) + inputMs_;
     if (framesLeft_ > 0) {
       Switch& current = switches_.back();
       if (switched) current.switchFrameMs = ms;
-      current.longestMs = std::max(current.longestMs, ms);
+      if (ms > current.longestMs) {
+        current.longestMs = ms;
+        current.inputMs = inputMs_;
+        current.tickMs = tickMs;
+        current.drawMs = ms - inputMs_ - tickMs;
+        current.decodedOnMain = decoder.decodedOnDemand() - decodedBefore;
+        current.frameAfterSwitch = kFramesAfterSwitch - framesLeft_;
+      }
       --framesLeft_;
+      if (paced_) std::this_thread::sleep_until(start + std::chrono::microseconds(16'667));
     } else if (draw) {
       longestOutside_ = std::max(longestOutside_, ms);
     }
+    inputMs_ = 0;
   }
 
   harness::Game& game_;
@@ -228,9 +288,10 @@ private:
   std::string entered_, from_;
   std::string nextName_; // what the next scene is called when its class does not say
   std::vector<Switch> switches_;
-  bool drawEveryFrame_ = false;
+  bool paced_ = false;
   int framesLeft_ = 0;
   long undrawn_ = 0;
+  double inputMs_ = 0;
   double longestOutside_ = 0;
 };
 
@@ -240,10 +301,16 @@ void BM_JourneySwitches(benchmark::State& state) {
   for (auto _ : state) {
     harness::Game game;
     Journey journey(game);
-    journey.play(false);
+    journey.play(state.range(0) != 0);
     for (const auto& one : journey.switches()) {
       longest[one.from + ">" + one.to].push_back(one.longestMs);
       longestOfAll = std::max(longestOfAll, one.longestMs);
+      if (std::getenv("SCENE_BENCH_PARTS"))
+        std::fprintf(stderr,
+                     "%s>%s: longest %.1f ms (frame %d after the switch): input %.1f, tick %.1f, "
+                     "draw %.1f, %zu decoded on the main thread\n",
+                     one.from.c_str(), one.to.c_str(), one.longestMs, one.frameAfterSwitch,
+                     one.inputMs, one.tickMs, one.drawMs, one.decodedOnMain);
     }
     longestOutside = std::max(longestOutside, journey.longestOutsideSwitches());
   }
@@ -334,6 +401,9 @@ void registerAll() {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("BM_JourneySwitches", BM_JourneySwitches)
+      ->ArgName("paced")
+      ->Arg(0)
+      ->Arg(1)
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_PeakMemoryOverHundredSwitches", BM_PeakMemoryOverHundredSwitches)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the static WebAssembly libraries the browser build links against, from Debian's own
 # sources of the same versions the desktop build uses: SDL2, SDL2_image (its stb PNG loader),
-# SDL2_mixer (WAV and its dr_mp3 decoder), SQLite and libplist.
+# SDL2_mixer (WAV and its dr_mp3 decoder), SQLite, libplist, and for a name in any script
+# FreeType, HarfBuzz and SDL2_ttf.
 #
 #   web/build-libs.sh        prints the folder that holds include/ and lib/, building it first
 #                            when it is not in the cache yet
@@ -19,7 +20,8 @@ JOBS=${JOBS:-4}
 CACHE_ROOT=${TRAIN_GAME_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/train-game/web-libs}
 
 # The desktop's -dev packages say which source versions to build.
-DEV_PACKAGES=(libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsqlite3-dev libplist-dev)
+DEV_PACKAGES=(libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsqlite3-dev libplist-dev
+  libfreetype-dev libharfbuzz-dev libsdl2-ttf-dev)
 
 say() { echo "web libraries: $*" >&2; }
 
@@ -125,7 +127,7 @@ compile_library() { # NAME PREFIX FLAGS... -- FILES...
   local objdir="$prefix/obj/$name"
   mkdir -p "$objdir"
   for file in "$@"; do
-    object="$objdir/$(basename "${file%.c}").o"
+    object="$objdir/$(basename "${file%.*}").o"
     emcc "${CFLAGS_WASM[@]}" "${flags[@]}" -c "$file" -o "$object" &
     objects+=("$object")
     while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n; done
@@ -184,6 +186,46 @@ build_plist() { # SRC PREFIX
   cp "$1"/include/plist/plist.h "$2/include/plist/"
 }
 
+# FreeType with what the game's fonts need (TrueType outlines, smooth grey pixels, names of
+# glyphs, gzip) and nothing else, so the page carries no other font formats' code.
+build_freetype() { # SRC PREFIX
+  say "FreeType"
+  local headers="$2/include/freetype2"
+  mkdir -p "$headers"
+  cp -r "$1/include/." "$headers/"
+  cat >"$headers/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+  # ftbase.c holds the core in one file; the others are the parts SDL2_ttf and HarfBuzz call.
+  local base=() part
+  for part in system init debug base bbox bitmap glyph mm stroke; do
+    base+=("$1/src/base/ft$part.c")
+  done
+  compile_library freetype "$2" -I"$headers" -DFT2_BUILD_LIBRARY -- "${base[@]}" \
+    "$1/src/truetype/truetype.c" "$1/src/sfnt/sfnt.c" "$1/src/smooth/smooth.c" \
+    "$1/src/psnames/psnames.c" "$1/src/gzip/ftgzip.c"
+}
+
+# HarfBuzz from its one-file form, shaping on FreeType's faces. The small profile keeps the
+# OpenType shaping every script needs and leaves out threads, colour and the rarely used.
+build_harfbuzz() { # SRC PREFIX
+  say "HarfBuzz (one large file, a minute or two)"
+  compile_library harfbuzz "$2" -I"$2/include/freetype2" -DHAVE_FREETYPE=1 -DHB_TINY \
+    -fno-exceptions -fno-rtti -fno-threadsafe-statics -- "$1/src/harfbuzz.cc"
+  mkdir -p "$2/include/harfbuzz"
+  cp "$1"/src/hb*.h "$2/include/harfbuzz/"
+}
+
+build_sdl2_ttf() { # SRC PREFIX
+  say "SDL2_ttf"
+  compile_library SDL2_ttf "$2" -I"$2/include/SDL2" -I"$2/include/freetype2" \
+    -I"$2/include/harfbuzz" -DTTF_USE_HARFBUZZ=1 -- "$1/SDL_ttf.c"
+  cp "$1/SDL_ttf.h" "$2/include/SDL2/"
+}
+
 build_all() { # WORKDIR PREFIX
   local work=$1 prefix=$2
   mkdir -p "$prefix/lib" "$prefix/include"
@@ -193,6 +235,9 @@ build_all() { # WORKDIR PREFIX
   build_sdl2_mixer "$(source_dir "$work" libsdl2-mixer)" "$prefix"
   build_sqlite "$(source_dir "$work" sqlite3)" "$prefix"
   build_plist "$(source_dir "$work" libplist)" "$prefix"
+  build_freetype "$(source_dir "$work" freetype)" "$prefix"
+  build_harfbuzz "$(source_dir "$work" harfbuzz)" "$prefix"
+  build_sdl2_ttf "$(source_dir "$work" libsdl2-ttf)" "$prefix"
   source_versions >"$prefix/versions.txt"
 }
 

@@ -25,3 +25,5 @@ endfunction()
 train_game_web_library(PkgConfig::SDL2 SDL2_mixer SDL2_image SDL2)
 train_game_web_library(PkgConfig::PLIST plist-2.0)
 train_game_web_library(SQLite::SQLite3 sqlite3)
+# Names in any script: SDL2_ttf shaping with HarfBuzz on FreeType, as on the desktop.
+train_game_web_library(PkgConfig::SDL2_TTF SDL2_ttf harfbuzz freetype)

@@ -2,16 +2,62 @@
 // (Module._train_game_...). Each answers from the game's own state, never from the page's.
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/picture_decoder.hpp"
+#include "engine/text.hpp"
+#include "scenes/parents/parents_corner.hpp"
 #include "store/kv_store.hpp"
 #include "store/profiles.hpp"
+
+namespace {
+engine::Vec2 cornerButtonMiddle(int tag) {
+  const auto* corner = parents::ParentsCorner::current();
+  const auto box = corner ? corner->button(tag) : nullptr;
+  if (!box) return {-1, -1};
+  const engine::Size size = box->contentSize();
+  return box->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+// The letters of a line of UTF-8, as the engine keeps it (already clean).
+std::vector<Uint32> lettersOf(const std::string& utf8) {
+  std::vector<Uint32> letters;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    Uint32 letter = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
+      letter = (letter << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    letters.push_back(letter);
+    i += length;
+  }
+  return letters;
+}
+
+// How many letters of a line none of the game's fonts has: they would show as boxes.
+int lettersWithoutGlyph(const std::string& utf8) {
+  static TTF_Font* fonts[2] = {};
+  const char* names[2] = {engine::kRegularFont, engine::kFallbackFont};
+  if (!TTF_WasInit() && TTF_Init() != 0) return -1;
+  for (int i = 0; i < 2; ++i)
+    if (!fonts[i]) fonts[i] = TTF_OpenFont((engine::fontFolder() + "/" + names[i]).c_str(), 16);
+  int missing = 0;
+  for (const Uint32 letter : lettersOf(utf8)) {
+    bool found = false;
+    for (TTF_Font* font : fonts) found = found || (font && TTF_GlyphIsProvided32(font, letter));
+    if (!found) ++missing;
+  }
+  return missing;
+}
+} // namespace
 
 extern "C" {
 
@@ -37,6 +83,71 @@ EMSCRIPTEN_KEEPALIVE int train_game_playing_child() { return profiles::activeSlo
 EMSCRIPTEN_KEEPALIVE int train_game_add_child() {
   const auto child = profiles::add();
   return child ? child->slot : 0;
+}
+
+// Every child's name as the picker shows it, one a line: the page fetches the large font for
+// Chinese, Japanese and Korean only when a name needs it.
+EMSCRIPTEN_KEEPALIVE const char* train_game_child_names() {
+  static std::string names;
+  names.clear();
+  for (const auto& child : profiles::children()) names += profiles::shownName(child) + "\n";
+  return names.c_str();
+}
+
+// Every line of words the engine drew with its fonts on the screen now, one a line: the number
+// of its letters that no font of the game has (0: every letter a real glyph, no box, no '?'),
+// its box in design points (left, bottom, right, top) and its text, tab apart, so the page's
+// tests see a name drawn as it was typed.
+EMSCRIPTEN_KEEPALIVE const char* train_game_text_lines() {
+  static std::string lines;
+  lines.clear();
+  std::vector<const engine::Node*> waiting;
+  if (const auto& scene = engine::Director::instance().runningScene())
+    waiting.push_back(scene.get());
+  while (!waiting.empty()) {
+    const engine::Node* node = waiting.back();
+    waiting.pop_back();
+    for (const auto& child : node->children()) waiting.push_back(child.get());
+    const auto* line = dynamic_cast<const engine::TextLine*>(node);
+    if (!line || !line->picture() || !line->isVisibleOnStage()) continue;
+    const engine::Size size = line->contentSize();
+    const engine::Vec2 low = line->convertToWorldSpace({0, 0});
+    const engine::Vec2 high = line->convertToWorldSpace({size.width, size.height});
+    char box[96];
+    std::snprintf(box, sizeof box, "\t%.0f\t%.0f\t%.0f\t%.0f\t", low.x, low.y, high.x, high.y);
+    lines += std::to_string(lettersWithoutGlyph(line->text())) + box + line->text() + "\n";
+  }
+  return lines.c_str();
+}
+
+// A font the page has just put in the font folder: the engine looks at the folder again at
+// once rather than within a second of game time, which stands still while the parents' corner
+// is open (where a parent types a name in Chinese and the font for it comes meanwhile).
+EMSCRIPTEN_KEEPALIVE void train_game_fonts_arrived() {
+  engine::setFontFolder(engine::fontFolder());
+}
+
+// The parents' corner, so the page's tests find their way in as a parent does: the page it
+// shows (-1 while it is closed), the tag of the gate's right answer (-1 without a gate), and
+// the middle of a button by its tag, in design points from the bottom left (-1 without one).
+EMSCRIPTEN_KEEPALIVE int train_game_corner_page() {
+  const auto* corner = parents::ParentsCorner::current();
+  return corner ? static_cast<int>(corner->page()) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int train_game_corner_gate_tag() {
+  const auto* corner = parents::ParentsCorner::current();
+  if (!corner || corner->page() != parents::ParentsCorner::Page::Gate) return -1;
+  const auto& choices = corner->gateChoices();
+  for (size_t i = 0; i < choices.size(); ++i)
+    if (choices[i] == corner->gateAnswer())
+      return parents::ParentsCorner::kGateChoiceTag + static_cast<int>(i);
+  return -1;
+}
+EMSCRIPTEN_KEEPALIVE double train_game_corner_button_x(int tag) {
+  return cornerButtonMiddle(tag).x;
+}
+EMSCRIPTEN_KEEPALIVE double train_game_corner_button_y(int tag) {
+  return cornerButtonMiddle(tag).y;
 }
 
 // How many touches reached the game, and how many a listener took (see TouchTally), by name:

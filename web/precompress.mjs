@@ -9,8 +9,8 @@ import { brotliCompressSync, constants } from "node:zlib";
 const [folder, ...names] = process.argv.slice(2);
 for (const name of names) {
   const body = readFileSync(join(folder, name));
-  // The largest package is worth less effort: its pictures are compressed already.
-  const quality = body.length > 4_000_000 ? 9 : 11;
+  // The largest art package is worth less effort: its pictures are compressed already.
+  const quality = name.endsWith(".data") && body.length > 4_000_000 ? 9 : 11;
   const packed = brotliCompressSync(body, {
     params: { [constants.BROTLI_PARAM_QUALITY]: quality, [constants.BROTLI_PARAM_SIZE_HINT]: body.length },
   });

@@ -30,6 +30,7 @@ Module["preRun"].push(function mountSaves() {
   FS.syncfs(true, function (error) {
     if (error) refused(String(error && error.message ? error.message : error));
     else console.log("saves: loaded");
+    Module["savesRead"] = true;
     removeRunDependency("saves");
   });
 });

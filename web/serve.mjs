@@ -20,6 +20,7 @@ const types = {
   ".data": "application/octet-stream",
   ".png": "image/png",
   ".svg": "image/svg+xml",
+  ".ttf": "font/ttf",
 };
 
 // What the page may do and nothing more: its own scripts and the game's wasm, its own art
@@ -38,9 +39,9 @@ export const CONTENT_POLICY = [
   "frame-ancestors 'none'",
 ].join("; ");
 
-// Text and the wasm shrink to a third or less; the packed art shrinks too, as its sounds and
-// the small pictures' headers compress. Only PNG files alone gain nothing.
-const compressed = new Set([".html", ".js", ".mjs", ".css", ".json", ".webmanifest", ".svg", ".wasm", ".data"]);
+// Text, fonts and the wasm shrink to a third or less; the packed art shrinks too, as its
+// sounds and the small pictures' headers compress. Only PNG files alone gain nothing.
+const compressed = new Set([".html", ".js", ".mjs", ".css", ".json", ".webmanifest", ".svg", ".wasm", ".data", ".ttf"]);
 const gzipped = new Map(); // file -> { mtimeMs, size, body }, so each file is compressed once
 
 function gzipOnce(file, info, body) {
@@ -51,14 +52,29 @@ function gzipOnce(file, info, body) {
   return fresh.body;
 }
 
-// The build's brotli copy of a file (FILE.br), unless it is missing or older than the file.
+// The build's brotli copy of a file (FILE.br): its stat, unless it is missing or older than
+// the file.
 async function newerCopy(copy, original) {
   try {
     const info = await stat(copy);
-    return info.isFile() && info.mtimeMs >= original.mtimeMs ? await readFile(copy) : null;
+    return info.isFile() && info.mtimeMs >= original.mtimeMs ? info : null;
   } catch {
     return null;
   }
+}
+
+// A validator per encoding: a cache that kept the brotli bytes under one tag must never hand
+// them to a browser that asked for gzip, as the two are different bytes.
+const tagOf = (info, encoding) =>
+  `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}${encoding ? `-${encoding}` : ""}"`;
+
+// Whether If-None-Match names the tag (it may list several, or say "*").
+function matches(header, tag) {
+  if (!header) return false;
+  return header.split(",").some((given) => {
+    const named = given.trim().replace(/^W\//, "");
+    return named === "*" || named === tag;
+  });
 }
 
 // The folder's file for an address, or null for an address that names none: one that does
@@ -124,30 +140,30 @@ export async function serve(folder, port = 0, log = () => {}) {
         finish(request, response, 404, named.path, null);
         return;
       }
+      // Which bytes this browser gets: the build's brotli copy, gzip made here, or the file.
+      const accepted = request.headers["accept-encoding"] || "";
+      const brotli = /\bbr\b/.test(accepted) ? await newerCopy(`${named.file}.br`, info) : null;
+      const gzip = !brotli && compressed.has(extname(named.file)) && /\bgzip\b/.test(accepted);
+      const encoding = brotli ? "br" : gzip ? "gzip" : null;
       // A validator, so a browser (and the service worker's fetch) can ask again for nothing.
-      const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const tag = brotli ? tagOf(brotli, "br") : tagOf(info, encoding);
       const headers = {
         "Content-Type": types[extname(named.file)] || "application/octet-stream",
         "Cache-Control": "no-cache",
         ETag: tag,
         Vary: "Accept-Encoding",
       };
-      if (request.headers["if-none-match"] === tag) {
+      if (encoding) headers["Content-Encoding"] = encoding;
+      if (matches(request.headers["if-none-match"], tag)) {
+        delete headers["Content-Encoding"];
         finish(request, response, 304, named.path, null, headers);
         return;
       }
-      const accepted = request.headers["accept-encoding"] || "";
-      const brotli = /\bbr\b/.test(accepted) ? await newerCopy(`${named.file}.br`, info) : null;
       let body;
-      if (brotli) {
-        body = brotli;
-        headers["Content-Encoding"] = "br";
-      } else {
+      if (brotli) body = await readFile(`${named.file}.br`);
+      else {
         body = await readFile(named.file);
-        if (compressed.has(extname(named.file)) && /\bgzip\b/.test(accepted)) {
-          body = gzipOnce(named.file, info, body);
-          headers["Content-Encoding"] = "gzip";
-        }
+        if (gzip) body = gzipOnce(named.file, info, body);
       }
       finish(request, response, 200, named.path, body, headers);
     } catch (error) {

@@ -1,7 +1,5 @@
 #include "engine/director.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "clock_internal.hpp"
@@ -110,20 +108,15 @@ void Director::drawScene(Renderer& renderer) {
   if (running_) running_->visit(renderer, Transform{}, 1.0f);
   if (isInTransition()) drawTransition(renderer);
   renderer.flush();
+  PictureDecoder::instance().resumeDeferred();
 }
 
 // A soft sky-coloured curtain is drawn off to the right, fast at first and gently at the end,
-// with a feathered edge, so no frame of the change is a hard cut. The curtain is a picture of
-// the screen's size in its own colour, copied unscaled: the pictures it covers are left out, so
-// a frame of the wipe costs no more than one of the scene.
+// with a feathered edge, so no frame of the change is a hard cut. The curtain is plain blocks of
+// its colour (no picture to hold in memory): the pictures it covers are left out, so a frame of
+// the wipe costs no more than one of the scene.
 void Director::drawTransition(Renderer& renderer) {
   const Size size = winSize();
-  if (!curtain_ || curtain_->size().width != size.width || curtain_->size().height != size.height) {
-    curtain_ = Texture::blank(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!curtain_ || !curtain_->surface()) return;
-    SDL_Surface* pixels = curtain_->surface();
-    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 196, 228, 247, 255));
-  }
   const float progress = transitionProgress();
   const float eased = 1 - (1 - progress) * (1 - progress) * (1 - progress);
   constexpr float kFeather = 48;
@@ -135,8 +128,7 @@ void Director::drawTransition(Renderer& renderer) {
     right = std::min(size.width, right);
     if (right <= left) return;
     Quad quad;
-    quad.texture = curtain_.get();
-    quad.source = {left, 0, right - left, size.height};
+    quad.color = {196, 228, 247};
     quad.destination = {left, 0, right - left, size.height};
     quad.opacity = opacity;
     renderer.drawQuad(quad);
@@ -197,7 +189,6 @@ void Director::reset() {
   displayStats_ = false;
   transitionSeconds_ = kSceneTransitionSeconds;
   transitionLeft_ = 0;
-  curtain_ = nullptr;
 }
 
 } // namespace engine

@@ -5,14 +5,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -31,10 +35,27 @@ constexpr bool kThreadsAvailable = true;
 // Leaves cores to the main thread and to the rest of the machine.
 constexpr unsigned kMostWorkers = 3;
 
+// A file as it was when it was decoded: the same size and time of change, the same pictures.
+struct FileStamp {
+  off_t bytes = -1;
+  timespec modified{};
+  bool operator==(const FileStamp& other) const {
+    return bytes == other.bytes && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+FileStamp stampOf(const std::string& fullPath) {
+  struct stat info {};
+  if (stat(fullPath.c_str(), &info) != 0) return {};
+  return {info.st_size, info.st_mtim};
+}
+
 struct Decoded {
   SDL_Surface* surface = nullptr;
   Texture::Spans spans;
   std::string error;
+  FileStamp stamp;
 };
 
 // The one pixel format every picture is kept in, whatever the file held, with its tiles
@@ -42,6 +63,7 @@ struct Decoded {
 // workers, so a switch frame only wraps what is ready.
 Decoded decode(const std::string& fullPath) {
   Decoded result;
+  result.stamp = stampOf(fullPath);
   if (result.error = pictureProblem(fullPath); !result.error.empty()) return result;
   SDL_Surface* loaded = IMG_Load(fullPath.c_str());
   if (!loaded) {
@@ -58,10 +80,54 @@ Decoded decode(const std::string& fullPath) {
   return result;
 }
 
+uint32_t bigEndian32(const unsigned char* bytes) {
+  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+         bytes[3];
+}
+
+// Whether a PNG file holds whole chunks from its signature to its end chunk, which ends the
+// file, with its size from the header chunk: a file cut short, or one that is something else
+// under a picture's name, is not. What the chunks hold is only known by decoding them.
+bool pngLooksWhole(const std::string& fullPath, int& width, int& height) {
+  const int fd = open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool whole = false;
+  unsigned char head[16];
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && pread(fd, head, 8, 0) == 8 &&
+      std::memcmp(head, signature, 8) == 0) {
+    const off_t end = info.st_size;
+    off_t at = 8;
+    // A picture has a handful of chunks; a file of thousands is left to the decoder.
+    for (int chunk = 0; chunk < 4096 && at + 12 <= end; ++chunk) {
+      if (pread(fd, head, 16, at) < 12) break;
+      const off_t length = bigEndian32(head);
+      const bool headerChunk = std::memcmp(head + 4, "IHDR", 4) == 0;
+      if ((chunk == 0) != headerChunk || length > end - at - 12) break;
+      if (headerChunk) {
+        if (length != 13) break;
+        width = static_cast<int>(bigEndian32(head + 8));
+        height = static_cast<int>(bigEndian32(head + 12));
+      }
+      at += 12 + length;
+      if (std::memcmp(head + 4, "IEND", 4) == 0) {
+        whole = at == end && width > 0 && height > 0;
+        break;
+      }
+    }
+  }
+  close(fd);
+  return whole;
+}
+
 size_t fileBytes(const std::string& fullPath) {
   struct stat info {};
   return stat(fullPath.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
 }
+
+// Set once the decoder is gone, at the program's end: textures let go after it ask nothing more.
+std::atomic<bool> decoderGone{false};
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -96,11 +162,23 @@ struct PictureDecoder::State {
   std::condition_variable work, finished;
   std::map<std::string, Entry> entries;
   std::deque<std::string> queue;
+  // Queued pictures a texture already waits for, in the order the scene loaded them: the
+  // workers take these first (each is in `queue` too, and skipped there once taken).
+  std::deque<std::string> urgent;
   std::set<std::string> wanted;
   std::map<std::string, std::vector<std::string>> learnt; // key: pictures in the order loaded
   std::map<std::string, std::set<std::string>> learntSet;
   std::map<std::string, size_t> sizes;     // bytes of every picture decoded so far, by path
   std::map<std::string, size_t> announced; // bytes expected of pictures not decoded yet
+  // Pictures that decoded fine: their size, and the file as it was then.
+  struct Good {
+    int width = 0, height = 0;
+    FileStamp stamp;
+  };
+  std::map<std::string, Good> good;
+  std::multiset<std::string> waiting; // pictures textures wait for (waitsForPixels)
+  // Wanted pictures the workers found no room for, in the order they were queued.
+  std::vector<std::string> deferred;
   std::string currentKey;
   size_t budget = kDefaultBudgetBytes;
   size_t held = 0;
@@ -119,7 +197,7 @@ struct PictureDecoder::State {
   void workerLoop() {
     std::unique_lock lock(mutex);
     while (true) {
-      work.wait(lock, [this] { return stopping || !queue.empty(); });
+      work.wait(lock, [this] { return stopping || !queue.empty() || !urgent.empty(); });
       if (stopping) {
 #if SDL_VERSION_ATLEAST(2, 0, 16)
         // SDL keeps an error text for each thread; this one's goes with it.
@@ -127,14 +205,20 @@ struct PictureDecoder::State {
 #endif
         return;
       }
-      const std::string path = queue.front();
-      queue.pop_front();
+      std::deque<std::string>& from = urgent.empty() ? queue : urgent;
+      const std::string path = from.front();
+      from.pop_front();
       auto found = entries.find(path);
       if (found == entries.end() || found->second.status != Status::Queued) continue;
       const size_t expected = expectedBytes(path);
-      if (held + underway + expected > budget) {
-        // No room ahead: the picture is decoded when it is loaded.
+      // A picture a texture waits for takes its memory anyway, decoded here or when drawn,
+      // whichever list it is reached through first.
+      if (!waiting.count(path) && held + underway + expected > budget) {
+        // No room ahead: the picture is decoded when it is loaded, unless room is made first.
         entries.erase(found);
+        if (wanted.count(path) &&
+            std::find(deferred.begin(), deferred.end(), path) == deferred.end())
+          deferred.push_back(path);
         finished.notify_all();
         continue;
       }
@@ -162,12 +246,19 @@ struct PictureDecoder::State {
   void finish(const std::string& path, Decoded decoded) {
     Entry& entry = entries[path];
     ++decodes;
+    if (entry.status == Status::Done) {
+      // Decoded twice (a switch asked again while it was under way): the first one stays.
+      if (decoded.surface) SDL_FreeSurface(decoded.surface);
+      finished.notify_all();
+      return;
+    }
     entry.status = Status::Done;
     entry.surface = decoded.surface;
     entry.spans = std::move(decoded.spans);
     entry.error = std::move(decoded.error);
     entry.bytes = bytesOf(decoded.surface);
     if (entry.bytes > 0) sizes[path] = entry.bytes;
+    if (decoded.surface) good[path] = {decoded.surface->w, decoded.surface->h, decoded.stamp};
     held += entry.bytes;
     finished.notify_all();
   }
@@ -185,7 +276,9 @@ struct PictureDecoder::State {
       while (want != wanted.end() && *want < it->first) ++want;
       const bool isWanted = want != wanted.end() && *want == it->first;
       if (it->second.status != Status::Done || isWanted) continue;
-      if (keepShown && it->second.surface && it->second.surface->refcount > 1) continue;
+      if (keepShown &&
+          ((it->second.surface && it->second.surface->refcount > 1) || waiting.count(it->first)))
+        continue;
       unwanted.push_back(it);
     }
     std::stable_sort(unwanted.begin(), unwanted.end(), [](const auto& a, const auto& b) {
@@ -196,6 +289,13 @@ struct PictureDecoder::State {
       drop(oldest);
     }
     return held + more <= budget;
+  }
+
+  // A path in the queue may already be under way (taken first because a texture waits for it):
+  // only one nobody has started is forgotten.
+  void forgetQueued(const std::string& path) {
+    const auto found = entries.find(path);
+    if (found != entries.end() && found->second.status == Status::Queued) entries.erase(found);
   }
 
   void drop(std::map<std::string, Entry>::iterator entry) {
@@ -269,6 +369,7 @@ size_t PictureDecoder::defaultWorkerCount() {
 }
 
 PictureDecoder::~PictureDecoder() {
+  decoderGone = true;
   {
     std::lock_guard lock(state_->mutex);
     state_->stopping = true;
@@ -296,9 +397,11 @@ void PictureDecoder::decodeAhead(const std::string& key, const std::vector<std::
   // Work queued for an earlier switch that this one does not need is dropped.
   std::erase_if(s.queue, [&](const std::string& path) {
     if (s.wanted.count(path)) return false;
-    s.entries.erase(path);
+    s.forgetQueued(path);
     return true;
   });
+  std::erase_if(s.urgent, [&](const std::string& path) { return !s.wanted.count(path); });
+  std::erase_if(s.deferred, [&](const std::string& path) { return !s.wanted.count(path); });
   s.finished.notify_all();
   s.enqueue(order, false);
 }
@@ -311,7 +414,8 @@ void PictureDecoder::decodeLikelyNext(const std::vector<Candidate>& candidates) 
   // what it shows, and what it has not loaded yet is decoded again if it ever is.
   std::erase_if(s.wanted, [&](const std::string& path) {
     const auto found = s.entries.find(path);
-    return found != s.entries.end() && found->second.status == State::Status::Done;
+    return found != s.entries.end() && found->second.status == State::Status::Done &&
+           !s.waiting.count(path);
   });
   std::vector<std::string> order;
   for (const auto& [key, paths] : candidates) {
@@ -322,18 +426,95 @@ void PictureDecoder::decodeLikelyNext(const std::vector<Candidate>& candidates) 
   s.enqueue(order, true);
 }
 
+bool PictureDecoder::waitsForPixels(const std::string& fullPath, int& width, int& height) {
+  const FileStamp now = stampOf(fullPath);
+  State& s = *state_;
+  std::unique_lock lock(s.mutex);
+  const auto entry = s.entries.find(fullPath);
+  // Without workers nothing would decode the picture before it is drawn.
+  if (s.workers.empty() ||
+      (entry != s.entries.end() && entry->second.status == State::Status::Done))
+    return false;
+  if (const auto known = s.good.find(fullPath);
+      known != s.good.end() && known->second.stamp == now) {
+    width = known->second.width;
+    height = known->second.height;
+  } else {
+    // A first decode: the file must at least be a whole picture the game would decode.
+    lock.unlock();
+    if (!pictureProblem(fullPath).empty() || !pngLooksWhole(fullPath, width, height)) return false;
+    lock.lock();
+  }
+  s.learn(fullPath);
+  s.waiting.insert(fullPath);
+  // Not asked for ahead (or no room was found for it): the workers start it now.
+  auto queued = s.entries.find(fullPath);
+  if (queued == s.entries.end()) {
+    queued = s.entries.emplace(fullPath, State::Entry{}).first;
+    s.queue.push_back(fullPath);
+  }
+  if (queued->second.status == State::Status::Queued) {
+    s.urgent.push_back(fullPath);
+    s.work.notify_one();
+  }
+  return true;
+}
+
+void PictureDecoder::resumeDeferred() {
+  State& s = *state_;
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.deferred, [&](const std::string& path) {
+    return !s.wanted.count(path) || s.entries.count(path);
+  });
+  if (s.deferred.empty()) return;
+  size_t needed = 0;
+  for (const auto& path : s.deferred) needed += s.expectedBytes(path);
+  // Textures that let go of their pixels left them free to make way.
+  s.makeRoom(std::min(needed, s.budget), true);
+  if (s.held + s.underway + s.expectedBytes(s.deferred.front()) > s.budget) return;
+  for (const auto& path : s.deferred) {
+    s.entries[path].status = State::Status::Queued;
+    s.queue.push_back(path);
+  }
+  s.deferred.clear();
+  s.work.notify_all();
+}
+
+bool PictureDecoder::keeps(const std::string& fullPath, const SDL_Surface* pixels) const {
+  std::lock_guard lock(state_->mutex);
+  if (state_->workers.empty()) return false;
+  const auto found = state_->entries.find(fullPath);
+  return found != state_->entries.end() && found->second.status == State::Status::Done &&
+         found->second.surface == pixels;
+}
+
+bool PictureDecoder::holds(const std::string& fullPath) const {
+  std::lock_guard lock(state_->mutex);
+  const auto found = state_->entries.find(fullPath);
+  return found != state_->entries.end() && found->second.status == State::Status::Done &&
+         found->second.surface != nullptr;
+}
+
+void PictureDecoder::stopWaiting(const std::string& fullPath) {
+  if (decoderGone) return;
+  State& s = *instance().state_;
+  std::lock_guard lock(s.mutex);
+  if (const auto found = s.waiting.find(fullPath); found != s.waiting.end()) s.waiting.erase(found);
+}
+
 SDL_Surface* PictureDecoder::acquire(const std::string& fullPath, Texture::Spans* spans,
-                                     Uploaded* uploaded) {
+                                     Uploaded* uploaded, bool loading) {
   State& s = *state_;
   std::unique_lock lock(s.mutex);
   ++s.clock;
-  s.learn(fullPath);
+  if (loading) s.learn(fullPath);
   auto found = s.entries.find(fullPath);
   if (found == s.entries.end() || found->second.status == State::Status::Queued) {
     // Nobody has started it: decoded here, and kept for the next time if there is room.
     if (found != s.entries.end()) {
       found->second.status = State::Status::Decoding;
       std::erase(s.queue, fullPath);
+      std::erase(s.urgent, fullPath);
     }
     ++s.onDemand;
     lock.unlock();
@@ -358,7 +539,7 @@ SDL_Surface* PictureDecoder::acquire(const std::string& fullPath, Texture::Spans
     found = s.entries.find(fullPath);
     if (found == s.entries.end()) {
       lock.unlock();
-      return acquire(fullPath, spans, uploaded);
+      return acquire(fullPath, spans, uploaded, loading);
     }
   }
   State::Entry& entry = found->second;
@@ -497,6 +678,7 @@ void PictureDecoder::clear() {
   s.learnt.clear();
   s.learntSet.clear();
   s.sizes.clear();
+  s.good.clear();
   s.currentKey.clear();
   s.onDemand = 0;
   s.decodes = 0;
@@ -507,8 +689,10 @@ void PictureDecoder::clear() {
 void PictureDecoder::dropPixels() {
   State& s = *state_;
   std::unique_lock lock(s.mutex);
-  for (const auto& path : s.queue) s.entries.erase(path);
+  for (const auto& path : s.queue) s.forgetQueued(path);
   s.queue.clear();
+  s.urgent.clear();
+  s.deferred.clear();
   s.finished.wait(lock, [&] {
     return std::none_of(s.entries.begin(), s.entries.end(), [](const auto& entry) {
       return entry.second.status != State::Status::Done;

@@ -121,7 +121,8 @@ Renderer::PixelRect Renderer::screenRect(int clip) const {
 }
 
 bool Renderer::isOpaqueCover(const Quad& quad) const {
-  return quad.texture != nullptr && quad.texture->isOpaque() && quad.blend == BlendMode::Alpha &&
+  // A plain block of colour hides what lies under it as surely as an opaque picture.
+  return (quad.texture == nullptr || quad.texture->isOpaque()) && quad.blend == BlendMode::Alpha &&
          toByte(quad.opacity) == 255;
 }
 
@@ -212,10 +213,24 @@ void Renderer::drawNow(const Quad& quad) {
                               : opaque                          ? SDL_BLENDMODE_NONE
                                                                 : SDL_BLENDMODE_BLEND;
 
+  if (quad.texture != nullptr && quad.texture->isPlainWhite() && opaque) {
+    // A box of colour: filled, the same pixels as the tinted copy of white at a fraction of
+    // the cost (a full-screen copy through the tint takes a software frame's budget).
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, quad.color.r, quad.color.g, quad.color.b, 255);
+    SDL_RenderFillRectF(sdl_, &target);
+    ++quadsDrawn_;
+    return;
+  }
   SDL_Texture* texture = quad.texture ? quad.texture->textureFor(sdl_) : nullptr;
+  // A picture whose pixels could not be had shows nothing rather than a block.
+  if (quad.texture != nullptr && texture == nullptr) return;
   if (texture == nullptr) {
     // No picture: a plain block of the quad's colour.
-    SDL_SetRenderDrawBlendMode(sdl_, blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : blend);
+    // At full opacity a blended block is the plain fill, which is far cheaper.
+    SDL_SetRenderDrawBlendMode(sdl_, alpha == 255 && blend != SDL_BLENDMODE_ADD ? SDL_BLENDMODE_NONE
+                                     : blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND
+                                                                   : blend);
     SDL_SetRenderDrawColor(sdl_, quad.color.r, quad.color.g, quad.color.b, alpha);
     SDL_RenderFillRectF(sdl_, &target);
     ++quadsDrawn_;

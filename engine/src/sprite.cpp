@@ -48,6 +48,15 @@ constexpr size_t kCopiesPerTexture = 4;
 // --- Texture ----------------------------------------------------------------
 
 std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
+  if (int width = 0, height = 0;
+      PictureDecoder::instance().waitsForPixels(fullPath, width, height)) {
+    std::shared_ptr<Texture> texture(new Texture());
+    texture->waiting_ = true;
+    texture->size_ = {static_cast<float>(width), static_cast<float>(height)};
+    texture->path_ = fullPath;
+    liveTextures().insert(texture.get());
+    return texture;
+  }
   // Often decoded ahead on a worker thread, its tiles sorted there too; RGBA32 whatever the
   // file held.
   Spans spans;
@@ -72,6 +81,24 @@ std::shared_ptr<Texture> Texture::load(const std::string& fullPath) {
   return texture;
 }
 
+void Texture::takePixels() const {
+  waiting_ = false;
+  Spans spans;
+  PictureDecoder::Uploaded uploaded;
+  SDL_Surface* pixels = PictureDecoder::instance().acquire(path_, &spans, &uploaded, false);
+  PictureDecoder::stopWaiting(path_);
+  if (!pixels) {
+    // The file changed into something unreadable since it was last decoded: nothing shows.
+    log("cannot decode %s: %s", path_.c_str(), SDL_GetError());
+    return;
+  }
+  surface_ = pixels;
+  spans_ = std::move(spans);
+  opaque_ = spans_.opaque;
+  rendererTexture_ = uploaded.texture;
+  owner_ = uploaded.renderer;
+}
+
 std::shared_ptr<Texture> Texture::blank(int width, int height) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height),
                                                         32, SDL_PIXELFORMAT_RGBA32);
@@ -81,6 +108,7 @@ std::shared_ptr<Texture> Texture::blank(int width, int height) {
   texture->surface_ = surface;
   texture->size_ = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
   texture->opaque_ = true;
+  texture->plainWhite_ = true;
   texture->spans_ = spansOf(surface);
   liveTextures().insert(texture.get());
   return texture;
@@ -155,19 +183,40 @@ Texture::Spans Texture::spansOf(const SDL_Surface* surface) {
 
 Texture::~Texture() {
   liveTextures().erase(this);
+  if (waiting_) PictureDecoder::stopWaiting(path_);
   releaseCopies();
   if (rendererTexture_) SDL_DestroyTexture(rendererTexture_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
 SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
-  if (!renderer || !surface_) return nullptr;
+  arrive();
+  if (!renderer) return nullptr;
   if (owner_ != renderer) {
     if (rendererTexture_) SDL_DestroyTexture(rendererTexture_);
-    rendererTexture_ = SDL_CreateTextureFromSurface(renderer, surface_);
-    owner_ = rendererTexture_ ? renderer : nullptr;
+    rendererTexture_ = nullptr;
+    owner_ = nullptr;
+    if (SDL_Surface* pixels = surface()) {
+      rendererTexture_ = SDL_CreateTextureFromSurface(renderer, pixels);
+      owner_ = rendererTexture_ ? renderer : nullptr;
+      if (rendererTexture_) letGoOfPixels();
+    }
   }
   return rendererTexture_;
+}
+
+void Texture::letGoOfPixels() {
+  if (keepPixels_ || !surface_ || !PictureDecoder::instance().keeps(path_, surface_)) return;
+  SDL_FreeSurface(surface_); // the decoder's reference stays
+  surface_ = nullptr;
+  letGo_ = true;
+}
+
+void Texture::takePixelsAgain() const {
+  letGo_ = false;
+  keepPixels_ = true;
+  surface_ = PictureDecoder::instance().acquire(path_, nullptr, nullptr, false);
+  if (!surface_) log("cannot decode %s: %s", path_.c_str(), SDL_GetError());
 }
 
 void Texture::releaseCopies() {
@@ -187,6 +236,9 @@ const Texture::Copy* Texture::copyFor(SDL_Renderer* renderer, const SDL_Rect& so
         copy.flipX == flipX && copy.flipY == flipY)
       return &copy;
   }
+  // A picture drawn at other sizes keeps its pixels for the next size it is drawn at.
+  keepPixels_ = true;
+  if (!surface()) return nullptr;
   // The same steps as the software renderer's own scaling and mirroring: the scaled pixels
   // first, filtered the way the texture is, then turned round.
   SDL_ScaleMode mode = SDL_ScaleModeNearest;

@@ -97,7 +97,65 @@ void encode(char32_t point, std::string& out) {
 
 bool isControl(char32_t point) { return point < 0x20 || (point >= 0x7F && point < 0xA0); }
 
+enum class Script {
+  Common,
+  Mark,
+  Number,
+  Latin,
+  Greek,
+  Cyrillic,
+  Arabic,
+  Hebrew,
+  Han,
+  Kana,
+  Hangul,
+  Thai,
+  Devanagari,
+  Other
+};
+
+Script scriptOf(char32_t c) {
+  if (c >= '0' && c <= '9') return Script::Number;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return Script::Latin;
+  if (c < 0xC0) return Script::Common;
+  if (c <= 0x24F) return c == 0xD7 || c == 0xF7 ? Script::Common : Script::Latin;
+  if (c >= 0x300 && c <= 0x36F) return Script::Mark; // accents that follow their letter
+  if (c >= 0x370 && c <= 0x3FF) return Script::Greek;
+  if (c >= 0x400 && c <= 0x52F) return Script::Cyrillic;
+  if (c >= 0x590 && c <= 0x5FF) return Script::Hebrew;
+  if ((c >= 0x600 && c <= 0x6FF) || (c >= 0x750 && c <= 0x77F) || (c >= 0x8A0 && c <= 0x8FF))
+    return Script::Arabic;
+  if (c >= 0x900 && c <= 0x97F) return Script::Devanagari;
+  if (c >= 0xE00 && c <= 0xE7F) return Script::Thai;
+  if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF))
+    return Script::Hangul;
+  if (c >= 0x1E00 && c <= 0x1EFF) return Script::Latin;
+  if (c >= 0x2000 && c <= 0x2BFF) return Script::Common; // punctuation, symbols, arrows
+  if (c >= 0x3000 && c <= 0x303F) return Script::Common; // CJK punctuation
+  if (c >= 0x3040 && c <= 0x30FF) return Script::Kana;
+  if ((c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3400 && c <= 0x4DBF) ||
+      (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+      (c >= 0x20000 && c <= 0x2FFFF))
+    return Script::Han;
+  if (c >= 0xFB1D && c <= 0xFB4F) return Script::Hebrew;
+  if ((c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return Script::Arabic;
+  if (c >= 0xFF00 && c <= 0xFFEF) return Script::Common; // full-width forms
+  if (c == kReplacement) return Script::Common;
+  return Script::Other;
+}
+
+bool rightToLeft(Script script) { return script == Script::Arabic || script == Script::Hebrew; }
+
 } // namespace
+
+bool readsRightToLeft(const std::string& text) {
+  for (char32_t point : decode(text)) {
+    const Script script = scriptOf(point);
+    if (script != Script::Common && script != Script::Mark && script != Script::Number)
+      return rightToLeft(script);
+  }
+  return false;
+}
 
 std::string cleanUtf8(const std::string& text) {
   std::string clean;
@@ -192,55 +250,6 @@ void lookForFonts() {
 TTF_Font* face(Face which) { return fonts().faces[which]; }
 
 // --- runs: pieces of one script and one font, shaped on their own --------------------------
-
-enum class Script {
-  Common,
-  Mark,
-  Number,
-  Latin,
-  Greek,
-  Cyrillic,
-  Arabic,
-  Hebrew,
-  Han,
-  Kana,
-  Hangul,
-  Thai,
-  Devanagari,
-  Other
-};
-
-Script scriptOf(char32_t c) {
-  if (c >= '0' && c <= '9') return Script::Number;
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return Script::Latin;
-  if (c < 0xC0) return Script::Common;
-  if (c <= 0x24F) return c == 0xD7 || c == 0xF7 ? Script::Common : Script::Latin;
-  if (c >= 0x300 && c <= 0x36F) return Script::Mark; // accents that follow their letter
-  if (c >= 0x370 && c <= 0x3FF) return Script::Greek;
-  if (c >= 0x400 && c <= 0x52F) return Script::Cyrillic;
-  if (c >= 0x590 && c <= 0x5FF) return Script::Hebrew;
-  if ((c >= 0x600 && c <= 0x6FF) || (c >= 0x750 && c <= 0x77F) || (c >= 0x8A0 && c <= 0x8FF))
-    return Script::Arabic;
-  if (c >= 0x900 && c <= 0x97F) return Script::Devanagari;
-  if (c >= 0xE00 && c <= 0xE7F) return Script::Thai;
-  if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF))
-    return Script::Hangul;
-  if (c >= 0x1E00 && c <= 0x1EFF) return Script::Latin;
-  if (c >= 0x2000 && c <= 0x2BFF) return Script::Common; // punctuation, symbols, arrows
-  if (c >= 0x3000 && c <= 0x303F) return Script::Common; // CJK punctuation
-  if (c >= 0x3040 && c <= 0x30FF) return Script::Kana;
-  if ((c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3400 && c <= 0x4DBF) ||
-      (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-      (c >= 0x20000 && c <= 0x2FFFF))
-    return Script::Han;
-  if (c >= 0xFB1D && c <= 0xFB4F) return Script::Hebrew;
-  if ((c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return Script::Arabic;
-  if (c >= 0xFF00 && c <= 0xFFEF) return Script::Common; // full-width forms
-  if (c == kReplacement) return Script::Common;
-  return Script::Other;
-}
-
-bool rightToLeft(Script script) { return script == Script::Arabic || script == Script::Hebrew; }
 
 // ISO 15924, as HarfBuzz takes it.
 const char* scriptName(Script script) {
@@ -493,7 +502,7 @@ bool textAvailable() {
 
 Size measureText(const std::string& utf8, float size) {
   if (!textAvailable()) return {};
-  const std::vector<Run> runs = layOut(decode(utf8));
+  const std::vector<Run> runs = layOut(decode(cleanUtf8(utf8)));
   const int pixels = pixelSize(size, 1);
   const Metrics metrics = lineMetrics(runs, pixels);
   int width = 0;

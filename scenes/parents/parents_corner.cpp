@@ -576,15 +576,23 @@ void ParentsCorner::drawReport() {
   }
   list("Puzzles", 720, puzzles, "No puzzle finished yet.");
 
-  // Under the puzzles: the child's practice, and the latest of what it chose and why.
+  // Under the puzzles: the child's practice, and the latest of what it chose and why. A
+  // reason said again ("sums up to 20 to begin with" for each new sum) is shown once, so the
+  // sum that came back is not pushed off the page by the range's reasons after it.
   addText("Practice: " + report.practice, {720, 250}, kReportText, -1);
-  float practiceY = 226;
-  const size_t shown = std::min<size_t>(report.practiceChoices.size(), 3);
-  for (size_t i = report.practiceChoices.size() - shown; i < report.practiceChoices.size(); ++i) {
+  constexpr size_t kReasonsShown = 4;
+  std::vector<std::string> reasons; // newest first
+  for (auto choice = report.practiceChoices.rbegin();
+       choice != report.practiceChoices.rend() && reasons.size() < kReasonsShown; ++choice) {
     // The day is the report's own heading; the reason is what a parent reads.
-    const std::string& choice = report.practiceChoices[i];
-    const size_t colon = choice.find(": ");
-    std::string why = colon == std::string::npos ? choice : choice.substr(colon + 2);
+    const size_t colon = choice->find(": ");
+    std::string why = colon == std::string::npos ? *choice : choice->substr(colon + 2);
+    if (std::find(reasons.begin(), reasons.end(), why) == reasons.end())
+      reasons.push_back(std::move(why));
+  }
+  float practiceY = 226;
+  for (auto reason = reasons.rbegin(); reason != reasons.rend(); ++reason) {
+    std::string why = *reason;
     // A long reason goes on over a second line, broken after a comma, inside the page.
     constexpr float kRoom = 1014 - 720;
     while (textWidth(why, 14) > kRoom) {
@@ -675,8 +683,13 @@ void ParentsCorner::drawRename() {
   addText("Name for " + std::string(profiles::pictureName(child ? child->picture : 0)), {512, 715},
           36, 0);
   addChild(makeBox(kNameField, kButtonColour), 1);
+  // A name in Arabic or Hebrew grows from the right, as it is written.
   const std::string shown = typedName_ + "_";
-  addText(shown, {180, 620}, fittedHeight(shown, 40, kNameField.maxX() - 180 - 12), -1);
+  const float height = fittedHeight(shown, 40, kNameField.size.width - 36);
+  if (engine::readsRightToLeft(typedName_))
+    addText(shown, {kNameField.maxX() - 18, 620}, height, 1);
+  else
+    addText(shown, {kNameField.minX() + 18, 620}, height, -1);
   for (int letter = 0; letter < 26; ++letter) {
     const float x = 62 + static_cast<float>(letter % 10) * 92,
                 y = 470 - static_cast<float>(letter / 10) * 100;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/pictures_ahead.hpp"
+#include "engine/picture_decoder.hpp"
 #include "harness/harness.hpp"
 #include "scenes/games/kemo_energy_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
@@ -91,6 +92,51 @@ TEST(PicturesAhead, AScenesOpeningPicturesComeBeforeItsAnimationsLaterFrames) {
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
   EXPECT_TRUE(picturesOfScene("NoSuchScene").empty());
+}
+
+// While a scene plays, the pictures the next one opens with are decoded, so that the switch only
+// has to show them: with nobody left to decode ahead once the station has had its time, the
+// switch decodes nothing itself.
+TEST(PicturesAhead, TheNextSceneFindsWhatItOpensWithDecodedBeforeTheSwitch) {
+  struct Case {
+    const char* next;
+    int platform;
+    std::vector<int> order;
+    double hubSeconds; // how long the station runs first
+  };
+  const Case cases[] = {
+      {"KemoEnergyScene", 1, {4, 0, 2, 3}, 11}, // the route map closes after 10 s
+      {"KemoFindBagScene", 2, {0, 3}, 11},
+      {"KemoFindChairScene", 3, {1}, 11},
+      {"KemoFindFoodScene", 0, {3, 1, 0, 2, 4}, 11},
+  };
+
+  auto& decoder = engine::PictureDecoder::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.next);
+    harness::Game game;
+    platform = c.platform;
+    basicNumArr = c.order;
+    game.start(KemoChooseScene::createScene(false));
+    game.advance(c.hubSeconds - 0.25);
+    // Drawn as on a screen: what the station shows has its renderer's copies.
+    for (int i = 0; i < 15; ++i) {
+      game.frame();
+      game.runner().renderFrame();
+    }
+    auto hub = game.layer<KemoChooseScene>();
+    ASSERT_TRUE(hub && hub->exclamationMark);
+    const engine::Rect box = hub->exclamationMark->boundingBox();
+    decoder.waitUntilIdle();
+    decoder.setWorkerCount(0);
+    const size_t before = decoder.decodedOnDemand();
+    game.tap(box.midX(), box.midY());
+    while (game.runningClass() == "KemoChooseScene" && game.now() < c.hubSeconds + 3) game.frame();
+    const size_t decodedAtTheSwitch = decoder.decodedOnDemand() - before;
+    decoder.setWorkerCount(engine::PictureDecoder::defaultWorkerCount());
+    EXPECT_EQ(game.runningClass(), c.next);
+    EXPECT_EQ(decodedAtTheSwitch, 0u);
+  }
 }
 
 } // namespace

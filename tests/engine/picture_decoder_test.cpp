@@ -69,12 +69,14 @@ TEST_F(DecodingAhead, GivesThePixelsAPlainDecodeGivesWithoutDecodingTwice) {
   EXPECT_EQ(decoder().decodesDone(), 6u);
 }
 
-TEST_F(DecodingAhead, APictureNobodyStartedIsDecodedOnDemandAndKept) {
+TEST_F(DecodingAhead, APictureNobodyStartedIsDecodedOnceByTheTimeItIsNeededAndKept) {
   const auto paths = pictures("demand", 1);
   auto texture = engine::Texture::load(paths.front());
   ASSERT_TRUE(texture);
   EXPECT_EQ(texture->size(), (engine::Size{100, 100}));
-  EXPECT_EQ(decoder().decodedOnDemand(), 1u);
+  ASSERT_TRUE(texture->surface());
+  EXPECT_EQ(texture->surface()->w, 100);
+  EXPECT_EQ(decoder().decodesDone(), 1u);
   EXPECT_TRUE(engine::Texture::load(paths.front()));
   EXPECT_EQ(decoder().decodesDone(), 1u);
 }
@@ -163,6 +165,32 @@ TEST_F(DecodingAhead, APictureStillQueuedAtTheSwitchIsDecodedWhenLoaded) {
   EXPECT_EQ(decoder().decodedOnDemand(), 1u);
   EXPECT_EQ(decoder().queuedCount(), 1u) << "the other one still waits for spare time";
   EXPECT_EQ(decoder().decodeQueuedWithin(60), 1u);
+}
+
+TEST_F(DecodingAhead, SaysWhichPicturesItHoldsReadyAndATextureMadeAheadWaitsUntilAsked) {
+  decoder().setWorkerCount(0);
+  const auto paths = pictures("held", 2);
+  EXPECT_FALSE(decoder().holds(paths[0])) << "never asked for";
+  decoder().decodeAhead("scene", paths);
+  EXPECT_FALSE(decoder().holds(paths[0])) << "only queued";
+  EXPECT_EQ(decoder().decodeQueuedWithin(0), 1u);
+  EXPECT_TRUE(decoder().holds(paths[0]));
+  EXPECT_FALSE(decoder().holds(paths[1]));
+  decoder().dropPixels();
+  EXPECT_FALSE(decoder().holds(paths[0])) << "let go";
+
+  if (PictureDecoder::defaultWorkerCount() == 0) return; // no texture is made ahead of its pixels
+  decoder().setWorkerCount(PictureDecoder::defaultWorkerCount());
+  auto texture = engine::Texture::load(paths[1]);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->size(), (engine::Size{100, 100}));
+  EXPECT_TRUE(texture->isWaitingForPixels());
+  decoder().waitUntilIdle();
+  EXPECT_TRUE(decoder().holds(paths[1]));
+  EXPECT_TRUE(texture->isWaitingForPixels()) << "until it is drawn or asked";
+  ASSERT_TRUE(texture->surface());
+  EXPECT_FALSE(texture->isWaitingForPixels());
+  EXPECT_EQ(decoder().decodedOnDemand(), 0u);
 }
 
 TEST_F(DecodingAhead, TilesAreSortedWhereThePictureIsDecodedAsALoadWouldSortThem) {

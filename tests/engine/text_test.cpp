@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include "engine/clock.hpp"
+#include "engine/renderer.hpp"
+#include "engine/scene.hpp"
 #include "engine/text.hpp"
+#include "engine/view.hpp"
 #include "engine_fixture.hpp"
 
 namespace {
@@ -159,6 +162,12 @@ TEST_F(TextTest, ArabicReadsFromTheRightAndAMixedLineKeepsEachScriptsWay) {
   EXPECT_TRUE(startsWith(inArabic->surface(), mark->surface()));
 }
 
+TEST_F(TextTest, ALineReadsTheWayOfItsFirstLetter) {
+  const std::pair<const char*, bool> cases[] = {
+      {"ليلى", true}, {"12 שלום", true}, {"Tom ليلى", false}, {"小明", false}, {"", false}};
+  for (const auto& [text, rtl] : cases) EXPECT_EQ(engine::readsRightToLeft(text), rtl) << text;
+}
+
 TEST_F(TextTest, BadBytesBecomeReplacementCharactersAndControlsGo) {
   const std::string replacement = "\xEF\xBF\xBD";
   struct Case {
@@ -182,6 +191,8 @@ TEST_F(TextTest, BadBytesBecomeReplacementCharactersAndControlsGo) {
     // Drawing never stops at them.
     auto picture = engine::renderText(one.typed, kSize, kInk, 1);
     EXPECT_EQ(picture != nullptr, !one.clean.empty());
+    EXPECT_EQ(engine::measureText(one.typed, kSize).width,
+              engine::measureText(one.clean, kSize).width);
   }
 }
 
@@ -193,6 +204,51 @@ TEST_F(TextTest, ALineIsDrawnOnceAndSharpAtTheScreensPixels) {
   ASSERT_TRUE(once && sharp);
   EXPECT_NEAR(sharp->size().width, 2 * once->size().width, 4);
   EXPECT_NEAR(sharp->size().height, 2 * once->size().height, 3);
+}
+
+TEST_F(TextTest, ALineOnStageIsDrawnAtTheSurfacesPixels) {
+  // A window twice the design size: the line's picture has twice its points in pixels.
+  director().setView(std::make_shared<engine::View>("My Game", engine::Size{2048, 1536}));
+  director().view()->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2048, 1536, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(sdl);
+  auto scene = engine::Scene::create();
+  auto line = engine::TextLine::create("Zoë", 20, kInk);
+  ASSERT_TRUE(line);
+  line->setPosition(100, 100);
+  scene->addChild(line);
+  director().runWithScene(scene);
+  frames(1);
+  {
+    engine::Renderer renderer(sdl, *director().view());
+    renderer.clear();
+    director().drawScene(renderer);
+    renderer.present();
+  }
+  ASSERT_TRUE(line->picture());
+  EXPECT_NEAR(line->picture()->size().width, 2 * line->contentSize().width, 4);
+  // Drawn where the line stands: ink inside its box on the surface, none beside it.
+  // White letters on the black of a cleared frame.
+  Ink ink;
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = 0; x < surface->w; ++x) {
+      uint8_t r, g, b, a;
+      const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+      SDL_GetRGBA(reinterpret_cast<const uint32_t*>(row)[x], surface->format, &r, &g, &b, &a);
+      if (r < 128) continue;
+      ++ink.pixels;
+      if (ink.left < 0 || x < ink.left) ink.left = x;
+      ink.right = std::max(ink.right, x);
+      if (ink.top < 0 || y < ink.top) ink.top = y;
+    }
+  EXPECT_TRUE(ink.any());
+  EXPECT_GE(ink.left, 200);
+  EXPECT_LE(ink.right, 200 + 2 * line->contentSize().width + 4);
+  EXPECT_GE(ink.top, 1536 - 2 * (100 + line->contentSize().height) - 4);
+  engine::Texture::releaseRendererTextures(sdl);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
 }
 
 TEST_F(TextTest, WithoutFontsCallersAreToldAndFontsThatArriveLateArePickedUp) {

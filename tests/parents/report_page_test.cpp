@@ -11,10 +11,12 @@
 
 #include "assets/asset_checker.hpp"
 #include "energy/energy_support.hpp"
+#include "engine/clock.hpp"
 #include "luggage/luggage_support.hpp"
 #include "parents_support.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/learning_record.hpp"
+#include "store/practice.hpp"
 
 namespace {
 
@@ -114,6 +116,27 @@ TEST(ReportPage, ItsSmallestTextIsAsLargeAsTheHubsLabelsAndItSaysWhatTheFiguresM
   const auto texts = corner()->texts();
   EXPECT_THAT(texts, Contains(HasSubstr("Median: the middle time")));
   EXPECT_THAT(texts, Contains(HasSubstr("with no hint")));
+}
+
+// "Follow my child" gives each sum it draws a reason; a parent sees the sum that came back
+// even when new sums of the child's range were drawn after it, and each reason once.
+TEST(ReportPage, TheSumThatCameBackStaysInSightAfterTheRangesSums) {
+  harness::Game game;
+  learning::openRecord();
+  const int64_t now = engine::calendarSeconds();
+  practice::keepChoice("energy", "13+3", "13 + 3 came back: wrong twice, last today", now);
+  for (const char* sum : {"15-6", "13+6", "4+9"})
+    practice::keepChoice("energy", sum, "sums up to 20 to begin with", now);
+  practice::keepChoice("food", "apple", "apple asked again: mixed up once, with bread", now);
+
+  openSettings(game);
+  tapButton(game, ParentsCorner::kReportTag);
+  ASSERT_EQ(corner()->page(), ParentsCorner::Page::Report);
+  const auto texts = corner()->texts();
+  EXPECT_THAT(texts, Contains("13 + 3 came back: wrong twice, last today"))
+      << testing::PrintToString(texts);
+  EXPECT_THAT(texts, Contains("sums up to 20 to begin with").Times(1));
+  EXPECT_THAT(texts, Contains(HasSubstr("apple asked again")));
 }
 
 } // namespace

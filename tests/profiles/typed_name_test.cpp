@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "engine/text.hpp"
 #include "engine/text_input.hpp"
 #include "parents/parents_support.hpp"
@@ -27,6 +30,18 @@ void openNamePage(harness::Game& game) {
   ASSERT_EQ(corner()->page(), Page::Rename);
 }
 
+// The left and right of a line of the page drawn with the fonts, in page points.
+std::optional<std::pair<float, float>> lineOnPage(const std::string& text) {
+  for (const auto& node : corner()->children())
+    for (const auto& shown : node->children())
+      if (auto line = std::dynamic_pointer_cast<engine::TextLine>(shown);
+          line && line->text() == text) {
+        const float left = node->position().x + line->position().x;
+        return std::make_pair(left, left + line->contentSize().width);
+      }
+  return std::nullopt;
+}
+
 TEST(TypedName, AParentTypesANameInAnyScriptAndItIsKeptForTheChild) {
   harness::Game game;
   // Before the name page nothing takes text: typing in the game does nothing.
@@ -46,6 +61,10 @@ TEST(TypedName, AParentTypesANameInAnyScriptAndItIsKeptForTheChild) {
   game.runner().pressTextEdit(engine::TextEdit::DeleteBack);
   // Control characters go; the on-page letters still work beside the keyboard.
   game.runner().typeText("ليلى\t");
+  // Arabic grows from the right of the field, as it is written.
+  const auto arabic = lineOnPage("ليلى_");
+  ASSERT_TRUE(arabic);
+  EXPECT_NEAR(arabic->second, ParentsCorner::kNameField.maxX() - 18, 1);
   tapButton(game, ParentsCorner::kNameSpaceTag);
   tapButton(game, ParentsCorner::kLetterTag + 'Z' - 'A');
   game.runner().typeText("oë");

@@ -21,6 +21,7 @@
 #include "engine/renderer.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite.hpp"
+#include "engine/text_input.hpp"
 
 namespace {
 
@@ -70,6 +71,22 @@ void pushMouse(Uint32 type, int x, int y) {
   SDL_PushEvent(&event);
 }
 
+void pushKey(SDL_Keycode sym) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = sym;
+  SDL_PushEvent(&key);
+  key.type = SDL_KEYUP;
+  SDL_PushEvent(&key);
+}
+
+void pushText(const char* text) {
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  SDL_strlcpy(typed.text.text, text, sizeof typed.text.text);
+  SDL_PushEvent(&typed);
+}
+
 void pushWindowEvent(SDL_Window* window, Uint8 what) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
@@ -105,6 +122,8 @@ public:
     auto keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](engine::KeyCode key) { pressed.push_back(key); };
     keys->onKeyReleased = [this](engine::KeyCode key) { released.push_back(key); };
+    keys->onTextInput = [this](const std::string& text) { typed.push_back(text); };
+    keys->onTextEdit = [this](engine::TextEdit edit) { edits.push_back(edit); };
     director.eventDispatcher().addEventListenerWithSceneGraphPriority(touches, scene.get());
     director.eventDispatcher().addEventListenerWithSceneGraphPriority(keys, scene.get());
     director.runWithScene(scene);
@@ -121,6 +140,8 @@ public:
 
   std::vector<Vec2> began, ended;
   std::vector<int> pressed, released;
+  std::vector<std::string> typed;
+  std::vector<engine::TextEdit> edits;
   int backgrounds = 0, foregrounds = 0;
 
 private:
@@ -150,6 +171,7 @@ TEST(Window, DrawsTheSceneAndTurnsSdlEventsIntoGameInput) {
   int step = 0;
   Rgb fullSizeLeft{}, fullSizeRight{}, fullSizeOutside{}, halfSizeLeft{}, halfSizeRight{};
   int resizedWidth = 0, resizedHeight = 0;
+  bool textInputOn = false, textInputStaysOn = true;
 
   engine::setDesktopFrameHook([&](SDL_Window* window, SDL_Renderer* renderer) {
     ++frames;
@@ -179,14 +201,10 @@ TEST(Window, DrawsTheSceneAndTurnsSdlEventsIntoGameInput) {
         pushMouse(SDL_MOUSEBUTTONUP, 128, 144);  // design (256, 192)
         // Only the back keys reach the game: a child's stray keys do not.
         for (SDL_Keycode sym : {SDLK_a, SDLK_ESCAPE, SDLK_RETURN, SDLK_SPACE, SDLK_AC_BACK, SDLK_q,
-                                SDLK_BACKSPACE, SDLK_F4, SDLK_AC_HOME}) {
-          SDL_Event key{};
-          key.type = SDL_KEYDOWN;
-          key.key.keysym.sym = sym;
-          SDL_PushEvent(&key);
-          key.type = SDL_KEYUP;
-          SDL_PushEvent(&key);
-        }
+                                SDLK_BACKSPACE, SDLK_F4, SDLK_AC_HOME})
+          pushKey(sym);
+        // Typing reaches nobody while no field takes text.
+        pushText("no");
         // Twice each: the game hears of each change once.
         pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
         pushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
@@ -195,7 +213,20 @@ TEST(Window, DrawsTheSceneAndTurnsSdlEventsIntoGameInput) {
         ++step;
       }
       break;
-    case 2: {
+    case 2: // a field takes text: Backspace and Return edit it, other keys still do nothing
+      engine::startTextInput({100, 600, 400, 80});
+      textInputOn = SDL_IsTextInputActive() == SDL_TRUE;
+      pushText("小明");
+      for (SDL_Keycode sym : {SDLK_BACKSPACE, SDLK_a, SDLK_RETURN}) pushKey(sym);
+      ++step;
+      break;
+    case 3:
+      engine::stopTextInput();
+      textInputStaysOn = SDL_IsTextInputActive() == SDL_TRUE;
+      pushKey(SDLK_BACKSPACE); // the back key again
+      ++step;
+      break;
+    case 4: {
       SDL_Event quit{};
       quit.type = SDL_QUIT;
       SDL_PushEvent(&quit);
@@ -226,7 +257,7 @@ TEST(Window, DrawsTheSceneAndTurnsSdlEventsIntoGameInput) {
   EXPECT_EQ(fullSizeLeft, (Rgb{255, 0, 0}));
   EXPECT_EQ(fullSizeRight, (Rgb{0, 0, 255}));
   EXPECT_EQ(fullSizeOutside, (Rgb{0, 0, 0}));
-  ASSERT_EQ(step, 3) << "the window never took its new size";
+  ASSERT_EQ(step, 5) << "the window never took its new size";
   EXPECT_EQ(resizedWidth, 512);
   EXPECT_EQ(resizedHeight, 192);
   EXPECT_EQ(halfSizeLeft, (Rgb{255, 0, 0}));
@@ -238,8 +269,14 @@ TEST(Window, DrawsTheSceneAndTurnsSdlEventsIntoGameInput) {
   ASSERT_EQ(app.ended.size(), 1u);
   EXPECT_NEAR(app.ended[0].x, 256, 0.5);
   EXPECT_NEAR(app.ended[0].y, 192, 0.5);
-  EXPECT_EQ(app.pressed, (std::vector<int>{SDLK_ESCAPE, SDLK_AC_BACK, SDLK_BACKSPACE}));
-  EXPECT_EQ(app.released, (std::vector<int>{SDLK_ESCAPE, SDLK_AC_BACK, SDLK_BACKSPACE}));
+  const std::vector<int> backKeys{SDLK_ESCAPE, SDLK_AC_BACK, SDLK_BACKSPACE, SDLK_BACKSPACE};
+  EXPECT_EQ(app.pressed, backKeys);
+  EXPECT_EQ(app.released, backKeys);
+  EXPECT_TRUE(textInputOn);
+  EXPECT_FALSE(textInputStaysOn);
+  EXPECT_EQ(app.typed, (std::vector<std::string>{"小明"}));
+  EXPECT_EQ(app.edits,
+            (std::vector<engine::TextEdit>{engine::TextEdit::DeleteBack, engine::TextEdit::Done}));
   EXPECT_EQ(app.backgrounds, 1);
   EXPECT_EQ(app.foregrounds, 1);
 }

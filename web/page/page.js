@@ -426,6 +426,8 @@
   // The hub's art first, then the game; the rest of the art follows the first frame. A
   // simulated child needs every stop at once, and another first scene may need any art, so
   // those wait for all of it.
+  // The game's words (its fonts, the field for typing a name) come with the game.
+  load("words.js");
   var restAsked = false;
   window.Module.monitorRunDependencies = function (left) {
     if (left !== 0 || !restAsked || restArrived || !window.Module.calledRun) return;

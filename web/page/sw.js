@@ -5,8 +5,11 @@
 // browser's own cache where the page has just fetched them, so nothing is downloaded twice.
 // A new build's worker waits until no page of the old one is open, or until the page says the
 // child is between journeys, then takes over and deletes the old cache.
+// A few large files only some families need (the font for Chinese, Japanese and Korean names)
+// are never fetched for the offline copy alone: they are kept once a page has fetched them.
 const CACHE = "train-game-@VERSION@";
 const FILES = @FILES@; // address -> SHA-256 of its bytes
+const WHEN_FETCHED = @WHEN_FETCHED@;
 
 async function sha256(buffer) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", buffer));
@@ -22,6 +25,22 @@ async function thisBuilds(address, hash) {
   throw new Error(`${address} is not the file of this build`);
 }
 
+async function keepIfFetched(address, hash) {
+  try {
+    const response = await fetch(address, { cache: "only-if-cached", mode: "same-origin" });
+    if (response.ok) await keepIfThisBuilds(address, response, hash);
+  } catch {
+    // not fetched yet: kept when it is
+  }
+}
+
+// Never into a cache a newer build has deleted already: an old worker still answering a page
+// would otherwise leave an empty cache of its build behind.
+async function keepIfThisBuilds(address, response, hash) {
+  if ((await sha256(await response.clone().arrayBuffer())) !== hash || !(await caches.has(CACHE))) return;
+  await (await caches.open(CACHE)).put(address, response);
+}
+
 self.addEventListener("install", (event) => {
   event.waitUntil(
     (async () => {
@@ -30,6 +49,8 @@ self.addEventListener("install", (event) => {
         await Promise.all(
           Object.entries(FILES).map(async ([address, hash]) => cache.put(address, await thisBuilds(address, hash))),
         );
+        // What a page of this visit fetched already is in the browser's cache.
+        await Promise.all(Object.entries(WHEN_FETCHED).map(([address, hash]) => keepIfFetched(address, hash)));
       } catch (error) {
         // Half a build is no offline copy: the next visit tries again with the build it meets.
         await caches.delete(CACHE);
@@ -62,6 +83,14 @@ self.addEventListener("fetch", (event) => {
   if (request.method !== "GET" || address.origin !== self.location.origin) return;
   const kept = address.pathname.endsWith("/index.html") ? new URL("./", address) : request;
   event.respondWith(
-    caches.open(CACHE).then((cache) => cache.match(kept, { ignoreSearch: true }).then((found) => found || fetch(request))),
+    (async () => {
+      const found = await caches.match(kept, { cacheName: CACHE, ignoreSearch: true });
+      if (found) return found;
+      const response = await fetch(request);
+      const named = "./" + address.pathname.slice(new URL(self.registration.scope).pathname.length);
+      const hash = WHEN_FETCHED[named];
+      if (hash && response.ok) event.waitUntil(keepIfThisBuilds(named, response.clone(), hash));
+      return response;
+    })(),
   );
 });

@@ -113,11 +113,35 @@ describe("the page's server", () => {
     assert.equal(stale.headers["content-encoding"], "gzip");
   });
 
+  test("each encoding has a validator of its own, so no cache hands one to a browser asking for another", async () => {
+    const asked = { br: "gzip, br", gzip: "gzip", none: "identity" };
+    const answers = {};
+    for (const [name, accepted] of Object.entries(asked))
+      answers[name] = await ask(port, "/game.wasm", { headers: { "accept-encoding": accepted } });
+    const tags = Object.values(answers).map((answer) => answer.headers.etag);
+    assert.equal(new Set(tags).size, 3, tags.join(" "));
+    for (const answer of Object.values(answers)) assert.equal(answer.headers.vary, "Accept-Encoding");
+    // The brotli copy's tag from a browser that now takes only gzip: it gets the gzip bytes.
+    const other = await ask(port, "/game.wasm", {
+      headers: { "accept-encoding": "gzip", "if-none-match": answers.br.headers.etag },
+    });
+    assert.equal(other.status, 200);
+    assert.equal(other.headers["content-encoding"], "gzip");
+    // Its own tag, among others in the list, still costs nothing.
+    const same = await ask(port, "/game.wasm", {
+      headers: { "accept-encoding": "gzip, br", "if-none-match": `"x", ${answers.br.headers.etag}` },
+    });
+    assert.equal(same.status, 304);
+    assert.equal(same.headers.etag, answers.br.headers.etag);
+  });
+
   test("the art packages go compressed, and asking again with the validator costs nothing", async () => {
     const first = await ask(port, "/art.data", { headers: { "accept-encoding": "gzip" } });
     assert.equal(first.headers["content-encoding"], "gzip");
     assert.ok(first.body.length < 4000 / 10, `${first.body.length} bytes`);
-    const again = await ask(port, "/art.data", { headers: { "if-none-match": first.headers.etag } });
+    const again = await ask(port, "/art.data", {
+      headers: { "accept-encoding": "gzip", "if-none-match": first.headers.etag },
+    });
     assert.equal(again.status, 304);
     assert.equal(again.body.length, 0);
   });

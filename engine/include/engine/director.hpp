@@ -104,7 +104,6 @@ private:
   uint64_t frame_ = 0;
   float transitionSeconds_ = kSceneTransitionSeconds;
   float transitionLeft_ = 0;
-  TexturePtr curtain_; // one white point, tinted and stretched
   TextureCache textures_;
   SpriteFrameCache frames_;
   EventDispatcher dispatcher_;

@@ -62,8 +62,30 @@ public:
     SDL_Texture* texture = nullptr;
     SDL_Renderer* renderer = nullptr;
   };
+  // `loading`: false when a texture made earlier (see waitsForPixels) comes for its pixels, so
+  // it is not counted as a load of the scene that asks now.
   SDL_Surface* acquire(const std::string& fullPath, Texture::Spans* spans = nullptr,
-                       Uploaded* uploaded = nullptr);
+                       Uploaded* uploaded = nullptr, bool loading = true);
+
+  // Whether a texture of the picture can be made now and get its pixels when it is first
+  // drawn: where workers decode, and the picture is not decoded yet but decoded fine before
+  // from the file as it is now, or is a whole PNG file of a size the game decodes. The workers
+  // then take it before anything merely guessed. Gives its size, and counts as the scene's
+  // load of it. While such a texture waits, the picture is kept for it as for a texture that
+  // shows it.
+  bool waitsForPixels(const std::string& fullPath, int& width, int& height);
+  // A waiting texture that went away before it was drawn (also at the program's end, when
+  // the decoder may be gone before the last textures).
+  static void stopWaiting(const std::string& fullPath);
+  // Whether these very pixels of the picture are kept here, where textures can let go of them
+  // once the renderer has its own copy (not in a browser: there a picture let go would cost a
+  // frame to decode again): a picture no texture holds may make way for the next scene's.
+  bool keeps(const std::string& fullPath, const SDL_Surface* pixels) const;
+  // Whether the picture's decoded pixels are here now, for a texture to take without waiting.
+  bool holds(const std::string& fullPath) const;
+  // Main thread, after a frame is drawn: pictures of the scenes to come that found no room
+  // are queued again once pictures no texture holds any more can make way for them.
+  void resumeDeferred();
 
   // Main thread: makes the renderer's textures of decoded pictures a scene to come wants, one
   // after the other while `seconds` last (at least one), so that a switch to a scene of many

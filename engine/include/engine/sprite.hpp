@@ -19,7 +19,10 @@ namespace engine {
 
 class Texture {
 public:
-  // Decodes the image at a full path; none when it cannot be read.
+  // Decodes the image at a full path; none when it cannot be read. A picture the decoder has on
+  // its way (and has decoded fine before) is not waited for: the texture has its size at once
+  // and takes its pixels when they are first needed, so a new scene under the wipe's curtain
+  // can open before all it shows has been decoded.
   static std::shared_ptr<Texture> load(const std::string& fullPath);
   // A solid white picture of the given size (particles without a texture file).
   static std::shared_ptr<Texture> blank(int width, int height);
@@ -34,9 +37,21 @@ public:
 
   // The renderer's copy, made on first use by that renderer (and made again for another one).
   SDL_Texture* textureFor(SDL_Renderer* renderer);
-  SDL_Surface* surface() const { return surface_; }
+  // None when the pixels of a picture that was waited for could not be had after all.
+  SDL_Surface* surface() const {
+    arrive();
+    if (!surface_ && letGo_) takePixelsAgain();
+    return surface_;
+  }
+  // Made before its picture was decoded, and not drawn or asked for its pixels since.
+  bool isWaitingForPixels() const { return waiting_; }
+  // Made by blank: white everywhere, so tinted it is a plain block of the tint.
+  bool isPlainWhite() const { return plainWhite_; }
   // Every pixel fully opaque: it can be copied instead of blended.
-  bool isOpaque() const { return opaque_; }
+  bool isOpaque() const {
+    arrive();
+    return opaque_;
+  }
 
   // The parts of a picture that are not see-through, in runs of square tiles along each row:
   // drawing leaves out the see-through tiles and copies the opaque ones unblended.
@@ -52,7 +67,10 @@ public:
     bool opaque = false;     // every pixel is opaque: the picture hides what lies under it
   };
   static Spans spansOf(const SDL_Surface* surface);
-  const Spans& spans() const { return spans_; }
+  const Spans& spans() const {
+    arrive();
+    return spans_;
+  }
 
   // A copy of the source rectangle at width by height pixels, mirrored as asked, for that
   // renderer, with its spans: made on first use and kept with the texture (a few sizes at
@@ -73,13 +91,26 @@ public:
 private:
   Texture() = default;
   void releaseCopies();
-  SDL_Surface* surface_ = nullptr;
-  SDL_Texture* rendererTexture_ = nullptr;
-  SDL_Renderer* owner_ = nullptr;
+  // Takes the pixels of a texture made before they were decoded (waiting on them if need be).
+  void arrive() const {
+    if (waiting_) takePixels();
+  }
+  void takePixels() const;
+  // Once the renderer has its copy, the pixels are left to the decoder, which keeps them while
+  // there is room and decodes them again if they are needed once more (and they then stay).
+  void letGoOfPixels();
+  void takePixelsAgain() const;
+  bool plainWhite_ = false;
+  mutable bool waiting_ = false;
+  mutable bool letGo_ = false;
+  mutable bool keepPixels_ = false;
+  mutable SDL_Surface* surface_ = nullptr;
+  mutable SDL_Texture* rendererTexture_ = nullptr;
+  mutable SDL_Renderer* owner_ = nullptr;
   std::vector<Copy> copies_; // made by copiesOwner_, newest last
   SDL_Renderer* copiesOwner_ = nullptr;
-  bool opaque_ = false;
-  Spans spans_;
+  mutable bool opaque_ = false;
+  mutable Spans spans_;
   Size size_;
   std::string path_;
 };

@@ -42,6 +42,9 @@ size_t textCacheSize();
 // control characters go.
 std::string cleanUtf8(const std::string& text);
 
+// True when the line reads from the right: its first letter is Arabic or Hebrew.
+bool readsRightToLeft(const std::string& text);
+
 // One line of text on stage. Its content size is the line's size in points at scale 1,
 // its origin the bottom left of the line; it renders itself when first drawn, at the
 // drawing surface's pixels.
