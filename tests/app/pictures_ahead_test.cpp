@@ -71,7 +71,8 @@ TEST(PicturesAhead, AScenesSoundsAreItsOwnAndTheSharedOnes) {
   const Sets hub = soundsOfScene("KemoChooseScene");
   EXPECT_TRUE(has(hub, "trainGame/music/noMoney.mp3")) << "the hub holds the shop";
   EXPECT_FALSE(has(hub, "trainGame/music/038.mp3")) << "the results'";
-  EXPECT_TRUE(soundsOfScene("KemoDepotScene").empty());
+  EXPECT_TRUE(has(soundsOfScene("KemoDepotScene"), "trainGame/music/parents_goodnight.mp3"));
+  EXPECT_TRUE(soundsOfScene("NoSuchScene").empty());
 }
 
 TEST(PicturesAhead, AScenesOpeningPicturesComeBeforeItsAnimationsLaterFrames) {
