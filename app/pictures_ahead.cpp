@@ -4,6 +4,7 @@
 #include <set>
 
 #include "assets/manifest.hpp"
+#include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/picture_decoder.hpp"
@@ -86,6 +87,19 @@ std::vector<std::string> picturesOfScene(const std::string& sceneClass) {
   return first;
 }
 
+std::vector<std::string> soundsOfScene(const std::string& sceneClass) {
+  std::vector<std::string> sounds;
+  const auto found = groupsOfScenes().find(sceneClass);
+  if (found == groupsOfScenes().end()) return sounds;
+  for (const auto& group : found->second) {
+    for (const auto& entry : assets::manifest()) {
+      if (entry.scene == group && entry.kind == assets::AssetKind::Sound && !entry.optional)
+        sounds.push_back(entry.path);
+    }
+  }
+  return sounds;
+}
+
 std::string pictureSetOf(const engine::Scene& scene) {
   const std::string sceneClass = scene.contentClassName();
   // The results scene and the hub each show two different sets: the journey's result beside
@@ -133,6 +147,7 @@ void decodePicturesAhead() {
   director.setSceneRequestObserver([](const engine::Scene& next) {
     requested = pictureSetOf(next);
     engine::PictureDecoder::instance().decodeAhead(requested, fullPathsOf(classOfSet(requested)));
+    engine::AudioEngine::instance().prepareEffects(soundsOfScene(classOfSet(requested)));
   });
   // Once a scene has opened, the pictures of the one that most likely follows it are decoded
   // in the time it runs, so that the switch to it finds them ready.

@@ -217,11 +217,17 @@ private:
     return true;
   }
 
-  // Finger positions come as fractions of the window.
+  // A finger comes as a share of the window: it is measured against the window size the view
+  // knows, which changes in the events' own order. The window's size now may already be a
+  // newer one (a page that changed its drawing resolution in this frame), whose change the
+  // view hears of only after the fingers that came before it.
   Vec2 fingerPoint(const SDL_TouchFingerEvent& finger) const {
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    return designPoint(finger.x * static_cast<float>(width), finger.y * static_cast<float>(height));
+    Size window{static_cast<float>(width), static_cast<float>(height)};
+    if (View* view = Director::instance().view(); view && view->windowSize().width > 0)
+      window = view->windowSize();
+    return designPoint(finger.x * window.width, finger.y * window.height);
   }
 
   void handleWindow(const SDL_WindowEvent& window) {

@@ -13,16 +13,73 @@
 #include "engine/audio.hpp"
 #include "engine/log.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// A page has no threads, and SDL_mixer decodes a whole MP3 (and converts its rate) when it is
+// first played: on a slow tablet a spoken line held its frame for tens of milliseconds. The
+// browser decodes it off the main thread instead, at the rate of the audio context SDL plays
+// through; the samples come back as the mixer's own 16-bit frames. Returns false where that
+// cannot be done (no context, no such file), and the sound is decoded when played, as before.
+EM_JS(int, pageDecodeSound, (int id, const char* path, int rate, int channels), {
+  var sdl = Module["SDL2"];
+  var context = sdl && sdl.audioContext;
+  if (!context || !context.decodeAudioData || context.sampleRate != rate) return 0;
+  var bytes;
+  try {
+    bytes = FS.readFile(UTF8ToString(path));
+  } catch (e) {
+    return 0;
+  }
+  var failed = function() { Module["_train_game_sound_decoded"](id, 0, 0); };
+  context.decodeAudioData(bytes.buffer)
+      .then(
+          function(decoded) {
+            if (decoded.sampleRate != rate || decoded.length == 0) return failed();
+            var frames = decoded.length;
+            var left = decoded.getChannelData(0);
+            var right = decoded.numberOfChannels > 1 ? decoded.getChannelData(1) : left;
+            var samples = frames * channels;
+            var at = Module["_train_game_sound_buffer"](samples * 2);
+            if (!at) return failed();
+            var out = HEAP16.subarray(at >> 1, (at >> 1) + samples);
+            for (var i = 0; i < frames; i++) {
+              var l = Math.max(-1, Math.min(1, left[i]));
+              if (channels == 1) {
+                out[i] = l * 32767;
+              } else {
+                var r = Math.max(-1, Math.min(1, right[i]));
+                out[2 * i] = l * 32767;
+                out[2 * i + 1] = r * 32767;
+              }
+            }
+            Module["_train_game_sound_decoded"](id, at, samples * 2);
+          },
+          failed);
+  return 1;
+});
+#endif
 
 constexpr int kSampleRate = 44100;
 constexpr int kBufferFrames = 1024; // about 23 ms at 44.1 kHz
 constexpr int kEffectChannels = 16;
 
+class MixerAudioDevice;
+#ifdef __EMSCRIPTEN__
+MixerAudioDevice* pageDevice = nullptr; // the one the page's decoded sounds go to
+#endif
+
 class MixerAudioDevice final : public AudioDevice {
 public:
   ~MixerAudioDevice() override {
+#ifdef __EMSCRIPTEN__
+    if (pageDevice == this) pageDevice = nullptr;
+#endif
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
@@ -59,6 +116,9 @@ public:
   void playEffect(const std::string& fullPath, bool loop, float, float pan, float gain) override {
     Mix_Chunk* chunk = chunkFor(fullPath);
     if (chunk == nullptr) return;
+#ifdef __EMSCRIPTEN__
+    unplayed_.erase(fullPath);
+#endif
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return; // every channel busy: this click is dropped
     Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -69,6 +129,12 @@ public:
   }
 
   void unloadEffect(const std::string& fullPath) override {
+#ifdef __EMSCRIPTEN__
+    for (const auto& [id, path] : decoding_) {
+      if (path == fullPath) unloaded_.insert(fullPath);
+    }
+    unplayed_.erase(fullPath);
+#endif
     const auto found = chunks_.find(fullPath);
     if (found == chunks_.end()) return;
     // A chunk still playing must be stopped before its samples are freed.
@@ -84,6 +150,66 @@ public:
   void setMusicVolume(float volume) override {
     Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
   }
+
+#ifdef __EMSCRIPTEN__
+  void prepareEffects(const std::vector<std::string>& fullPaths) override {
+    const std::set<std::string> coming(fullPaths.begin(), fullPaths.end());
+    // What an earlier scene never played goes: a station of voices is megabytes of samples.
+    for (auto it = unplayed_.begin(); it != unplayed_.end();) {
+      if (coming.count(*it)) {
+        ++it;
+        continue;
+      }
+      if (const auto chunk = chunks_.find(*it); chunk != chunks_.end()) {
+        Mix_FreeChunk(chunk->second);
+        chunks_.erase(chunk);
+      }
+      it = unplayed_.erase(it);
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS ||
+        (channels != 1 && channels != 2))
+      return;
+    std::set<std::string> underway;
+    for (const auto& [id, path] : decoding_) underway.insert(path);
+    for (const auto& fullPath : coming) {
+      if (chunks_.count(fullPath) || undecodable_.count(fullPath) || underway.count(fullPath))
+        continue;
+      const int id = nextDecodeId_++;
+      if (pageDecodeSound(id, fullPath.c_str(), rate, channels)) decoding_[id] = fullPath;
+    }
+  }
+
+  // The browser's samples for a sound asked for ahead (an SDL_malloc'd buffer), or none when
+  // it could not decode it: then the mixer tries when the sound is played.
+  void soundDecoded(int id, Uint8* samples, Uint32 bytes) {
+    const auto found = decoding_.find(id);
+    if (found == decoding_.end()) {
+      SDL_free(samples);
+      return;
+    }
+    const std::string path = found->second;
+    decoding_.erase(found);
+    if (samples == nullptr) return;
+    // Played (and so decoded by the mixer) or let go meanwhile: these samples are not needed.
+    if (chunks_.count(path) || unloaded_.count(path)) {
+      unloaded_.erase(path);
+      SDL_free(samples);
+      return;
+    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples, bytes);
+    if (chunk == nullptr) {
+      SDL_free(samples);
+      return;
+    }
+    chunk->allocated = 1; // Mix_FreeChunk frees the samples with it
+    chunks_.emplace(path, chunk);
+    unplayed_.insert(path);
+    ++decodedAhead_;
+  }
+  int decodedAhead() const { return decodedAhead_; }
+#endif
 
 private:
   Mix_Chunk* chunkFor(const std::string& fullPath) {
@@ -112,6 +238,13 @@ private:
   Mix_Music* music_ = nullptr;
   std::string musicPath_;
   std::set<std::string> undecodable_;
+#ifdef __EMSCRIPTEN__
+  std::map<int, std::string> decoding_; // by the id the page answers with
+  std::set<std::string> unloaded_;      // let go while the page was decoding them
+  std::set<std::string> unplayed_;      // decoded ahead and not played yet
+  int nextDecodeId_ = 1;
+  int decodedAhead_ = 0;
+#endif
 };
 
 } // namespace
@@ -129,7 +262,30 @@ std::unique_ptr<AudioDevice> makeMixerAudioDevice() {
     return makeSilentAudioDevice();
   }
   Mix_AllocateChannels(kEffectChannels);
-  return std::make_unique<MixerAudioDevice>();
+  auto device = std::make_unique<MixerAudioDevice>();
+#ifdef __EMSCRIPTEN__
+  pageDevice = device.get();
+#endif
+  return device;
 }
 
 } // namespace engine
+
+#ifdef __EMSCRIPTEN__
+extern "C" {
+EMSCRIPTEN_KEEPALIVE Uint8* train_game_sound_buffer(int bytes) {
+  return bytes > 0 ? static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(bytes))) : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE void train_game_sound_decoded(int id, Uint8* samples, int bytes) {
+  if (engine::pageDevice == nullptr) {
+    SDL_free(samples);
+    return;
+  }
+  engine::pageDevice->soundDecoded(id, samples, static_cast<Uint32>(std::max(0, bytes)));
+}
+// How many sounds the browser decoded ahead, for the page's tests.
+EMSCRIPTEN_KEEPALIVE int train_game_sounds_decoded_ahead() {
+  return engine::pageDevice ? engine::pageDevice->decodedAhead() : 0;
+}
+}
+#endif

@@ -108,6 +108,16 @@ void AudioEngine::resumeBackgroundMusic() {
 
 bool AudioEngine::isBackgroundMusicPlaying() const { return device_->isMusicPlaying(); }
 
+void AudioEngine::prepareEffects(const std::vector<std::string>& paths) {
+  FileUtils& files = FileUtils::instance();
+  std::vector<std::string> fullPaths;
+  for (const auto& path : paths) {
+    if (!path.empty() && files.isFileExist(path))
+      fullPaths.push_back(files.fullPathForFilename(path));
+  }
+  device_->prepareEffects(fullPaths);
+}
+
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
   const float volume = mixVolume(mixOf(path));

@@ -279,19 +279,28 @@ struct PictureDecoder::State {
   // bytes fit. For a scene that may come next, a picture a texture still shows stays: letting
   // go of it frees no memory before the running scene leaves. Main thread, lock held.
   bool makeRoom(size_t more, bool keepShown = false) {
-    while (held + more > budget) {
-      auto oldest = entries.end();
-      for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (it->second.status != Status::Done || wanted.count(it->first)) continue;
-        if (keepShown &&
-            ((it->second.surface && it->second.surface->refcount > 1) || waiting.count(it->first)))
-          continue;
-        if (oldest == entries.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
-      }
-      if (oldest == entries.end()) return false;
+    if (held + more <= budget) return true;
+    // One look at every picture, not one per picture let go: a scene switch may let go of
+    // dozens among hundreds, and a slow tablet feels every pass.
+    std::vector<std::map<std::string, Entry>::iterator> unwanted;
+    auto want = wanted.begin(); // in the same order as the entries: one walk, not a search each
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+      while (want != wanted.end() && *want < it->first) ++want;
+      const bool isWanted = want != wanted.end() && *want == it->first;
+      if (it->second.status != Status::Done || isWanted) continue;
+      if (keepShown &&
+          ((it->second.surface && it->second.surface->refcount > 1) || waiting.count(it->first)))
+        continue;
+      unwanted.push_back(it);
+    }
+    std::stable_sort(unwanted.begin(), unwanted.end(), [](const auto& a, const auto& b) {
+      return a->second.lastUse < b->second.lastUse;
+    });
+    for (const auto& oldest : unwanted) {
+      if (held + more <= budget) break;
       drop(oldest);
     }
-    return true;
+    return held + more <= budget;
   }
 
   // A path in the queue may already be under way (taken first because a texture waits for it):

@@ -99,7 +99,14 @@ void oneFrame(void* loop) {
     openingFirstScene = false;
     pageGameStarted();
   }
-  if (lastFrameAt > 0) drawingResolution().frameShown(start - lastFrameAt);
+  if (lastFrameAt > 0) {
+    const size_t before = drawingResolution().step();
+    drawingResolution().frameShown(start - lastFrameAt);
+    if (drawingResolution().step() != before)
+      log("drawing at %.2f times the design size (frames %s)",
+          DrawingResolution::kScales[drawingResolution().step()],
+          drawingResolution().step() > before ? "ran late" : "were calm");
+  }
   lastFrameAt = start;
   applyDrawingResolution(drawingResolution());
   if (static_cast<FrameLoop*>(loop)->frame()) {

@@ -59,6 +59,22 @@ TEST(PicturesAhead, TheJourneysResultAndTheShopAreSetsOfTheirOwn) {
   EXPECT_EQ(pictureSetOf(*KemoEnergyScene::createScene()), "KemoEnergyScene");
 }
 
+// The sounds decoded ahead for a scene: its own and the shared ones, not another stop's.
+TEST(PicturesAhead, AScenesSoundsAreItsOwnAndTheSharedOnes) {
+  const auto has = [](const Sets& sounds, const std::string& path) {
+    return std::find(sounds.begin(), sounds.end(), path) != sounds.end();
+  };
+  const Sets food = soundsOfScene("KemoFindFoodScene");
+  EXPECT_TRUE(has(food, "trainGame/music/026.mp3"));
+  EXPECT_TRUE(has(food, "trainGame/music/star.mp3"));
+  EXPECT_FALSE(has(food, "trainGame/music/014.mp3")) << "the luggage game's";
+  const Sets hub = soundsOfScene("KemoChooseScene");
+  EXPECT_TRUE(has(hub, "trainGame/music/noMoney.mp3")) << "the hub holds the shop";
+  EXPECT_FALSE(has(hub, "trainGame/music/038.mp3")) << "the results'";
+  EXPECT_TRUE(has(soundsOfScene("KemoDepotScene"), "trainGame/music/parents_goodnight.mp3"));
+  EXPECT_TRUE(soundsOfScene("NoSuchScene").empty());
+}
+
 TEST(PicturesAhead, AScenesOpeningPicturesComeBeforeItsAnimationsLaterFrames) {
   const auto pictures = picturesOfScene("KemoWonderfulScene");
   const auto at = [&](const std::string& path) {

@@ -1,6 +1,7 @@
 // How finely a page draws: at most 1.5 times the design size on a dense screen, never more
-// than the screen's own pixels, a step coarser after a second of late frames, a step finer
-// after five calm seconds, and a switch's one or two long frames change nothing.
+// than the screen's own pixels, from the design size up while frames stay calm, a step coarser as
+// soon as a second holds six late frames, a step finer after five calm seconds (longer after every
+// step down), and a switch's one or two long frames change nothing.
 
 #include <gtest/gtest.h>
 #include <string>
@@ -62,6 +63,7 @@ TEST(DrawingResolution, LateSecondsStepDownAndCalmOnesStepUpAgain) {
   };
   for (const Case& c : cases) {
     DrawingResolution resolution;
+    resolution.setStep(0);
     for (const auto& frames : c.seconds) {
       for (const double ms : frames) resolution.frameShown(ms);
     }
@@ -69,12 +71,51 @@ TEST(DrawingResolution, LateSecondsStepDownAndCalmOnesStepUpAgain) {
   }
 }
 
-TEST(DrawingResolution, HalfASecondOfLateFramesIsJudgedWithTheRestOfItsSecond) {
+TEST(DrawingResolution, APageStartsAtTheDesignSizeAndClimbsAStepEveryFiveCalmSeconds) {
   DrawingResolution resolution;
-  for (int i = 0; i < DrawingResolution::kGroupFrames - 1; ++i) resolution.frameShown(40);
-  EXPECT_EQ(resolution.step(), 0u) << "not judged before the second is over";
-  resolution.frameShown(16.7);
-  EXPECT_EQ(resolution.step(), 1u);
+  EXPECT_EQ(resolution.step(), DrawingResolution::kScales.size() - 1);
+  for (size_t climbed = 1; climbed < DrawingResolution::kScales.size(); ++climbed) {
+    for (int i = 0; i < DrawingResolution::kCalmGroupsToRaise; ++i) {
+      for (const double ms : second(0)) resolution.frameShown(ms);
+    }
+    EXPECT_EQ(resolution.step(), DrawingResolution::kScales.size() - 1 - climbed);
+  }
+}
+
+TEST(DrawingResolution, TheSixthLateFrameOfASecondStepsDownAtOnce) {
+  DrawingResolution resolution;
+  resolution.setStep(0);
+  for (int i = 0; i < DrawingResolution::kLongFramesToLower - 1; ++i) resolution.frameShown(40);
+  EXPECT_EQ(resolution.step(), 0u) << "five late frames may still be a switch";
+  resolution.frameShown(40);
+  EXPECT_EQ(resolution.step(), 1u) << "not left late for the rest of the second";
+}
+
+// A device that keeps failing at a finer step tries it again less and less often.
+TEST(DrawingResolution, EachStepDownDoublesTheCalmAStepUpWaitsFor) {
+  DrawingResolution resolution;
+  resolution.setStep(0);
+  const auto calmSeconds = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      for (const double ms : second(0)) resolution.frameShown(ms);
+    }
+  };
+  const auto lateSecond = [&] {
+    for (const double ms : second(6)) resolution.frameShown(ms);
+  };
+  lateSecond();
+  ASSERT_EQ(resolution.step(), 1u);
+  calmSeconds(5);
+  ASSERT_EQ(resolution.step(), 0u) << "the first try waits five calm seconds";
+  const int expectedWaits[] = {10, 20, 40, 80, 80};
+  for (const int wait : expectedWaits) {
+    lateSecond();
+    ASSERT_EQ(resolution.step(), 1u);
+    calmSeconds(wait - 1);
+    EXPECT_EQ(resolution.step(), 1u) << "one calm second short of " << wait;
+    calmSeconds(1);
+    EXPECT_EQ(resolution.step(), 0u) << "after " << wait << " calm seconds";
+  }
 }
 
 } // namespace

@@ -257,3 +257,37 @@ TEST_F(AudioTest, EachEffectPlaysAtItsMixVolumeAndTheMusicFollowsAtOnce) {
     audio.setMixVolume(mix, 1);
   audio.setEffectMixes({});
 }
+
+namespace {
+
+class PreparingDevice final : public engine::AudioDevice {
+public:
+  explicit PreparingDevice(std::vector<std::string>& prepared) : prepared_(prepared) {}
+  void playMusic(const std::string&, bool) override {}
+  void stopMusic(bool) override {}
+  void pauseMusic() override {}
+  void resumeMusic() override {}
+  bool isMusicPlaying() const override { return false; }
+  void playEffect(const std::string&, bool, float, float, float) override {}
+  void unloadEffect(const std::string&) override {}
+  void pauseAllEffects() override {}
+  void resumeAllEffects() override {}
+  void stopAllEffects() override {}
+  void prepareEffects(const std::vector<std::string>& fullPaths) override { prepared_ = fullPaths; }
+
+private:
+  std::vector<std::string>& prepared_;
+};
+
+} // namespace
+
+TEST_F(AudioTest, EffectsToComeReachTheDeviceByTheirFullPathsAndAMissingOneIsLeftOut) {
+  std::vector<std::string> prepared;
+  auto& audio = AudioEngine::instance();
+  audio.setDevice(std::make_unique<PreparingDevice>(prepared));
+  audio.clearHistory();
+  const std::string voice = dir_.write("voice.wav", wavFile());
+  audio.prepareEffects({click_, dir_.file("missing.wav"), "", voice});
+  EXPECT_EQ(prepared, (std::vector<std::string>{click_, voice}));
+  EXPECT_TRUE(audio.history().empty()) << "nothing was asked to be heard";
+}

@@ -4,7 +4,8 @@
 // longest frame interval around each scene switch, then over the journey (from half a second
 // after the first frame) the median, 95th and 99th percentiles, the longest interval, the
 // intervals over 33, 50 and 100 ms, the longest interval while the loading screen shows and in
-// the three seconds after the first frame, and the wasm heap's size at the start and the end.
+// the three seconds after the first frame, how often the drawing resolution changed, and the
+// wasm heap's size at the start and the end.
 //   node web/tests/frames.mjs [RUN...]   (after ./project.sh web or ./project.sh test)
 // RUN is one of full (full speed), slow (the CPU slowed 4x, as on a cheap tablet) and dense
 // (full speed at a device pixel ratio of 2); all three by default.
@@ -46,6 +47,12 @@ async function journey(chromium, url, { cpuSlowdown, pixelRatio }) {
     console.log = (...parts) => {
       window.frameBenchLine(performance.now(), parts.join(" "));
       log(...parts);
+    };
+    // The game's own log lines (a change of the drawing resolution, say) come as warnings.
+    const warn = console.warn.bind(console);
+    console.warn = (...parts) => {
+      window.frameBenchLine(performance.now(), parts.join(" "));
+      warn(...parts);
     };
   });
   await page.goto(`${url}?autoplay=perfect&trace=1`);
@@ -93,6 +100,7 @@ async function journey(chromium, url, { cpuSlowdown, pixelRatio }) {
     over100: played.filter((ms) => ms > 100).length,
     longestLoadingMs: round(Math.max(0, ...loading.map((one) => one.ms))),
     longestStartupMs: round(Math.max(0, ...startup.map((one) => one.ms))),
+    drawingChanges: lines.filter((line) => /drawing at [\d.]+ times/.test(line.text)).length,
     heapStartMB: round(heapStart / 1048576),
     heapEndMB: round(heapEnd / 1048576),
     switches,

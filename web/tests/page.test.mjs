@@ -51,6 +51,15 @@ describe("the page", () => {
     await page.close();
   });
 
+  test("the browser decodes the sounds of the scene to come before they play", async () => {
+    // A try of the hub has all the art from the start.
+    const page = await browser.openGame(chromium, url, { query: "trace=1&start=hub" });
+    // The station's voices and the shared effects, over thirty, as the hub opens.
+    await page.waitForFunction(() => Module._train_game_sounds_decoded_ahead() >= 30, { timeout: 60000 });
+    assert.ok(!page.lines.some((line) => /sound cannot be played/.test(line)), page.lines.join("\n"));
+    await page.close();
+  });
+
   test("passes the address's trace switch to the game, whose lines reach the console", async () => {
     const traced = await browser.openGame(chromium, url, { query: "trace=1" });
     await browser.waitForLine(traced, /^\[\d+\.\d{3}\] scene KemoChooseScene$/);

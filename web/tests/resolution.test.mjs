@@ -38,13 +38,49 @@ describe("the drawing resolution", () => {
       }, step);
       assert.deepEqual(canvas, { width, height, step }, `step ${step}`);
       for (const point of POINTS) {
-        await fingers.press(1, point.x, point.y);
-        await fingers.lift(1);
+        // The game takes a finger in its next frame, which may come after the browser has
+        // answered that the touch was sent.
+        await fingers.tap(point.x, point.y);
         const landed = await page.evaluate(() => [Module._train_game_last_touch_x(), Module._train_game_last_touch_y()]);
         // The page's y grows downwards, the game's upwards from the bottom.
         assert.ok(Math.abs(landed[0] - point.x) < 0.01 && Math.abs(landed[1] - (768 - point.y)) < 0.01,
           `step ${step}: aimed at ${JSON.stringify(point)}, landed at ${landed}`);
       }
+    }
+    await page.close();
+  });
+
+  test("a finger that lands in the frame the resolution changes lands where it was aimed", async () => {
+    const page = await browser.openGame(chromium, url, {
+      before: (p) => p.setViewport({ width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true }),
+    });
+    await browser.frames(page, 3);
+    for (const [from, to] of [
+      [0, 1],
+      [2, 0],
+    ]) {
+      await page.evaluate((step) => Module._train_game_set_drawing_step(step), from);
+      await browser.frames(page, 2);
+      const { x, y } = await browser.pagePoint(page, 512, 384);
+      // All before the game's next frame: the finger goes down, the page changes its
+      // resolution, the finger comes up.
+      await page.evaluate(
+        (clientX, clientY, step) => {
+          const canvas = document.getElementById("canvas");
+          const touch = new Touch({ identifier: 7, target: canvas, clientX, clientY });
+          const send = (type, touches) =>
+            canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true, touches, targetTouches: touches, changedTouches: [touch] }));
+          send("touchstart", [touch]);
+          Module._train_game_set_drawing_step(step);
+          send("touchend", []);
+        },
+        x,
+        y,
+        to,
+      );
+      await browser.frames(page, 3);
+      const landed = await page.evaluate(() => [Module._train_game_last_touch_x(), Module._train_game_last_touch_y()]);
+      assert.ok(Math.abs(landed[0] - 512) < 0.01 && Math.abs(landed[1] - 384) < 0.01, `step ${from} to ${to}: landed at ${landed}`);
     }
     await page.close();
   });

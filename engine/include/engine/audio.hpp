@@ -53,6 +53,10 @@ public:
   virtual void stopAllEffects() = 0;
   // 0 to 1; music that is playing follows at once.
   virtual void setMusicVolume(float /*volume*/) {}
+  // The effects a scene about to open plays: a device that can decode them without holding
+  // up the frames (a page, through the browser's own decoder) starts now, and lets go of
+  // those it decoded for an earlier scene that were never played.
+  virtual void prepareEffects(const std::vector<std::string>& /*fullPaths*/) {}
 };
 
 // Plays nothing; remembers only whether music would be playing.
@@ -74,6 +78,10 @@ public:
   unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1, float pan = 0,
                       float gain = 1);
   void unloadEffect(const std::string& path);
+  // Effects a scene about to open plays: where the device can, they are decoded ahead, so
+  // that the first play does not stop a frame to decode it. Missing files are left for
+  // playEffect to report.
+  void prepareEffects(const std::vector<std::string>& paths);
   void pauseAllEffects();
   void resumeAllEffects();
   void stopAllEffects();
