@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -166,20 +167,33 @@ public:
       }
       it = unplayed_.erase(it);
     }
+    // The scene to come's list takes the place of what an earlier one left undecoded.
+    toDecode_.clear();
+    std::set<std::string> listed;
+    for (const auto& fullPath : fullPaths) {
+      if (listed.insert(fullPath).second) toDecode_.push_back(fullPath);
+    }
+  }
+
+  bool prepareNextEffect() override {
+    if (!decoding_.empty()) return false;
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS ||
         (channels != 1 && channels != 2))
-      return;
-    std::set<std::string> underway;
-    for (const auto& [id, path] : decoding_) underway.insert(path);
-    for (const auto& fullPath : coming) {
-      if (chunks_.count(fullPath) || undecodable_.count(fullPath) || underway.count(fullPath))
-        continue;
+      return false;
+    while (!toDecode_.empty()) {
+      const std::string fullPath = std::move(toDecode_.front());
+      toDecode_.pop_front();
+      if (chunks_.count(fullPath) || undecodable_.count(fullPath)) continue;
       const int id = nextDecodeId_++;
-      if (pageDecodeSound(id, fullPath.c_str(), rate, channels)) decoding_[id] = fullPath;
+      if (!pageDecodeSound(id, fullPath.c_str(), rate, channels)) continue;
+      decoding_[id] = fullPath;
+      return true;
     }
+    return false;
   }
+  int decoding() const { return static_cast<int>(decoding_.size()); }
 
   // The browser's samples for a sound asked for ahead (an SDL_malloc'd buffer), or none when
   // it could not decode it: then the mixer tries when the sound is played.
@@ -240,6 +254,7 @@ private:
   std::set<std::string> undecodable_;
 #ifdef __EMSCRIPTEN__
   std::map<int, std::string> decoding_; // by the id the page answers with
+  std::deque<std::string> toDecode_;    // of the scene to come, in its order
   std::set<std::string> unloaded_;      // let go while the page was decoding them
   std::set<std::string> unplayed_;      // decoded ahead and not played yet
   int nextDecodeId_ = 1;
@@ -283,9 +298,12 @@ EMSCRIPTEN_KEEPALIVE void train_game_sound_decoded(int id, Uint8* samples, int b
   }
   engine::pageDevice->soundDecoded(id, samples, static_cast<Uint32>(std::max(0, bytes)));
 }
-// How many sounds the browser decoded ahead, for the page's tests.
+// How many sounds the browser decoded ahead, and how many it is decoding, for the page's tests.
 EMSCRIPTEN_KEEPALIVE int train_game_sounds_decoded_ahead() {
   return engine::pageDevice ? engine::pageDevice->decodedAhead() : 0;
+}
+EMSCRIPTEN_KEEPALIVE int train_game_sounds_being_decoded() {
+  return engine::pageDevice ? engine::pageDevice->decoding() : 0;
 }
 }
 #endif

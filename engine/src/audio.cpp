@@ -118,6 +118,8 @@ void AudioEngine::prepareEffects(const std::vector<std::string>& paths) {
   device_->prepareEffects(fullPaths);
 }
 
+bool AudioEngine::prepareNextEffect() { return device_->prepareNextEffect(); }
+
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                  float gain) {
   const float volume = mixVolume(mixOf(path));

@@ -10,6 +10,7 @@
 #include <emscripten/html5.h>
 
 #include "../sdl/frame_loop.hpp"
+#include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/drawing_resolution.hpp"
 #include "engine/file_utils.hpp"
@@ -122,6 +123,9 @@ void oneFrame(void* loop) {
     }
     if (const double now = emscripten_get_now() - start; now < kFrameWorkMs)
       decoder.uploadWithin(SDL_GetRenderer(SDL_GL_GetCurrentWindow()), (kFrameWorkMs - now) / 1000);
+    // The browser decodes sounds off the main thread but hands each back on it, a copy of its
+    // samples between two frames: one at a time, asked for in spare time.
+    if (emscripten_get_now() - start < kFrameWorkMs) AudioEngine::instance().prepareNextEffect();
     return;
   }
   emscripten_cancel_main_loop();

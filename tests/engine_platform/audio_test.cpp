@@ -274,6 +274,11 @@ public:
   void resumeAllEffects() override {}
   void stopAllEffects() override {}
   void prepareEffects(const std::vector<std::string>& fullPaths) override { prepared_ = fullPaths; }
+  bool prepareNextEffect() override {
+    if (prepared_.empty()) return false;
+    prepared_.erase(prepared_.begin());
+    return true;
+  }
 
 private:
   std::vector<std::string>& prepared_;
@@ -290,4 +295,9 @@ TEST_F(AudioTest, EffectsToComeReachTheDeviceByTheirFullPathsAndAMissingOneIsLef
   audio.prepareEffects({click_, dir_.file("missing.wav"), "", voice});
   EXPECT_EQ(prepared, (std::vector<std::string>{click_, voice}));
   EXPECT_TRUE(audio.history().empty()) << "nothing was asked to be heard";
+  // The device takes them one at a time, when a frame has room.
+  EXPECT_TRUE(audio.prepareNextEffect());
+  EXPECT_EQ(prepared, (std::vector<std::string>{voice}));
+  EXPECT_TRUE(audio.prepareNextEffect());
+  EXPECT_FALSE(audio.prepareNextEffect()) << "nothing left to decode";
 }

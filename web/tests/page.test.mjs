@@ -53,9 +53,24 @@ describe("the page", () => {
 
   test("the browser decodes the sounds of the scene to come before they play", async () => {
     // A try of the hub has all the art from the start.
-    const page = await browser.openGame(chromium, url, { query: "trace=1&start=hub" });
-    // The station's voices and the shared effects, over thirty, as the hub opens.
-    await page.waitForFunction(() => Module._train_game_sounds_decoded_ahead() >= 30, { timeout: 60000 });
+    const page = await browser.openGame(chromium, url, { query: "trace=1&start=hub", allArt: false });
+    // The station's voices and the shared effects, over thirty, as the hub opens, one at a time:
+    // each comes back as a copy on the main thread, and thirty at once would hold a frame.
+    const mostAtOnce = await page.evaluate(
+      () =>
+        new Promise((done, failed) => {
+          let most = 0;
+          const until = performance.now() + 60000;
+          const look = () => {
+            most = Math.max(most, Module._train_game_sounds_being_decoded());
+            if (Module._train_game_sounds_decoded_ahead() >= 30) return done(most);
+            if (performance.now() > until) return failed(new Error(`${Module._train_game_sounds_decoded_ahead()} decoded ahead`));
+            requestAnimationFrame(look);
+          };
+          look();
+        }),
+    );
+    assert.ok(mostAtOnce <= 1, `${mostAtOnce} sounds decoded at once`);
     assert.ok(!page.lines.some((line) => /sound cannot be played/.test(line)), page.lines.join("\n"));
     await page.close();
   });

@@ -54,9 +54,13 @@ public:
   // 0 to 1; music that is playing follows at once.
   virtual void setMusicVolume(float /*volume*/) {}
   // The effects a scene about to open plays: a device that can decode them without holding
-  // up the frames (a page, through the browser's own decoder) starts now, and lets go of
-  // those it decoded for an earlier scene that were never played.
+  // up the frames (a page, through the browser's own decoder) lists them to decode, and lets
+  // go of those it decoded for an earlier scene that were never played.
   virtual void prepareEffects(const std::vector<std::string>& /*fullPaths*/) {}
+  // Starts decoding the next effect listed when none is under way, from a frame's spare time:
+  // the browser then hands the samples back one sound at a time between frames, never a
+  // station's thirty in one gap. Whether one started.
+  virtual bool prepareNextEffect() { return false; }
 };
 
 // Plays nothing; remembers only whether music would be playing.
@@ -82,6 +86,8 @@ public:
   // that the first play does not stop a frame to decode it. Missing files are left for
   // playEffect to report.
   void prepareEffects(const std::vector<std::string>& paths);
+  // In a frame's spare time: the next of them, where the device decodes them one at a time.
+  bool prepareNextEffect();
   void pauseAllEffects();
   void resumeAllEffects();
   void stopAllEffects();
