@@ -193,6 +193,7 @@ struct PictureDecoder::State {
   size_t onDemand = 0;
   size_t decodes = 0;
   size_t slicedDecodes = 0;
+  bool texturesWaitForSlices = false;
   size_t uploads = 0;
   // What decoding a byte of a file has cost on the main thread so far, to guess what the next
   // picture will cost before starting it; a first guess until one has been measured.
@@ -443,8 +444,8 @@ bool PictureDecoder::waitsForPixels(const std::string& fullPath, int& width, int
   State& s = *state_;
   std::unique_lock lock(s.mutex);
   const auto entry = s.entries.find(fullPath);
-  // Without workers nothing would decode the picture before it is drawn.
-  if (s.workers.empty() ||
+  // Without workers or slices nothing would decode the picture before it is drawn.
+  if ((s.workers.empty() && !s.texturesWaitForSlices) ||
       (entry != s.entries.end() && entry->second.status == State::Status::Done))
     return false;
   if (const auto known = s.good.find(fullPath);
@@ -623,16 +624,19 @@ size_t PictureDecoder::decodeQueuedWithin(double seconds) {
   const auto start = SteadyClock::now();
   size_t done = 0;
   std::unique_lock lock(s.mutex);
-  while (!s.queue.empty()) {
-    const std::string path = s.queue.front();
+  while (!s.queue.empty() || !s.urgent.empty()) {
+    // Pictures a texture already waits for first, as the workers take them.
+    const bool awaited = !s.urgent.empty();
+    const std::string path = awaited ? s.urgent.front().second : s.queue.front();
+    const auto taken = [&] { awaited ? s.urgent.pop_front() : s.queue.pop_front(); };
     auto found = s.entries.find(path);
     if (found == s.entries.end() || found->second.status != State::Status::Queued) {
-      s.queue.pop_front();
+      taken();
       continue;
     }
-    if (s.held + s.expectedBytes(path) > s.budget) {
+    if (!s.waiting.count(path) && s.held + s.expectedBytes(path) > s.budget) {
       // No room ahead: the picture is decoded when it is loaded.
-      s.queue.pop_front();
+      taken();
       s.entries.erase(found);
       continue;
     }
@@ -641,7 +645,7 @@ size_t PictureDecoder::decodeQueuedWithin(double seconds) {
     const double guess = static_cast<double>(fileBytes(path)) * s.secondsPerFileByte;
     const double left = seconds - secondsSince(start);
     if (done > 0 && guess > left) break;
-    s.queue.pop_front();
+    taken();
     found->second.status = State::Status::Decoding;
     lock.unlock();
     const auto decodeStart = SteadyClock::now();
@@ -671,6 +675,11 @@ size_t PictureDecoder::queuedCount() const {
 size_t PictureDecoder::decodedInSlices() const {
   std::lock_guard lock(state_->mutex);
   return state_->slicedDecodes;
+}
+
+void PictureDecoder::setTexturesWaitForSlices(bool wait) {
+  std::lock_guard lock(state_->mutex);
+  state_->texturesWaitForSlices = wait;
 }
 
 void PictureDecoder::setWorkerCount(size_t count) {

@@ -148,6 +148,7 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
 
 void runFrameLoop(FrameLoop& loop) {
   PictureDecoder::instance().setBudgetBytes(kPageBudgetBytes);
+  PictureDecoder::instance().setTexturesWaitForSlices(true);
   // SDL's own handler only queues the change as a window event for the next frame.
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
   emscripten_set_visibilitychange_callback(&loop, EM_FALSE, visibilityChanged);

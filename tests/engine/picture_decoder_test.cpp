@@ -24,6 +24,7 @@ protected:
   void TearDown() override {
     decoder().setBudgetBytes(PictureDecoder::kDefaultBudgetBytes);
     decoder().setWorkerCount(PictureDecoder::defaultWorkerCount());
+    decoder().setTexturesWaitForSlices(false);
     EngineTest::TearDown(); // the director's reset lets go of every decoded picture
   }
   static PictureDecoder& decoder() { return PictureDecoder::instance(); }
@@ -165,6 +166,30 @@ TEST_F(DecodingAhead, APictureStillQueuedAtTheSwitchIsDecodedWhenLoaded) {
   EXPECT_EQ(decoder().decodedOnDemand(), 1u);
   EXPECT_EQ(decoder().queuedCount(), 1u) << "the other one still waits for spare time";
   EXPECT_EQ(decoder().decodeQueuedWithin(60), 1u);
+}
+
+// In a page: a texture made before its pixels is decoded first by the next slice, and one
+// drawn (asked) before any slice came is decoded then.
+TEST_F(DecodingAhead, WithoutWorkersATextureWaitsForTheNextSliceWhichTakesItFirst) {
+  decoder().setWorkerCount(0);
+  decoder().setTexturesWaitForSlices(true);
+  const auto paths = pictures("awaited", 4);
+  decoder().decodeAhead("scene", paths);
+  auto awaited = engine::Texture::load(paths[2]);
+  auto asked = engine::Texture::load(paths[3]);
+  ASSERT_TRUE(awaited && asked);
+  EXPECT_TRUE(awaited->isWaitingForPixels());
+  EXPECT_EQ(awaited->size(), (engine::Size{100, 100}));
+  EXPECT_EQ(decoder().decodesDone(), 0u) << "nothing decoded in the frame that loads them";
+  EXPECT_EQ(decoder().decodeQueuedWithin(0), 1u);
+  EXPECT_TRUE(decoder().holds(paths[2])) << "the awaited one went before the queue's first";
+  EXPECT_FALSE(decoder().holds(paths[0]));
+  ASSERT_TRUE(awaited->surface());
+  EXPECT_FALSE(awaited->isWaitingForPixels());
+  EXPECT_EQ(decoder().decodedOnDemand(), 0u);
+  ASSERT_TRUE(asked->surface()) << "asked before its slice: decoded now";
+  EXPECT_EQ(decoder().decodedOnDemand(), 1u);
+  EXPECT_EQ(decoder().decodeQueuedWithin(60), 2u) << "then the rest of the queue";
 }
 
 TEST_F(DecodingAhead, SaysWhichPicturesItHoldsReadyAndATextureMadeAheadWaitsUntilAsked) {

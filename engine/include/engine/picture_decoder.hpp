@@ -106,6 +106,11 @@ public:
   // Replaces the workers by `count` new ones (none: everything waits for the main thread, as
   // in a browser). Waits for decoding under way.
   void setWorkerCount(size_t count);
+  // Without workers, whether the frame loop decodes what is queued in every frame's spare
+  // time (a page): a texture may then be made before its pixels, which the next slices decode
+  // first, so that an animation's later frames or a picture the opening wipe still covers do
+  // not cost the frame that loads them.
+  void setTexturesWaitForSlices(bool wait);
   // What the process starts with: a few, leaving cores to the main thread; none in a browser.
   static size_t defaultWorkerCount();
 
