@@ -1,6 +1,9 @@
 #include "engine/director.hpp"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "clock_internal.hpp"
 #include "engine/log.hpp"
@@ -9,6 +12,21 @@
 #include "engine/renderer.hpp"
 
 namespace engine {
+
+namespace {
+
+// A second into a scene, its wipe over and its first pictures taken, what the scene before let
+// go goes back to the system: the holes its pictures left in the heaps (the decoder's workers
+// each have one) would otherwise stay ours until something of the same size came along.
+constexpr float kGiveBackMemoryAfterSeconds = 1;
+
+void giveBackFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+} // namespace
 
 Director& Director::instance() {
   static Director director;
@@ -58,6 +76,8 @@ void Director::switchScene() {
   }
   // The first scene of all has nothing to give way from.
   transitionLeft_ = running_ ? transitionSeconds_ : 0;
+  secondsInScene_ = 0;
+  memoryGivenBack_ = false;
   running_ = incoming;
   incoming->onEnter();
   incoming->onEnterTransitionDidFinish();
@@ -75,6 +95,11 @@ void Director::mainLoopStep(float dt) {
     detail::advanceGameTime(dt);
     // The frame of the switch shows the wipe at its start; it moves from the next one on.
     if (transitionLeft_ > 0 && !switched) transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);
+    secondsInScene_ += dt;
+    if (!memoryGivenBack_ && secondsInScene_ >= kGiveBackMemoryAfterSeconds) {
+      memoryGivenBack_ = true;
+      giveBackFreeMemory();
+    }
     // Nodes that ask for ticks during this walk (new timers and actions) start next frame.
     std::vector<std::shared_ptr<Node>> snapshot;
     snapshot.reserve(tickTargets_.size());
@@ -189,6 +214,8 @@ void Director::reset() {
   displayStats_ = false;
   transitionSeconds_ = kSceneTransitionSeconds;
   transitionLeft_ = 0;
+  secondsInScene_ = 0;
+  memoryGivenBack_ = true;
 }
 
 } // namespace engine

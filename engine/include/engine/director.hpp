@@ -104,6 +104,8 @@ private:
   uint64_t frame_ = 0;
   float transitionSeconds_ = kSceneTransitionSeconds;
   float transitionLeft_ = 0;
+  float secondsInScene_ = 0;
+  bool memoryGivenBack_ = true; // once a scene, a while after it was entered
   TextureCache textures_;
   SpriteFrameCache frames_;
   EventDispatcher dispatcher_;
