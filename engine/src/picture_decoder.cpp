@@ -8,15 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -84,47 +81,6 @@ Decoded decode(const std::string& fullPath) {
   }
   result.spans = Texture::spansOf(result.surface);
   return result;
-}
-
-uint32_t bigEndian32(const unsigned char* bytes) {
-  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
-         bytes[3];
-}
-
-// Whether a PNG file holds whole chunks from its signature to its end chunk, which ends the
-// file, with its size from the header chunk: a file cut short, or one that is something else
-// under a picture's name, is not. What the chunks hold is only known by decoding them.
-bool pngLooksWhole(const std::string& fullPath, int& width, int& height) {
-  const int fd = open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool whole = false;
-  unsigned char head[16];
-  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && pread(fd, head, 8, 0) == 8 &&
-      std::memcmp(head, signature, 8) == 0) {
-    const off_t end = info.st_size;
-    off_t at = 8;
-    // A picture has a handful of chunks; a file of thousands is left to the decoder.
-    for (int chunk = 0; chunk < 4096 && at + 12 <= end; ++chunk) {
-      if (pread(fd, head, 16, at) < 12) break;
-      const off_t length = bigEndian32(head);
-      const bool headerChunk = std::memcmp(head + 4, "IHDR", 4) == 0;
-      if ((chunk == 0) != headerChunk || length > end - at - 12) break;
-      if (headerChunk) {
-        if (length != 13) break;
-        width = static_cast<int>(bigEndian32(head + 8));
-        height = static_cast<int>(bigEndian32(head + 12));
-      }
-      at += 12 + length;
-      if (std::memcmp(head + 4, "IEND", 4) == 0) {
-        whole = at == end && width > 0 && height > 0;
-        break;
-      }
-    }
-  }
-  close(fd);
-  return whole;
 }
 
 size_t fileBytes(const std::string& fullPath) {
@@ -455,7 +411,7 @@ bool PictureDecoder::waitsForPixels(const std::string& fullPath, int& width, int
   } else {
     // A first decode: the file must at least be a whole picture the game would decode.
     lock.unlock();
-    if (!pictureProblem(fullPath).empty() || !pngLooksWhole(fullPath, width, height)) return false;
+    if (!pictureProblem(fullPath).empty() || !pngIsWhole(fullPath, width, height)) return false;
     lock.lock();
   }
   s.learn(fullPath);

@@ -34,10 +34,16 @@ std::vector<unsigned char> readHead(int fd, size_t count) {
   return head;
 }
 
-uint32_t bigEndian(const std::vector<unsigned char>& bytes, size_t at, int width) {
+const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+uint32_t bigEndian(const unsigned char* bytes, int width) {
   uint32_t value = 0;
-  for (int i = 0; i < width; ++i) value = (value << 8) | bytes[at + static_cast<size_t>(i)];
+  for (int i = 0; i < width; ++i) value = (value << 8) | bytes[i];
   return value;
+}
+
+uint32_t bigEndian(const std::vector<unsigned char>& bytes, size_t at, int width) {
+  return bigEndian(bytes.data() + at, width);
 }
 
 uint32_t littleEndian(const std::vector<unsigned char>& bytes, size_t at, int width) {
@@ -99,8 +105,7 @@ std::string pictureProblem(const std::string& path) {
   }
   const auto head = readHead(fd, 32);
   Size size;
-  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (head.size() >= 24 && std::memcmp(head.data(), png, 8) == 0 &&
+  if (head.size() >= 24 && std::memcmp(head.data(), kPngSignature, 8) == 0 &&
       std::memcmp(head.data() + 12, "IHDR", 4) == 0) {
     size = {true, bigEndian(head, 16, 4), bigEndian(head, 20, 4)};
   } else if (head.size() >= 10 && (std::memcmp(head.data(), "GIF87a", 6) == 0 ||
@@ -130,6 +135,38 @@ std::string pictureProblem(const std::string& path) {
            std::to_string(size.height) + " pixels, more than the " + std::to_string(limit) +
            " a side the game decodes";
   return {};
+}
+
+bool pngIsWhole(const std::string& path, int& width, int& height) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool whole = false;
+  unsigned char head[16];
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && pread(fd, head, 8, 0) == 8 &&
+      std::memcmp(head, kPngSignature, 8) == 0) {
+    const off_t end = info.st_size;
+    off_t at = 8;
+    // A picture has a handful of chunks; a file of thousands is left to the decoder.
+    for (int chunk = 0; chunk < 4096 && at + 12 <= end; ++chunk) {
+      if (pread(fd, head, 16, at) < 12) break;
+      const off_t length = bigEndian(head, 4);
+      const bool headerChunk = std::memcmp(head + 4, "IHDR", 4) == 0;
+      if ((chunk == 0) != headerChunk || length > end - at - 12) break;
+      if (headerChunk) {
+        if (length != 13) break;
+        width = static_cast<int>(bigEndian(head + 8, 4));
+        height = static_cast<int>(bigEndian(head + 12, 4));
+      }
+      at += 12 + length;
+      if (std::memcmp(head + 4, "IEND", 4) == 0) {
+        whole = at == end && width > 0 && height > 0;
+        break;
+      }
+    }
+  }
+  close(fd);
+  return whole;
 }
 
 } // namespace engine

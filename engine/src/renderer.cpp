@@ -213,20 +213,10 @@ void Renderer::drawNow(const Quad& quad) {
                               : opaque                          ? SDL_BLENDMODE_NONE
                                                                 : SDL_BLENDMODE_BLEND;
 
-  if (quad.texture != nullptr && quad.texture->isPlainWhite() && opaque) {
-    // A box of colour: filled, the same pixels as the tinted copy of white at a fraction of
-    // the cost (a full-screen copy through the tint takes a software frame's budget).
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, quad.color.r, quad.color.g, quad.color.b, 255);
-    SDL_RenderFillRectF(sdl_, &target);
-    ++quadsDrawn_;
-    return;
-  }
-  SDL_Texture* texture = quad.texture ? quad.texture->textureFor(sdl_) : nullptr;
-  // A picture whose pixels could not be had shows nothing rather than a block.
-  if (quad.texture != nullptr && texture == nullptr) return;
-  if (texture == nullptr) {
-    // No picture: a plain block of the quad's colour.
+  // No picture, or white tinted over all it covers: a plain block of the quad's colour, filled
+  // (the same pixels as a tinted copy of white at a fraction of the cost; a full-screen copy
+  // through the tint takes a software frame's budget).
+  if (quad.texture == nullptr || (quad.texture->isPlainWhite() && opaque)) {
     // At full opacity a blended block is the plain fill, which is far cheaper.
     SDL_SetRenderDrawBlendMode(sdl_, alpha == 255 && blend != SDL_BLENDMODE_ADD ? SDL_BLENDMODE_NONE
                                      : blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND
@@ -236,6 +226,9 @@ void Renderer::drawNow(const Quad& quad) {
     ++quadsDrawn_;
     return;
   }
+  SDL_Texture* texture = quad.texture->textureFor(sdl_);
+  // A picture whose pixels could not be had shows nothing rather than a block.
+  if (texture == nullptr) return;
 
   SDL_Rect source{static_cast<int>(std::lround(quad.source.origin.x)),
                   static_cast<int>(std::lround(quad.source.origin.y)),

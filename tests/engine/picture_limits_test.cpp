@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "engine/picture_decoder.hpp"
@@ -165,3 +166,36 @@ TEST_F(PictureLimits, AFifoAmongThePicturesAheadIsRefusedWithoutWaiting) {
 }
 
 } // namespace
+
+// A texture may be made before its picture is decoded only from a PNG whose chunks are all
+// there: a file cut short or something else under a picture's name is decoded at once instead.
+TEST_F(PictureLimits, OnlyAWholePngIsTakenForAPictureBeforeItIsDecoded) {
+  const fs::path whole = picture("trainGame/whole.png", 30, 20);
+  std::string bytes;
+  {
+    std::ifstream in(whole, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 60u);
+  struct Case {
+    const char* name;
+    fs::path file;
+    bool isWhole;
+  };
+  const Case cases[] = {
+      {"a picture of the game", whole, true},
+      {"cut short", write("cut.png", bytes.substr(0, bytes.size() - 5)), false},
+      {"with more after its end", write("more.png", bytes + "more"), false},
+      {"only a header", write("header.png", pngHeader(30, 20)), false},
+      {"something else", write("x.png", "a child's story, not a picture"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int width = 0, height = 0;
+    EXPECT_EQ(engine::pngIsWhole(c.file.string(), width, height), c.isWhole);
+    if (c.isWhole) {
+      EXPECT_EQ(width, 30);
+      EXPECT_EQ(height, 20);
+    }
+  }
+}

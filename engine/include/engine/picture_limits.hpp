@@ -21,4 +21,9 @@ std::string notARegularFile(const std::string& path);
 // may be. The reason names the size the header declares, or what the file is instead.
 std::string pictureProblem(const std::string& path);
 
+// Whether the file is a PNG of whole chunks from its signature to its end chunk, which ends
+// the file, and its size from its header chunk: a file cut short, or one that is something else
+// under a picture's name, is not. What the chunks hold only decoding tells.
+bool pngIsWhole(const std::string& path, int& width, int& height);
+
 } // namespace engine
