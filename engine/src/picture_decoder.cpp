@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -48,11 +49,17 @@ FileStamp stampOf(const std::string& fullPath) {
   return {info.st_size, info.st_mtim};
 }
 
+bool isAbsent(const std::string& fullPath) {
+  struct stat info {};
+  return stat(fullPath.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 struct Decoded {
   SDL_Surface* surface = nullptr;
   Texture::Spans spans;
   std::string error;
   FileStamp stamp;
+  bool absent = false; // no file at all (yet): a page's art may still be arriving
 };
 
 // The one pixel format every picture is kept in, whatever the file held, with its tiles
@@ -61,7 +68,10 @@ struct Decoded {
 Decoded decode(const std::string& fullPath) {
   Decoded result;
   result.stamp = stampOf(fullPath);
-  if (result.error = pictureProblem(fullPath); !result.error.empty()) return result;
+  if (result.error = pictureProblem(fullPath); !result.error.empty()) {
+    result.absent = isAbsent(fullPath);
+    return result;
+  }
   SDL_Surface* loaded = IMG_Load(fullPath.c_str());
   if (!loaded) {
     result.error = IMG_GetError();
@@ -142,6 +152,9 @@ struct PictureDecoder::State {
   std::multiset<std::string> waiting; // pictures textures wait for (waitsForPixels)
   // Wanted pictures the workers found no room for, in the order they were queued.
   std::vector<std::string> deferred;
+  // Wanted pictures whose file was not there when their turn came (a page streams the rest of
+  // its art in after the first frame): queued again once the file is there.
+  std::vector<std::string> absent;
   std::string currentKey;
   size_t budget = kDefaultBudgetBytes;
   size_t held = 0;
@@ -213,14 +226,25 @@ struct PictureDecoder::State {
 
   // Called with the lock held.
   void finish(const std::string& path, Decoded decoded) {
-    Entry& entry = entries[path];
     ++decodes;
-    if (entry.status == Status::Done) {
+    const auto found = entries.find(path);
+    if (found != entries.end() && found->second.status == Status::Done) {
       // Decoded twice (a switch asked again while it was under way): the first one stays.
       if (decoded.surface) SDL_FreeSurface(decoded.surface);
       finished.notify_all();
       return;
     }
+    if (!decoded.surface) {
+      // A failure ahead is never kept for the load: the file may be there or mended by then,
+      // and the load that needs it decodes it itself and says why it cannot.
+      if (found != entries.end()) entries.erase(found);
+      if (decoded.absent && wanted.count(path) &&
+          std::find(absent.begin(), absent.end(), path) == absent.end())
+        absent.push_back(path);
+      finished.notify_all();
+      return;
+    }
+    Entry& entry = entries[path];
     entry.status = Status::Done;
     entry.surface = decoded.surface;
     entry.spans = std::move(decoded.spans);
@@ -371,6 +395,7 @@ void PictureDecoder::decodeAhead(const std::string& key, const std::vector<std::
   });
   std::erase_if(s.urgent, [&](const auto& awaited) { return !s.wanted.count(awaited.second); });
   std::erase_if(s.deferred, [&](const std::string& path) { return !s.wanted.count(path); });
+  std::erase_if(s.absent, [&](const std::string& path) { return !s.wanted.count(path); });
   s.finished.notify_all();
   s.enqueue(order, false);
 }
@@ -438,6 +463,14 @@ bool PictureDecoder::waitsForPixels(const std::string& fullPath, int& width, int
 void PictureDecoder::resumeDeferred() {
   State& s = *state_;
   std::lock_guard lock(s.mutex);
+  std::erase_if(s.absent, [&](const std::string& path) {
+    if (!s.wanted.count(path) || s.entries.count(path)) return true;
+    if (isAbsent(path)) return false; // still on its way
+    s.entries[path].status = State::Status::Queued;
+    s.queue.push_back(path);
+    s.work.notify_one();
+    return true;
+  });
   std::erase_if(s.deferred, [&](const std::string& path) {
     return !s.wanted.count(path) || s.entries.count(path);
   });
@@ -676,6 +709,7 @@ void PictureDecoder::dropPixels() {
   s.queue.clear();
   s.urgent.clear();
   s.deferred.clear();
+  s.absent.clear();
   s.finished.wait(lock, [&] {
     return std::none_of(s.entries.begin(), s.entries.end(), [](const auto& entry) {
       return entry.second.status != State::Status::Done;

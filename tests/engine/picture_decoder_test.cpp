@@ -335,4 +335,33 @@ TEST_F(DecodingAhead, AFileThatCannotBeReadSaysWhyAndIsTriedAgainOnceMended) {
   EXPECT_TRUE(engine::Texture::load(path));
 }
 
+// A page streams the rest of its art in after the first frame: the next scene's pictures may be
+// asked for ahead before their files are there. Such a picture is never remembered as missing:
+// the load once it is there finds it, and it is decoded ahead again as soon as it arrives.
+TEST_F(DecodingAhead, APictureAskedForBeforeItsFileArrivesIsDecodedOnceItIsThere) {
+  for (const size_t workers : {size_t{0}, PictureDecoder::defaultWorkerCount()}) {
+    SCOPED_TRACE(workers);
+    decoder().clear();
+    decoder().setWorkerCount(workers);
+    const std::string early = "trainGame/arriving" + std::to_string(workers) + "a.png";
+    const std::string late = "trainGame/arriving" + std::to_string(workers) + "b.png";
+    decoder().decodeLikelyNext({{"game", {full(early), full(late)}}});
+    decoder().waitUntilIdle();
+    EXPECT_EQ(decoder().queuedCount(), 0u) << "nothing is left waiting in the queue";
+    makePicture(early, 30, 20);
+    makePicture(late, 30, 20);
+    decoder().resumeDeferred(); // after a frame: what has arrived is queued again
+    decoder().waitUntilIdle();
+    EXPECT_TRUE(decoder().holds(full(early))) << "decoded ahead once it arrived";
+    const size_t onDemand = decoder().decodedOnDemand();
+    for (const auto& path : {early, late}) {
+      auto texture = engine::Texture::load(full(path));
+      ASSERT_TRUE(texture) << path;
+      ASSERT_TRUE(texture->surface()) << path;
+      EXPECT_EQ(texture->surface()->w, 30);
+    }
+    EXPECT_EQ(decoder().decodedOnDemand(), onDemand) << "neither cost the frame that loaded it";
+  }
+}
+
 } // namespace

@@ -246,3 +246,14 @@ export function shareAlike(a, b, tolerance = 16) {
   }
   return alike / (a.data.length / 4);
 }
+
+// What a scene that has opened shows of its pictures, once it has had the frames to decode
+// them: the console lines of pictures it could not load since line `from`, and the share of
+// the screen that is near black (a scene drawn without its background is mostly black).
+export async function sceneDrawn(page, { from = 0 } = {}) {
+  await page.waitForFunction(() => Module._train_game_pictures_queued() === 0, { timeout: 30000 });
+  await frames(page, 40); // the wipe from the scene before is over
+  const missing = page.lines.slice(from).filter((line) => /cannot decode|image not found/.test(line));
+  const black = shareOfColour(await screenshotPixels(page), [0, 0, 0], { tolerance: 12 });
+  return { missing, black };
+}

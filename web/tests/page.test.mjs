@@ -112,6 +112,10 @@ describe("the page", () => {
     release();
     await browser.waitForLine(page, /scene Kemo(?!Choose)\w+Scene$/);
     assert.equal(await page.$eval("#waiting", (ring) => ring.hidden), true);
+    // The game it opens has every picture, though the station decoded ahead before they came.
+    const { missing, black } = await browser.sceneDrawn(page);
+    assert.deepEqual(missing, []);
+    assert.ok(black < 0.3, `${Math.round(black * 100)} % of the screen is black`);
     await page.close();
   });
 
