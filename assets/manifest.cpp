@@ -24,6 +24,10 @@ std::string ManifestEntry::attribute(const std::string& key, const std::string& 
   return found == attributes.end() ? fallback : found->second;
 }
 
+SpokenLine spokenLineOf(const ManifestEntry& entry) {
+  return {entry.attribute("line", entry.path), entry.attribute("lang") == "cmn" ? "zh" : "en"};
+}
+
 std::string expandPattern(const std::string& pattern, int number) {
   std::string result = pattern;
   auto at = result.find("%d");
@@ -137,7 +141,9 @@ std::string lineProblem(const std::string& keyword, const std::string& path, boo
     auto lang = attrs.find("lang");
     if (lang == attrs.end() || (lang->second != "en" && lang->second != "cmn"))
       return "a voice needs lang=en or lang=cmn";
-    if (attrs.count("say") == 0 || attrs.at("say").empty()) return "a voice needs say=";
+    // One place for the words, so a translation and its clip follow the same line.
+    if (attrs.count("say")) return "a voice's words are in words/lines.txt, not in say=";
+    if (attrs.count("line") && attrs.at("line").empty()) return "a voice's line= names a line";
     int number = 0;
     if (attrs.count("speed") &&
         (!parseInt(attrs.at("speed"), number) || number < 80 || number > 300))

@@ -51,6 +51,14 @@ std::optional<ManifestEntry> findAsset(const std::string& path);
 // "effect" ("music" for a sound marked mix=music). Pictures and particles give "".
 std::string soundMixOf(const ManifestEntry& entry);
 
+// The game's line a voice says (words/lines.txt) and the language it says it in: its own
+// path unless it names another with line=, in English unless lang=cmn (Chinese, "zh").
+struct SpokenLine {
+  std::string id;
+  std::string language;
+};
+SpokenLine spokenLineOf(const ManifestEntry& entry);
+
 // Puts a number in for the one %d of a pattern ("a%d.png", 3 gives "a3.png").
 std::string expandPattern(const std::string& pattern, int number);
 

@@ -16,6 +16,8 @@
 #include <set>
 #include <sstream>
 
+#include "words/built_in.hpp"
+
 extern char** environ;
 
 namespace generator {
@@ -185,11 +187,22 @@ bool synthesizeNotes(const std::string& notes, const std::string& wave, int samp
   return true;
 }
 
+std::string spokenWords(const assets::ManifestEntry& entry) {
+  const auto line = assets::spokenLineOf(entry);
+  return words::builtIn().text(line.language, line.id);
+}
+
 bool soundJob(const assets::ManifestEntry& entry, const std::string& outFile,
               const std::string& workFile, ProcessJob& job, std::string& error) {
   job.what = entry.path;
   if (entry.keyword == "voice") {
     std::string voice = entry.attribute("lang") == "cmn" ? "cmn" : "en";
+    const std::string said = spokenWords(entry);
+    if (said.empty()) {
+      error = "line " + std::to_string(entry.line) + ": no words for " + entry.path +
+              " in words/lines.txt";
+      return false;
+    }
     std::vector<std::string> speak = {"espeak-ng",
                                       "-w",
                                       workFile,
@@ -200,7 +213,7 @@ bool soundJob(const assets::ManifestEntry& entry, const std::string& outFile,
                                       "-p",
                                       entry.attribute("pitch", "60"),
                                       "--",
-                                      entry.attribute("say")};
+                                      said};
     job.pipeline = {speak};
     job.levelFile = workFile;
     job.peak = kVoicePeak;

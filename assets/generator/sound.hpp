@@ -39,6 +39,9 @@ void levelSamples(std::vector<short>& samples, double peak, bool rounded);
 // Reads a 16-bit PCM WAV file, levels it as above and writes it back.
 bool levelWavFile(const std::string& file, double peak, std::string& error);
 
+// The words a voice entry says, from the game's list in the entry's language ("" for none).
+std::string spokenWords(const assets::ManifestEntry& entry);
+
 // The job that makes the MP3 of a voice or tone entry. A tone's WAV is first written to
 // workFile. Returns false and fills error when the entry cannot be turned into a job.
 bool soundJob(const assets::ManifestEntry& entry, const std::string& outFile,

@@ -6,6 +6,7 @@
 #include "engine/sprite.hpp"
 #include "scenes/parents/parents_text.hpp"
 #include "store/settings.hpp"
+#include "words/words.hpp"
 
 namespace said {
 
@@ -91,7 +92,9 @@ engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std
 
 std::string sentenceOf(const std::string& clip) {
   const auto entry = assets::findAsset(clip);
-  return entry ? entry->attribute("say") : std::string();
+  if (!entry) return {};
+  const auto line = assets::spokenLineOf(*entry);
+  return words::spoken(line.id, line.language);
 }
 
 } // namespace said

@@ -28,7 +28,7 @@ void removeBubble(engine::Node& parent);
 engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std::string& clip,
                             float seconds, int zOrder);
 
-// The sentence a voice clip says, as the asset list writes it ("" when it says none).
+// The sentence a voice clip says, from the game's words ("" when it says none).
 std::string sentenceOf(const std::string& clip);
 
 } // namespace said

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"trainGame/a/bag9.png", "trainGame/a/bag10.png", "trainGame/a/bag11.png"}},
         ExpandCase{"anim trainGame/m/map_trains1_%d.png 1..2 size=5x5",
                    {"trainGame/m/map_trains1_1.png", "trainGame/m/map_trains1_2.png"}},
-        ExpandCase{"voice trainGame/music/0%d.mp3 14..15 lang=en say=\"a b\"",
+        ExpandCase{"voice trainGame/music/0%d.mp3 14..15 lang=en",
                    {"trainGame/music/014.mp3", "trainGame/music/015.mp3"}},
         ExpandCase{"# a comment\n\n  tone trainGame/music/click.mp3 notes=C5/0.1\r\n",
                    {"trainGame/music/click.mp3"}},
@@ -70,26 +70,26 @@ TEST_P(ManifestRejects, ABadLineIsReportedWithItsNumberAndSkipped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ManifestRejects,
-    testing::Values(
-        RejectCase{"picture other/bg.png size=1x1", "must start with trainGame/"},
-        RejectCase{"picture trainGame/../../etc/x.png size=1x1", "stay inside it"},
-        RejectCase{"picture trainGame/bg.png", "size=WxH"},
-        RejectCase{"picture trainGame/bg.png size=0x5", "size=WxH"},
-        RejectCase{"picture trainGame/bg.mp3 size=5x5", "must end in .png"},
-        RejectCase{"picture trainGame/a%d.png size=5x5", "needs a range"},
-        RejectCase{"picture trainGame/a.png 1..3 size=5x5", "exactly one %d"},
-        RejectCase{"picture trainGame/a%d.png 3..1 size=5x5", "not usable"},
-        RejectCase{"anim trainGame/a%d.png 0..3 size=5x5", "start at 1"},
-        RejectCase{"picture trainGame/ok.png size=1x1", "listed twice"},
-        RejectCase{"sprite trainGame/a.png size=1x1", "unknown kind"},
-        RejectCase{"voice trainGame/a.mp3 lang=fr say=hi", "lang=en or lang=cmn"},
-        RejectCase{"voice trainGame/a.mp3 lang=en", "say="},
-        RejectCase{"voice trainGame/a.mp3 lang=en say=hi speed=fast", "speed= is 80 to 300"},
-        RejectCase{"voice trainGame/a.mp3 lang=en say=hi pitch=100", "pitch= is 0 to 99"},
-        RejectCase{"tone trainGame/a.mp3", "notes="},
-        RejectCase{"particle trainGame/a.plist", "texture="},
-        RejectCase{"picture trainGame/a.png size=1x1 label=\"open", "quote"},
-        RejectCase{"scene", "one name"}));
+    testing::Values(RejectCase{"picture other/bg.png size=1x1", "must start with trainGame/"},
+                    RejectCase{"picture trainGame/../../etc/x.png size=1x1", "stay inside it"},
+                    RejectCase{"picture trainGame/bg.png", "size=WxH"},
+                    RejectCase{"picture trainGame/bg.png size=0x5", "size=WxH"},
+                    RejectCase{"picture trainGame/bg.mp3 size=5x5", "must end in .png"},
+                    RejectCase{"picture trainGame/a%d.png size=5x5", "needs a range"},
+                    RejectCase{"picture trainGame/a.png 1..3 size=5x5", "exactly one %d"},
+                    RejectCase{"picture trainGame/a%d.png 3..1 size=5x5", "not usable"},
+                    RejectCase{"anim trainGame/a%d.png 0..3 size=5x5", "start at 1"},
+                    RejectCase{"picture trainGame/ok.png size=1x1", "listed twice"},
+                    RejectCase{"sprite trainGame/a.png size=1x1", "unknown kind"},
+                    RejectCase{"voice trainGame/a.mp3 lang=fr", "lang=en or lang=cmn"},
+                    RejectCase{"voice trainGame/a.mp3 lang=en say=hi", "words/lines.txt"},
+                    RejectCase{"voice trainGame/a.mp3 lang=en line=", "line= names a line"},
+                    RejectCase{"voice trainGame/a.mp3 lang=en speed=fast", "speed= is 80 to 300"},
+                    RejectCase{"voice trainGame/a.mp3 lang=en pitch=100", "pitch= is 0 to 99"},
+                    RejectCase{"tone trainGame/a.mp3", "notes="},
+                    RejectCase{"particle trainGame/a.plist", "texture="},
+                    RejectCase{"picture trainGame/a.png size=1x1 label=\"open", "quote"},
+                    RejectCase{"scene", "one name"}));
 
 TEST(ManifestFormat, AnAssetBeforeAnySceneIsRejected) {
   std::vector<std::string> errors;
@@ -105,7 +105,7 @@ TEST(ManifestFormat, EntriesCarryKindSizeSceneFramesAndNumberedLabels) {
                             "anim trainGame/a/wave%d.png 1..4 size=30x40 label=\"Frame %d\"\n"
                             "scene shop\n"
                             "picture trainGame/b.png size=7x9 selected optional\n"
-                            "voice trainGame/c.mp3 lang=cmn say=\"你好\"\n");
+                            "voice trainGame/c.mp3 lang=cmn line=trainGame/d.mp3\n");
   ASSERT_EQ(entries.size(), 6u);
   EXPECT_EQ(entries[2].kind, AssetKind::Picture);
   EXPECT_EQ(entries[2].scene, "hub");
@@ -120,7 +120,7 @@ TEST(ManifestFormat, EntriesCarryKindSizeSceneFramesAndNumberedLabels) {
   EXPECT_TRUE(entries[4].hasFlag("selected"));
   EXPECT_EQ(entries[4].frameCount, 0);
   EXPECT_EQ(entries[5].kind, AssetKind::Sound);
-  EXPECT_EQ(entries[5].attribute("say"), "你好");
+  EXPECT_EQ(entries[5].attribute("line"), "trainGame/d.mp3");
   EXPECT_EQ(assets::manifestScenes(entries), (std::vector<std::string>{"hub", "shop"}));
 }
 
@@ -145,10 +145,10 @@ TEST(GameManifest, GroupsTheFilesByScene) {
 // effects', unless the line says otherwise.
 TEST(GameManifest, SoundsAreVoicesOrEffectsUnlessMarked) {
   const auto entries = assets::parseManifest("scene s\n"
-                                             "voice trainGame/a.mp3 lang=en say=\"Hi\"\n"
+                                             "voice trainGame/a.mp3 lang=en\n"
                                              "tone trainGame/b.mp3 notes=\"C5/0.1\"\n"
                                              "tone trainGame/c.mp3 notes=\"C5/0.1\" mix=voice\n"
-                                             "voice trainGame/d.mp3 lang=en say=\"Hi\" mix=music\n"
+                                             "voice trainGame/d.mp3 lang=en mix=music\n"
                                              "tone trainGame/e.mp3 notes=\"C5/0.1\" mix=loud\n"
                                              "picture trainGame/f.png size=1x1\n");
   ASSERT_EQ(entries.size(), 6u);
@@ -320,10 +320,11 @@ TEST(GameManifest, VoicesSpeakInTheirLanguage) {
     EXPECT_EQ(chinese->attribute("lang"), "cmn") << chinese->path;
     EXPECT_EQ(english->attribute("lang"), "en") << english->path;
   }
-  for (const auto& entry : assets::manifest()) {
-    if (entry.keyword == "voice") {
-      EXPECT_FALSE(entry.attribute("say").empty()) << entry.path;
-    }
+  // The Chinese requests say the English ones' lines, in Chinese.
+  for (int food = 1; food <= 6; ++food) {
+    auto chinese = assets::findAsset(assets::expandPattern("trainGame/music/0%d.mp3", food + 25));
+    EXPECT_EQ(chinese->attribute("line"),
+              assets::expandPattern("trainGame/music/0%d.mp3", food + 31));
   }
 }
 
