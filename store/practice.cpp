@@ -61,6 +61,27 @@ std::optional<Sum> parseSum(const std::string& text) {
   return sum;
 }
 
+bool fitsThePad(const Sum& sum) {
+  const int answer = sum.answer();
+  return sum.first >= 0 && sum.first <= 99 && sum.second >= 0 && sum.second <= 99 && answer >= 1 &&
+         answer <= 99;
+}
+
+namespace {
+
+// Calendar seconds as far as the record's arithmetic goes: a hostile `at` (INT64_MIN, a
+// date in ten thousand years) is held inside what sums of a few weeks cannot overflow.
+constexpr int64_t kLatestSecond = int64_t{1} << 40;
+int64_t heldWhen(int64_t when) { return std::clamp<int64_t>(when, 0, kLatestSecond); }
+
+// Seconds to trust, or none.
+std::optional<double> knownSeconds(double seconds) {
+  if (!(seconds >= 0 && seconds <= kLongestSeconds)) return std::nullopt;
+  return seconds;
+}
+
+} // namespace
+
 std::vector<Trouble> troubles(const std::vector<learning::Answer>& record, int64_t journeyStart) {
   // Each question as the child met it: its answers in order.
   std::map<std::string, Trouble> bySum;
@@ -68,20 +89,22 @@ std::vector<Trouble> troubles(const std::vector<learning::Answer>& record, int64
   for (const learning::Answer& answer : record) {
     if (answer.game != "energy") continue;
     const auto sum = parseSum(answer.asked);
-    if (!sum) continue;
+    if (!sum || !fitsThePad(*sum)) continue;
+    const int64_t when = heldWhen(answer.when);
     Trouble& found = bySum[answer.asked];
     found.sum = *sum;
-    found.lastSeen = std::max(found.lastSeen, answer.when);
+    found.lastSeen = std::max(found.lastSeen, when);
     if (!answer.right) ++found.wrongs;
     // Only the first answer to a question says whether the child knew it.
     if (!answer.firstTry) continue;
-    const bool slow = answer.right && answer.seconds > kSlowSeconds;
+    const std::optional<double> seconds = knownSeconds(answer.seconds);
+    const bool slow = answer.right && seconds && *seconds > kSlowSeconds;
     if (!answer.right || slow) {
       troubled[answer.asked] = true;
       found.rightsSince = 0;
-      found.lastTrouble = answer.when;
+      found.lastTrouble = when;
       found.slow = slow;
-      found.seconds = answer.seconds;
+      found.seconds = seconds.value_or(0);
     } else if (answer.right && !answer.hintUsed) {
       ++found.rightsSince;
     }
@@ -106,7 +129,10 @@ int rangeFor(const std::vector<learning::Answer>& record, std::string* why) {
   // The newest questions: each one's first answer.
   std::vector<const learning::Answer*> recent;
   for (auto it = record.rbegin(); it != record.rend() && recent.size() < kRecentQuestions; ++it)
-    if (it->game == "energy" && it->firstTry && parseSum(it->asked)) recent.push_back(&*it);
+    if (it->game == "energy" && it->firstTry) {
+      const auto sum = parseSum(it->asked);
+      if (sum && fitsThePad(*sum)) recent.push_back(&*it);
+    }
   char text[160];
   if (recent.size() < kEnoughToJudge) {
     std::snprintf(text, sizeof text, "sums up to %d to begin with", kFirstRange);
@@ -115,7 +141,7 @@ int rangeFor(const std::vector<learning::Answer>& record, std::string* why) {
   }
   int largest = 0, rightAtOnce = 0;
   for (const learning::Answer* answer : recent) {
-    largest = std::max(largest, std::atoi(answer->expected.c_str()));
+    largest = std::max(largest, parseSum(answer->asked)->answer());
     if (answer->right && !answer->hintUsed) ++rightAtOnce;
   }
   size_t level = 0;
@@ -136,7 +162,7 @@ int rangeFor(const std::vector<learning::Answer>& record, std::string* why) {
 }
 
 std::string howLongAgo(int64_t then, int64_t now) {
-  const int64_t days = (now - then) / (24 * 3600);
+  const int64_t days = (heldWhen(now) - heldWhen(then)) / (24 * 3600);
   if (days <= 0) return "today";
   if (days == 1) return "yesterday";
   if (days < 7) return std::to_string(days) + " days ago";

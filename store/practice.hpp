@@ -48,6 +48,12 @@ struct Sum {
 
 // "7+5" or "12-4" back into a sum; none for anything else.
 std::optional<Sum> parseSum(const std::string& text);
+// The pad types answers 1 to 99 and the game shows numbers 0 to 99; a sum of the record
+// outside that (an edited file, an older game) cannot be asked.
+bool fitsThePad(const Sum& sum);
+// Seconds a recorded answer may have taken; anything else (below 0, not a number, beyond a
+// day) is not known.
+inline constexpr double kLongestSeconds = 24 * 3600;
 
 struct Choice {
   Sum sum;

@@ -177,10 +177,10 @@ void KemoEnergyScene::addTiMu(float /*dt*/) {
   bool difference = lrand48() % 2 == 1;
   int first = 0, second = 0;
   if (difference) {
-    second = static_cast<int>(lrand48() % (largest + 1 - answer));
+    second = static_cast<int>(lrand48() % std::max(1, largest + 1 - answer));
     first = answer + second;
   } else {
-    second = static_cast<int>(lrand48() % answer);
+    second = answer > 0 ? static_cast<int>(lrand48() % answer) : 0; // never divide by 0
     first = answer - second;
   }
   for (const practice::Sum& planned : plannedSums)

@@ -17,11 +17,11 @@ namespace {
 
 using testing::HasSubstr;
 
-void wrongYesterday(const std::string& asked, int given) {
+void wrongYesterday(const std::string& asked, int given, const std::string& expected = "12") {
   learning::Answer answer;
   answer.game = learning::kEnergy;
   answer.asked = asked;
-  answer.expected = "12";
+  answer.expected = expected;
   answer.given = std::to_string(given);
   answer.firstTry = true;
   answer.seconds = 5;
@@ -91,6 +91,37 @@ TEST(FollowMyChild, TheColourMixedUpYesterdayIsAskedFirst) {
   EXPECT_TRUE(kept.back().right);
   EXPECT_THAT(parents::reportText(parents::buildReport()),
               HasSubstr("purple: purple asked again: mixed up once, with blue, last yesterday"));
+}
+
+// Sums an edited or damaged record may hold: the game plays its three questions to the end,
+// each one the pad can answer, and never asks the recorded one.
+TEST(FollowMyChild, ARecordedSumThePadCannotAnswerIsNeverAsked) {
+  struct Case {
+    const char* asked;
+    const char* expected;
+  };
+  for (const Case& c :
+       {Case{"0+0", "0"}, Case{"3-3", "0"}, Case{"2-9", "-7"}, Case{"999+999", "1998"}}) {
+    SCOPED_TRACE(c.asked);
+    harness::Game game(energy_test::startingInScene());
+    learning::openRecord();
+    wrongYesterday(c.asked, 1, c.expected);
+    choosePractice(settings::Practice::FollowMyChild);
+    game.start(KemoEnergyScene::createScene());
+    game.advance(energy_test::kTouchesOn);
+    auto scene = energy_test::energy(game);
+    ASSERT_TRUE(scene);
+    for (int question = 0; question < 3; ++question) {
+      const energy_test::Question shown = energy_test::questionOnScreen(game);
+      EXPECT_GE(shown.answer(), 1);
+      EXPECT_LE(shown.answer(), 99);
+      energy_test::typeNumber(game, shown.answer());
+      energy_test::press(game, energy_test::kConfirm);
+      game.advance(energy_test::kBarFill + energy_test::kTouchesOn);
+    }
+    EXPECT_EQ(game.runningClass(), "KemoWonderfulScene");
+    EXPECT_THAT(parents::reportText(parents::buildReport()), testing::Not(HasSubstr("came back")));
+  }
 }
 
 TEST(FollowMyChild, AsDesignedTheGameDrawsAsItAlwaysHas) {

@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "store_fixture.hpp"
 
 namespace {
@@ -185,6 +188,76 @@ TEST(Practice, TheParentsRangeHoldsEverySumShown) {
     }
   }
   EXPECT_EQ(cameBack, 1);
+}
+
+// Records the game never writes (an edited file, another build): nothing of them may reach
+// the pad as a sum the child cannot answer, and no reason may show a time nobody took.
+TEST(Practice, AHostileRecordNeverGivesASumThePadCannotAnswer) {
+  struct Case {
+    const char* what;
+    Answer answer;
+  };
+  const int64_t now = kMonday + 9 * kDay;
+  const Case cases[] = {
+      {"an answer of 0", sumAnswer("0+0", 1, kMonday)},
+      {"a difference to 0", sumAnswer("3-3", 1, kMonday)},
+      {"numbers beyond the pad", sumAnswer("999+999", 1, kMonday)},
+      {"an answer beyond the pad", sumAnswer("60+60", 1, kMonday)},
+      {"a difference below 0", sumAnswer("2-9", 1, kMonday)},
+      {"the earliest second there is", sumAnswer("7+5", 11, INT64_MIN)},
+      {"the last second there is", sumAnswer("7+5", 11, INT64_MAX)},
+  };
+  for (const Case& c : cases) {
+    const practice::EnergyPlan plan = practice::planEnergy({c.answer}, now, now, 3);
+    ASSERT_EQ(plan.questions.size(), 3u) << c.what;
+    for (const practice::Choice& choice : plan.questions) {
+      const Sum& sum = choice.sum;
+      EXPECT_GE(sum.answer(), 1) << c.what << ": " << sum.text();
+      EXPECT_LE(sum.answer(), 99) << c.what << ": " << sum.text();
+      EXPECT_LE(sum.first, 99) << c.what << ": " << sum.text();
+      EXPECT_LE(sum.second, 99) << c.what << ": " << sum.text();
+    }
+  }
+  // A sum that fits is still asked again when only its time is odd.
+  const auto plan = practice::planEnergy({sumAnswer("7+5", 11, INT64_MIN)}, now, now, 3);
+  EXPECT_TRUE(std::any_of(plan.questions.begin(), plan.questions.end(),
+                          [](const practice::Choice& choice) { return choice.cameBack; }));
+}
+
+TEST(Practice, ImpossibleSecondsAreNotKnownAndNeverShown) {
+  struct Case {
+    double seconds;
+    bool comesBack;
+  };
+  const Case cases[] = {{1e300, false},
+                        {-5, false},
+                        {std::numeric_limits<double>::quiet_NaN(), false},
+                        {std::numeric_limits<double>::infinity(), false},
+                        {20, true}};
+  const int64_t now = kMonday + 9 * kDay;
+  for (const Case& c : cases) {
+    const auto plan =
+        practice::planEnergy({sumAnswer("14-6", 8, kMonday, true, c.seconds)}, now, now, 5);
+    const auto back = std::find_if(plan.questions.begin(), plan.questions.end(),
+                                   [](const practice::Choice& choice) { return choice.cameBack; });
+    EXPECT_EQ(back != plan.questions.end(), c.comesBack) << c.seconds;
+    if (back != plan.questions.end()) {
+      EXPECT_EQ(back->why, "14 - 6 came back: slow (20 s) last week");
+    }
+  }
+}
+
+TEST(Practice, TheRangeIsJudgedOnlyOnSumsThePadCanAnswer) {
+  // Ten right answers to sums of the pad, and a newer flood of sums it cannot ask.
+  std::vector<Answer> record = recentQuestions(10, 20, kMonday);
+  for (int i = 0; i < 10; ++i) {
+    Answer odd = sumAnswer("999+999", 1998, kMonday + 100 + i);
+    odd.expected = "99999999999999999999";
+    record.push_back(odd);
+  }
+  std::string why;
+  EXPECT_EQ(practice::rangeFor(record, &why), 50);
+  EXPECT_EQ(why, "10 of the last 10 right at once: sums up to 50");
 }
 
 Answer mixUp(const char* game, const char* asked, const char* given, int64_t when) {
