@@ -13,7 +13,8 @@ JOBS=${JOBS:-$(nproc)} # parallel build and test jobs
 PACKAGES=(
   build-essential cmake pkg-config clang-format git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libplist-dev libsqlite3-dev
-  libcairo2-dev fonts-dejavu-core fonts-droid-fallback espeak-ng lame gettext
+  libcairo2-dev fonts-dejavu-core fonts-droid-fallback fonts-lohit-deva espeak-ng lame
+  gettext
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

@@ -148,6 +148,14 @@ bool rightToLeft(Script script) { return script == Script::Arabic || script == S
 
 } // namespace
 
+namespace {
+
+bool isPlainAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+} // namespace
+
 bool readsRightToLeft(const std::string& text) {
   for (char32_t point : decode(text)) {
     const Script script = scriptOf(point);
@@ -171,10 +179,11 @@ namespace {
 
 // --- the fonts -----------------------------------------------------------------------------
 
-enum Face { Regular, Fallback, kFaces };
-constexpr const char* kFaceFiles[kFaces] = {kRegularFont, kFallbackFont};
+enum Face { Regular, Fallback, Devanagari, kFaces };
+constexpr const char* kFaceFiles[kFaces] = {kRegularFont, kFallbackFont, kDevanagariFont};
 constexpr const char* kWithoutFace[kFaces] = {"words are drawn with the letters picture",
-                                              "Chinese, Japanese and Korean show as boxes"};
+                                              "Chinese, Japanese and Korean show as boxes",
+                                              "Hindi shows as boxes"};
 // Opened at one size; each use sets the size it needs.
 constexpr int kOpeningSize = 16;
 
@@ -286,8 +295,8 @@ struct Run {
 
 TTF_Font* provider(char32_t c, TTF_Font* main) {
   if (TTF_GlyphIsProvided32(main, c)) return main;
-  if (TTF_Font* fallback = face(Fallback); fallback && TTF_GlyphIsProvided32(fallback, c))
-    return fallback;
+  for (const Face other : {Fallback, Devanagari})
+    if (TTF_Font* font = face(other); font && TTF_GlyphIsProvided32(font, c)) return font;
   return main; // its own empty box
 }
 
@@ -500,6 +509,18 @@ bool textAvailable() {
   return face(Regular) != nullptr;
 }
 
+bool canDraw(const std::string& utf8) {
+  if (!textAvailable()) return isPlainAscii(utf8);
+  for (char32_t point : decode(cleanUtf8(utf8))) {
+    if (scriptOf(point) == Script::Common) continue; // spaces and punctuation
+    const bool drawn =
+        std::any_of(std::begin(fonts().faces), std::end(fonts().faces),
+                    [point](TTF_Font* font) { return font && TTF_GlyphIsProvided32(font, point); });
+    if (!drawn) return false;
+  }
+  return true;
+}
+
 Size measureText(const std::string& utf8, float size) {
   if (!textAvailable()) return {};
   const std::vector<Run> runs = layOut(decode(cleanUtf8(utf8)));
@@ -546,6 +567,7 @@ std::string& folderSetting() {
 
 void setFontFolder(const std::string& folder) { folderSetting() = folder; }
 std::string fontFolder() { return folderSetting(); }
+bool canDraw(const std::string& utf8) { return isPlainAscii(utf8); }
 bool textAvailable() {
   static bool reported = false;
   if (!reported) log("this build has no text library; words are drawn with the letters picture");

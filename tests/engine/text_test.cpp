@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -297,6 +298,40 @@ TEST_F(TextTest, WithoutFontsCallersAreToldAndFontsThatArriveLateArePickedUp) {
                                "cannot open font " + (empty / engine::kRegularFont).string())));
   engine::setFontFolder(real);
   std::filesystem::remove_all(empty);
+}
+
+} // namespace
+
+namespace {
+
+// Whether a line can be drawn follows the fonts that are open: Hindi needs its own, and
+// without any font only the letters picture's ASCII can.
+TEST_F(TextTest, ALineCanBeDrawnOnlyWhenAnOpenFontHasEachOfItsLetters) {
+  const std::string real = engine::fontFolder();
+  const auto partial =
+      std::filesystem::temp_directory_path() / ("fonts-partial-" + std::to_string(getpid()));
+  std::filesystem::remove_all(partial);
+  std::filesystem::create_directories(partial);
+  engine::LogCapture log;
+  struct Case {
+    const char* line;
+    bool allFonts, regularOnly, none;
+  };
+  const Case cases[] = {
+      {"Français", true, true, false},          {"Parents' corner", true, true, true},
+      {"ركن الوالدين", true, true, false},      {"家长专区", true, false, false},
+      {"अभिभावकों का कोना", true, false, false}, {"", true, true, true},
+  };
+  engine::setFontFolder(partial.string());
+  for (const Case& c : cases) EXPECT_EQ(engine::canDraw(c.line), c.none) << c.line;
+  std::filesystem::copy_file(std::filesystem::path(real) / engine::kRegularFont,
+                             partial / engine::kRegularFont);
+  engine::setFontFolder(partial.string());
+  for (const Case& c : cases) EXPECT_EQ(engine::canDraw(c.line), c.regularOnly) << c.line;
+  EXPECT_THAT(log.lines(), testing::Contains(testing::HasSubstr("Hindi shows as boxes")));
+  engine::setFontFolder(real);
+  for (const Case& c : cases) EXPECT_EQ(engine::canDraw(c.line), c.allFonts) << c.line;
+  std::filesystem::remove_all(partial);
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // Words in any script: lines of text drawn with the game's own fonts, so a name typed in
 // Chinese, Arabic or with accents shows as a parent typed it. The fonts live in one folder:
 // DejaVu Sans for most scripts, Droid Sans Fallback for Chinese, Japanese and
-// Korean. They are opened on first use; while one is missing (a page whose fonts have not
-// arrived yet) the folder is looked at again at most once a second of game time, and callers
-// draw with something else meanwhile. Sizes are design points; a line is drawn at the pixels
-// of the screen it lands on, so words stay sharp on a large window.
+// Korean, Lohit Devanagari for Hindi. They are opened on first use; while one is missing (a page
+// whose fonts have not arrived yet) the folder is looked at again at most once a second of game
+// time, and callers draw with something else meanwhile. Sizes are design points; a line is drawn at
+// the pixels of the screen it lands on, so words stay sharp on a large window.
 
 #include <memory>
 #include <string>
@@ -19,6 +19,7 @@ namespace engine {
 // The fonts' file names, in the folder.
 inline constexpr const char* kRegularFont = "DejaVuSans.ttf";
 inline constexpr const char* kFallbackFont = "DroidSansFallbackFull.ttf";
+inline constexpr const char* kDevanagariFont = "Lohit-Devanagari.ttf";
 
 // A new folder forgets the fonts of the old one; they are opened again on first use.
 void setFontFolder(const std::string& folder);
@@ -41,6 +42,10 @@ size_t textCacheSize();
 // Text as it is safe to draw: every byte that is not part of valid UTF-8 becomes U+FFFD,
 // control characters go.
 std::string cleanUtf8(const std::string& text);
+
+// True when every letter of the line can be drawn now: each has its glyph in a font that is
+// open, or (without fonts) the line is plain ASCII, which the letters picture has.
+bool canDraw(const std::string& utf8);
 
 // True when the line reads from the right: its first letter is Arabic or Hebrew.
 bool readsRightToLeft(const std::string& text);
