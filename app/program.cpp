@@ -22,6 +22,7 @@
 #include "engine/headless.hpp"
 #include "engine/log.hpp"
 #include "store/game_state.hpp"
+#include "words/words.hpp"
 
 namespace {
 
@@ -318,5 +319,7 @@ int runProgram(int argc, char** argv) {
   ProgramOptions options;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!parseProgramOptions(args, options, std::cerr)) return 2;
+  // The parents' corner speaks the device's language.
+  words::setLanguage(words::languageFor(words::deviceLocales()));
   return runProgram(options, std::cout, std::cerr);
 }

@@ -1,5 +1,8 @@
 #include "words/words.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <set>
 
 #include "engine/log.hpp"
@@ -49,6 +52,41 @@ bool setLanguage(const std::string& code) {
   return true;
 }
 
+std::string languageFor(const std::vector<std::string>& locales) {
+  for (const std::string& locale : locales) {
+    // The language alone: "zh" of "zh_CN.UTF-8" or "zh-Hans-CN".
+    std::string code;
+    for (char c : locale) {
+      if (c == '_' || c == '-' || c == '.' || c == '@') break;
+      code.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    if (!code.empty() && catalogue().hasLanguage(code)) return code;
+  }
+  return Catalogue::kSourceLanguage;
+}
+
+std::vector<std::string> deviceLocales() {
+  auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  std::string locale = variable("LC_ALL");
+  if (locale.empty()) locale = variable("LC_MESSAGES");
+  if (locale.empty()) locale = variable("LANG");
+  std::vector<std::string> locales;
+  if (locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
+    return locales;
+  const std::string list = variable("LANGUAGE");
+  size_t from = 0;
+  while (from <= list.size()) {
+    const size_t colon = std::min(list.find(':', from), list.size());
+    if (colon > from) locales.push_back(list.substr(from, colon - from));
+    from = colon + 1;
+  }
+  locales.push_back(locale);
+  return locales;
+}
+
 std::string text(const std::string& id) {
   const Catalogue& words = catalogue();
   if (!words.knows(id)) {
@@ -64,8 +102,9 @@ std::string text(const std::string& id,
   return fillIn(text(id), values);
 }
 
-std::string spoken(const std::string& id, const std::string& code) {
-  return catalogue().text(code, id);
+std::string textIn(const std::string& id, const std::string& code,
+                   const std::vector<std::pair<std::string, std::string>>& values) {
+  return fillIn(catalogue().text(code, id), values);
 }
 
 } // namespace words

@@ -16,14 +16,24 @@ const std::string& language();
 // is logged. The first time a language is chosen, the lines it says in English are logged.
 bool setLanguage(const std::string& code);
 
+// The game's language for a device's locale names, most wanted first ("fr_FR.UTF-8",
+// "zh-Hans-CN", "ar"): the first one the game has a catalogue for, English when none.
+std::string languageFor(const std::vector<std::string>& locales);
+
+// The device's locale names as gettext reads them: LC_ALL, LC_MESSAGES or LANG, and before
+// it the list in LANGUAGE unless the locale is plain C. In a page the browser's first
+// language comes as LANG.
+std::vector<std::string> deviceLocales();
+
 // The line in the language in use. An ID the game's list does not have gives "" and a log
 // line (once).
 std::string text(const std::string& id);
 std::string text(const std::string& id,
                  const std::vector<std::pair<std::string, std::string>>& values);
 
-// The words of a spoken line in a given language (the one a clip speaks), "" for an ID the
-// list does not have: a sound that says nothing.
-std::string spoken(const std::string& id, const std::string& language);
+// The line in a given language (the one a clip speaks, the one a page is drawn in), with
+// its values put in; "" for an ID the list does not have, such as a sound that says nothing.
+std::string textIn(const std::string& id, const std::string& language,
+                   const std::vector<std::pair<std::string, std::string>>& values = {});
 
 } // namespace words

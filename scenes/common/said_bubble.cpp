@@ -94,7 +94,7 @@ std::string sentenceOf(const std::string& clip) {
   const auto entry = assets::findAsset(clip);
   if (!entry) return {};
   const auto line = assets::spokenLineOf(*entry);
-  return words::spoken(line.id, line.language);
+  return words::textIn(line.id, line.language);
 }
 
 } // namespace said
