@@ -20,6 +20,7 @@
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
 #include "store/profiles.hpp"
+#include "words/words.hpp"
 
 namespace parents {
 
@@ -37,6 +38,9 @@ constexpr engine::Color3B kSoft{176, 190, 197};
 constexpr engine::Color3B kBarColour{255, 202, 40};
 
 constexpr int kVolumeStep = 10;
+
+// How wide a line across the page may be.
+constexpr float kPageRoom = 1024 - 2 * 40;
 
 std::weak_ptr<ParentsCorner>& openCorner() {
   static std::weak_ptr<ParentsCorner> corner;
@@ -62,11 +66,10 @@ std::string numberInWords(int number) {
   return words;
 }
 
-// The day's play so far, for the settings page.
-std::string playedToday() {
-  const double minutes = playedTodaySeconds() / 60;
-  char text[64];
-  std::snprintf(text, sizeof text, "Played today: %.0f min", minutes);
+// The minutes of the day's play so far, for the settings page.
+std::string minutesPlayedToday() {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", playedTodaySeconds() / 60);
   return text;
 }
 
@@ -245,6 +248,9 @@ void ParentsCorner::showPage(Page page) {
   if (page == Page::Rename && !typingName_) engine::startTextInput(kNameField);
   if (page != Page::Rename && typingName_) engine::stopTextInput();
   typingName_ = page == Page::Rename;
+  // Arabic and Hebrew pages read from the right; the name page keeps its A to Z keys in order.
+  language_ = drawnLanguage();
+  mirrored_ = page != Page::Rename && engine::readsRightToLeft(say("language.name"));
   addChild(makeBox({0, 0, 1024, 768}, kPageColour, 250));
   switch (page) {
   case Page::Gate:
@@ -279,7 +285,30 @@ void ParentsCorner::showPage(Page page) {
                    [](const auto& a, const auto& b) { return a.first > b.first; });
 }
 
-void ParentsCorner::addText(const std::string& text, engine::Vec2 at, float height, int align) {
+std::string ParentsCorner::drawnLanguage() {
+  // A language whose letters the fonts cannot draw yet (a page whose fonts are still to come)
+  // would be a page of boxes: English until they are there.
+  const std::string wanted = words::language();
+  return engine::canDraw(words::textIn("language.name", wanted)) ? wanted : "en";
+}
+
+std::string
+ParentsCorner::say(const std::string& id,
+                   const std::vector<std::pair<std::string, std::string>>& values) const {
+  return words::textIn(id, language_, values);
+}
+
+float ParentsCorner::placedX(float x) const { return mirrored_ ? 1024 - x : x; }
+
+engine::Rect ParentsCorner::placed(const engine::Rect& rect) const {
+  if (!mirrored_) return rect;
+  return {1024 - rect.maxX(), rect.origin.y, rect.size.width, rect.size.height};
+}
+
+void ParentsCorner::addText(const std::string& text, engine::Vec2 at, float height, int align,
+                            float room) {
+  if (room > 0) height = fittedHeight(text, height, room);
+  if (mirrored_) at.x = 1024 - at.x, align = -align;
   const Align how = align < 0 ? Align::Left : align == 0 ? Align::Centre : Align::Right;
   addChild(makeText(text, at, height, kWhite, how), 2);
   texts_.emplace_back(at.y, text);
@@ -291,8 +320,9 @@ void ParentsCorner::addButton(int tag, const engine::Rect& rect, const std::stri
   addButton(tag, rect, label, chosen ? kChosenColour : kButtonColour, std::move(press));
 }
 
-void ParentsCorner::addButton(int tag, const engine::Rect& rect, const std::string& label,
+void ParentsCorner::addButton(int tag, const engine::Rect& designed, const std::string& label,
                               engine::Color3B colour, std::function<void()> press) {
+  const engine::Rect rect = placed(designed);
   addChild(makeBox(rect, colour), 1, tag);
   const float height =
       fittedHeight(label, std::min(rect.size.height * 0.55f, 40.0f), rect.size.width - 12);
@@ -307,14 +337,16 @@ void ParentsCorner::drawGate() {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
   choices_.clear();
-  if (pick(0, 1) == 0) {
+  // Numbers in words are English words: a parent reading another language gets the sum.
+  const bool inWords = pick(0, 1) == 0 && language_ == "en";
+  if (inWords) {
     while (choices_.size() < 6) {
       const int number = pick(11, 99);
       if (std::find(choices_.begin(), choices_.end(), number) == choices_.end())
         choices_.push_back(number);
     }
     answer_ = choices_[static_cast<size_t>(pick(0, 5))];
-    question_ = "Tap the number " + numberInWords(answer_);
+    question_ = say("corner.gate.number", {{"number", numberInWords(answer_)}});
   } else {
     const int a = pick(3, 9), b = pick(3, 9);
     answer_ = a * b;
@@ -325,11 +357,11 @@ void ParentsCorner::drawGate() {
         choices_.push_back(near);
     }
     std::shuffle(choices_.begin(), choices_.end(), random);
-    question_ = "Tap the answer to " + std::to_string(a) + " x " + std::to_string(b);
+    question_ = say("corner.gate.times", {{"a", std::to_string(a)}, {"b", std::to_string(b)}});
   }
 
-  addText("For grown-ups", {512, 650}, 44, 0);
-  addText(question_, {512, 550}, 36, 0);
+  addText(say("corner.gate.title"), {512, 650}, 44, 0, kPageRoom);
+  addText(question_, {512, 550}, 36, 0, kPageRoom);
   for (size_t i = 0; i < choices_.size(); ++i) {
     const float x = 227 + static_cast<float>(i % 3) * 200,
                 y = 430 - static_cast<float>(i / 3) * 140;
@@ -343,32 +375,34 @@ void ParentsCorner::drawGate() {
                   close();
               });
   }
-  addButton(kCloseTag, {342, 70, 340, 70}, "Back to the train", false, [this] { close(); });
+  addButton(kCloseTag, {342, 70, 340, 70}, say("corner.gate.back"), false, [this] { close(); });
 }
 
 void ParentsCorner::drawSettings() {
   const settings::ParentSettings values = settings::load();
-  addText("Parents' corner", {512, 715}, 44, 0);
-  addButton(kChildrenTag, {800, 688, 190, 56}, "Children", false,
+  // Between the helps' button and the children's.
+  addText(say("corner.title"), {512, 715}, 44, 0, 2 * (512 - 274) - 20);
+  addButton(kChildrenTag, {800, 688, 190, 56}, say("corner.children"), false,
             [this] { showPage(Page::Children); });
   if (profiles::children().size() > 1)
-    addText("Playing: " + profiles::shownName(*profiles::find(profiles::activeSlot())), {70, 675},
-            22, -1);
+    addText(say("corner.playing",
+                {{"name", profiles::shownName(*profiles::find(profiles::activeSlot()))}}),
+            {70, 675}, 22, -1);
 
   struct VolumeRow {
-    const char* label;
+    const char* line;
     int settings::ParentSettings::*volume;
     int downTag;
     const char* sample;
   };
   const VolumeRow rows[] = {
-      {"Music volume", &settings::ParentSettings::musicVolume, kMusicDownTag, nullptr},
-      {"Voices volume", &settings::ParentSettings::voiceVolume, kVoiceDownTag, kVoiceSample},
-      {"Effects volume", &settings::ParentSettings::effectVolume, kEffectDownTag, kEffectSample},
+      {"corner.music", &settings::ParentSettings::musicVolume, kMusicDownTag, nullptr},
+      {"corner.voices", &settings::ParentSettings::voiceVolume, kVoiceDownTag, kVoiceSample},
+      {"corner.effects", &settings::ParentSettings::effectVolume, kEffectDownTag, kEffectSample},
   };
   float y = 620;
   for (const VolumeRow& row : rows) {
-    addText(row.label, {70, y}, 28, -1);
+    addText(say(row.line), {70, y}, 28, -1, 500 - 70 - 10);
     addButton(row.downTag, {500, y - 30, 90, 60}, "-", false,
               [this, row] { changeVolume(row.volume, -kVolumeStep, row.sample); });
     addText(percent(values.*row.volume), {660, y}, 30, 0);
@@ -377,15 +411,16 @@ void ParentsCorner::drawSettings() {
     y -= 80;
   }
 
-  addText("Food game language", {70, y}, 28, -1);
+  addText(say("corner.food_language"), {70, y}, 28, -1, 460 - 70 - 10);
   const settings::FoodLanguage languages[] = {settings::FoodLanguage::English,
                                               settings::FoodLanguage::Chinese,
                                               settings::FoodLanguage::Both};
-  const char* const languageLabels[] = {"English", "Chinese", "Both"};
+  const char* const languageLines[] = {"corner.food.english", "corner.food.chinese",
+                                       "corner.food.both"};
   for (int i = 0; i < 3; ++i) {
     const settings::FoodLanguage language = languages[i];
     addButton(kLanguageTag + static_cast<int>(language),
-              {460 + static_cast<float>(i) * 175, y - 30, 160, 60}, languageLabels[i],
+              {460 + static_cast<float>(i) * 175, y - 30, 160, 60}, say(languageLines[i]),
               values.foodLanguage == language, [this, language] {
                 settings::ParentSettings changed = settings::load();
                 changed.foodLanguage = language;
@@ -394,31 +429,31 @@ void ParentsCorner::drawSettings() {
   }
   y -= 80;
 
-  addText("Daily play (minutes)", {70, y}, 28, -1);
+  addText(say("corner.daily"), {70, y}, 28, -1, 440 - 70 - 10);
   for (size_t i = 0; i < std::size(settings::kPlayLimits); ++i) {
     const int limit = settings::kPlayLimits[i];
     addButton(kPlayLimitTag + static_cast<int>(i),
               {440 + static_cast<float>(i) * 110, y - 30, 100, 60},
-              limit == 0 ? "Off" : std::to_string(limit), values.playLimitMinutes == limit,
-              [this, limit] {
+              limit == 0 ? say("corner.daily.off") : std::to_string(limit),
+              values.playLimitMinutes == limit, [this, limit] {
                 settings::ParentSettings changed = settings::load();
                 changed.playLimitMinutes = limit;
                 choose(changed);
               });
   }
   y -= 70;
-  addText(playedToday(), {70, y}, 24, -1);
+  addText(say("corner.played_today", {{"minutes", minutesPlayedToday()}}), {70, y}, 24, -1);
   y -= 58;
 
   // Each child's own: the energy game's sums drawn as designed, or from the child's record.
-  addText("Practice", {70, y}, 28, -1);
+  addText(say("corner.practice"), {70, y}, 28, -1, 440 - 70 - 10);
   const settings::Practice practices[] = {settings::Practice::AsDesigned,
                                           settings::Practice::FollowMyChild};
-  const char* const practiceLabels[] = {"As designed", "Follow my child"};
+  const char* const practiceLines[] = {"corner.practice.designed", "corner.practice.follow"};
   for (int i = 0; i < 2; ++i) {
     const settings::Practice practice = practices[i];
     addButton(kPracticeTag + static_cast<int>(practice),
-              {440 + static_cast<float>(i) * 270, y - 24, 260, 48}, practiceLabels[i],
+              {440 + static_cast<float>(i) * 270, y - 24, 260, 48}, say(practiceLines[i]),
               values.practice == practice, [this, practice] {
                 settings::ParentSettings changed = settings::load();
                 changed.practice = practice;
@@ -426,34 +461,35 @@ void ParentsCorner::drawSettings() {
               });
   }
 
-  addButton(kReportTag, {60, 60, 280, 80}, "Report", false, [this] {
+  addButton(kReportTag, {60, 60, 280, 80}, say("corner.report"), false, [this] {
     childSlot_ = profiles::activeSlot();
     reportFrom_ = Page::Settings;
     showPage(Page::Report);
   });
-  addButton(kResetTag, {372, 60, 280, 80}, "Reset progress", false,
+  addButton(kResetTag, {372, 60, 280, 80}, say("corner.reset"), false,
             [this] { showPage(Page::ConfirmReset); });
-  addButton(kCloseTag, {684, 60, 280, 80}, "Close", false, [this] { close(); });
-  addButton(kHelpsTag, {24, 692, 250, 56}, "Every child", false, [this] { showPage(Page::Helps); });
+  addButton(kCloseTag, {684, 60, 280, 80}, say("corner.close"), false, [this] { close(); });
+  addButton(kHelpsTag, {24, 692, 250, 56}, say("corner.every_child"), false,
+            [this] { showPage(Page::Helps); });
 }
 
 void ParentsCorner::drawHelps() {
   const settings::ParentSettings values = settings::load();
-  addText("Helps for every child", {512, 700}, 40, 0);
+  addText(say("corner.helps.title"), {512, 700}, 40, 0, kPageRoom);
 
   // Each help is a row of choices; the chosen one is lit, a tap saves and applies it.
   struct Choice {
-    const char* label;
+    std::string label;
     bool chosen;
     std::function<void(settings::ParentSettings&)> set;
   };
   auto row = [this](const char* title, const char* note, float y, int firstTag,
                     const std::vector<Choice>& choices) {
-    addText(title, {60, y}, 30, -1);
-    addText(note, {60, y - 40}, 18, -1);
     // Three choices need the room of their longer words ("as designed").
     const bool three = choices.size() > 2;
     const float width = three ? 215 : 150, left = three ? 330 : 460;
+    addText(say(title), {60, y}, 30, -1, left - 60 - 10);
+    addText(say(note), {60, y - 40}, 18, -1, left - 60 - 10);
     for (size_t i = 0; i < choices.size(); ++i) {
       const auto set = choices[i].set;
       addButton(firstTag + static_cast<int>(i),
@@ -467,38 +503,43 @@ void ParentsCorner::drawHelps() {
                 });
     }
   };
-  row("Show what is said", "a bubble shows each spoken request", 580, kShowWhatIsSaidTag,
-      {{"Off", !values.showWhatIsSaid, [](auto& v) { v.showWhatIsSaid = false; }},
-       {"On", values.showWhatIsSaid, [](auto& v) { v.showWhatIsSaid = true; }}});
-  row("Patterns on colours", "every bag colour has its own pattern", 430, kPatternsTag,
-      {{"Off", !values.patternsOnColours, [](auto& v) { v.patternsOnColours = false; }},
-       {"On", values.patternsOnColours, [](auto& v) { v.patternsOnColours = true; }}});
+  const std::string off = say("corner.off"), on = say("corner.on");
+  row("corner.helps.said", "corner.helps.said_note", 580, kShowWhatIsSaidTag,
+      {{off, !values.showWhatIsSaid, [](auto& v) { v.showWhatIsSaid = false; }},
+       {on, values.showWhatIsSaid, [](auto& v) { v.showWhatIsSaid = true; }}});
+  row("corner.helps.patterns", "corner.helps.patterns_note", 430, kPatternsTag,
+      {{off, !values.patternsOnColours, [](auto& v) { v.patternsOnColours = false; }},
+       {on, values.patternsOnColours, [](auto& v) { v.patternsOnColours = true; }}});
   using settings::SumsRange;
-  auto sums = [&values](SumsRange range) {
-    return Choice{settings::sumsRangeName(range), values.sumsRange == range,
-                  [range](auto& v) { v.sumsRange = range; }};
+  auto sums = [this, &values](SumsRange range) {
+    const char* line = range == SumsRange::UpTo10   ? "corner.sums.up_to_10"
+                       : range == SumsRange::UpTo20 ? "corner.sums.up_to_20"
+                                                    : "corner.sums.designed";
+    return Choice{say(line), values.sumsRange == range, [range](auto& v) { v.sumsRange = range; }};
   };
-  row("Sums", "the energy game's numbers", 280, kSumsRangeTag,
+  row("corner.helps.sums", "corner.helps.sums_note", 280, kSumsRangeTag,
       {sums(SumsRange::AsDesigned), sums(SumsRange::UpTo10), sums(SumsRange::UpTo20)});
 
-  addButton(kBackTag, {382, 60, 260, 80}, "Back", false, [this] { showPage(Page::Settings); });
+  addButton(kBackTag, {382, 60, 260, 80}, say("corner.back"), false,
+            [this] { showPage(Page::Settings); });
 }
 
 void ParentsCorner::drawConfirmReset() {
   // With brothers and sisters, only the child playing is reset: the page says whose.
   addText(profiles::children().size() > 1
-              ? "Erase " + profiles::shownName(*profiles::find(profiles::activeSlot())) +
-                    "'s progress?"
-              : std::string("Erase all progress?"),
-          {512, 580}, 44, 0);
-  addText("Coins, trains, first plays, the journey on its way", {512, 500}, 26, 0);
-  addText("and the learning record are gone for good.", {512, 460}, 26, 0);
-  addText("Today's play time is kept: the daily limit still holds.", {512, 400}, 26, 0);
-  addButton(kEraseTag, {170, 250, 320, 100}, "Erase all", kWarningColour, [this] {
+              ? say("corner.reset.child",
+                    {{"name", profiles::shownName(*profiles::find(profiles::activeSlot()))}})
+              : say("corner.reset.all"),
+          {512, 580}, 44, 0, kPageRoom);
+  addText(say("corner.reset.what"), {512, 500}, 26, 0, kPageRoom);
+  addText(say("corner.reset.gone"), {512, 460}, 26, 0, kPageRoom);
+  addText(say("corner.reset.kept"), {512, 400}, 26, 0, kPageRoom);
+  addButton(kEraseTag, {170, 250, 320, 100}, say("corner.reset.erase"), kWarningColour, [this] {
     resetProgress();
     showPage(Page::Settings);
   });
-  addButton(kKeepTag, {534, 250, 320, 100}, "Keep it", true, [this] { showPage(Page::Settings); });
+  addButton(kKeepTag, {534, 250, 320, 100}, say("corner.reset.keep"), true,
+            [this] { showPage(Page::Settings); });
 }
 
 void ParentsCorner::drawReport() {
@@ -519,8 +560,8 @@ void ParentsCorner::drawReport() {
     const auto& [day, minutes] = report.minutesByDay[i];
     const float x = 64 + static_cast<float>(i) * 34;
     const float height = static_cast<float>(minutes / most) * kChartHeight;
-    if (height > 0.5f) addChild(makeBox({x, kChartBottom, 26, height}, kBarColour), 1);
-    addChild(makeBox({x, kChartBottom - 2, 26, 2}, kSoft), 1);
+    if (height > 0.5f) addChild(makeBox(placed({x, kChartBottom, 26, height}), kBarColour), 1);
+    addChild(makeBox(placed({x, kChartBottom - 2, 26, 2}), kSoft), 1);
     addText(day.substr(8), {x + 13, kChartBottom - 18}, kReportText, 0);
     if (minutes >= 0.5)
       addText(std::to_string(static_cast<int>(minutes + 0.5)), {x + 13, kChartBottom + height + 14},
@@ -630,7 +671,7 @@ void ParentsCorner::drawChildren() {
     if (animal) {
       const engine::Size size = animal->contentSize();
       if (size.height > 0) animal->setScale(96 / size.height);
-      animal->setPosition(95, y);
+      animal->setPosition(placedX(95), y);
       addChild(animal, 2);
     }
     const std::string name = profiles::shownName(child);

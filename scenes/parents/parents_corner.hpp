@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/events.hpp"
@@ -125,7 +126,16 @@ private:
   void clearPage();
   void showPage(Page page);
 
-  void addText(const std::string& text, engine::Vec2 at, float height, int align);
+  // The language the pages are drawn in: the device's, once the fonts can draw it.
+  static std::string drawnLanguage();
+  std::string say(const std::string& id,
+                  const std::vector<std::pair<std::string, std::string>>& values = {}) const;
+  // Where a point or box drawn for a left-to-right page stands on this page: mirrored in a
+  // language read from the right.
+  float placedX(float x) const;
+  engine::Rect placed(const engine::Rect& rect) const;
+  // With `room`, the letters get smaller where the line would be wider (a longer language).
+  void addText(const std::string& text, engine::Vec2 at, float height, int align, float room = 0);
   void addButton(int tag, const engine::Rect& rect, const std::string& label, bool chosen,
                  std::function<void()> press);
   void addButton(int tag, const engine::Rect& rect, const std::string& label,
@@ -144,6 +154,8 @@ private:
   std::vector<Button> buttons_;
   std::vector<std::pair<float, std::string>> texts_; // height on the page, text
   float smallestText_ = 0;
+  std::string language_ = "en";
+  bool mirrored_ = false;
   engine::Vec2 touchStart_;
   int touchId_ = -1;
   bool progressReset_ = false;
