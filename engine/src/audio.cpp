@@ -111,7 +111,8 @@ bool AudioEngine::isBackgroundMusicPlaying() const { return device_->isMusicPlay
 void AudioEngine::prepareEffects(const std::vector<std::string>& paths) {
   FileUtils& files = FileUtils::instance();
   std::vector<std::string> fullPaths;
-  for (const auto& path : paths) {
+  for (const auto& asked : paths) {
+    const std::string path = heardAs_ ? heardAs_(asked) : asked;
     if (!path.empty() && files.isFileExist(path))
       fullPaths.push_back(files.fullPathForFilename(path));
   }
@@ -120,9 +121,10 @@ void AudioEngine::prepareEffects(const std::vector<std::string>& paths) {
 
 bool AudioEngine::prepareNextEffect() { return device_->prepareNextEffect(); }
 
-unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
+unsigned AudioEngine::playEffect(const std::string& asked, bool loop, float pitch, float pan,
                                  float gain) {
-  const float volume = mixVolume(mixOf(path));
+  const float volume = mixVolume(mixOf(asked));
+  const std::string path = heardAs_ ? heardAs_(asked) : asked;
   AudioRequest request{AudioRequest::Kind::PlayEffect, path, loop, pitch, pan, gain};
   request.mixVolume = volume;
   record(std::move(request));
@@ -133,7 +135,8 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
   return nextId_++;
 }
 
-void AudioEngine::unloadEffect(const std::string& path) {
+void AudioEngine::unloadEffect(const std::string& asked) {
+  const std::string path = heardAs_ ? heardAs_(asked) : asked;
   record({AudioRequest::Kind::UnloadEffect, path});
   device_->unloadEffect(FileUtils::instance().fullPathForFilename(path));
 }
@@ -162,6 +165,10 @@ float AudioEngine::mixVolume(SoundMix mix) const { return volumes_[static_cast<i
 
 void AudioEngine::setEffectMixes(std::unordered_map<std::string, SoundMix> mixes) {
   effectMixes_ = std::move(mixes);
+}
+
+void AudioEngine::setHeardAs(std::function<std::string(const std::string&)> heardAs) {
+  heardAs_ = std::move(heardAs);
 }
 
 SoundMix AudioEngine::mixOf(const std::string& path) const {

@@ -4,6 +4,7 @@
 // the trace) can see what the game asked to hear. The sound itself goes to an
 // audio device: SDL_mixer on the desktop, silence when there is none.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,7 +29,8 @@ struct AudioRequest {
     StopAllEffects,
   };
   Kind kind;
-  std::string path; // as the game wrote it ("trainGame/music/...")
+  std::string path; // the clip heard: as the game wrote it ("trainGame/music/..."), or its
+                    // clip in the game's language
   bool loop = false;
   float pitch = 1, pan = 0, gain = 1;
   double gameTime = 0;
@@ -100,6 +102,9 @@ public:
   // listed is an effect. Music is always music.
   void setEffectMixes(std::unordered_map<std::string, SoundMix> mixes);
   SoundMix mixOf(const std::string& path) const;
+  // The clip an effect is heard as: a spoken line in the child's language, say. Played,
+  // prepared and unloaded as that clip; its mix is still the one of the path asked for.
+  void setHeardAs(std::function<std::string(const std::string& path)> heardAs);
 
   // At least the last kHistoryKept requests, oldest first; older ones are dropped, so a long
   // afternoon of play does not fill the memory with sounds long played.
@@ -120,6 +125,7 @@ private:
   unsigned nextId_ = 1;
   float volumes_[3] = {1, 1, 1};
   std::unordered_map<std::string, SoundMix> effectMixes_;
+  std::function<std::string(const std::string&)> heardAs_;
 };
 
 } // namespace engine
