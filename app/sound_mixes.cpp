@@ -4,7 +4,10 @@
 #include <unordered_map>
 
 #include "assets/manifest.hpp"
+#include "assets/voices.hpp"
 #include "engine/audio.hpp"
+#include "words/built_in.hpp"
+#include "words/words.hpp"
 
 void installSoundMixes() {
   std::unordered_map<std::string, engine::SoundMix> mixes;
@@ -15,5 +18,10 @@ void installSoundMixes() {
     else if (mix == "music")
       mixes[entry.path] = engine::SoundMix::Music;
   }
-  engine::AudioEngine::instance().setEffectMixes(std::move(mixes));
+  auto& audio = engine::AudioEngine::instance();
+  audio.setEffectMixes(std::move(mixes));
+  // A spoken line is heard in the game's language where the art has its clip.
+  audio.setHeardAs([](const std::string& path) {
+    return assets::heardClip(path, words::language(), words::builtIn());
+  });
 }

@@ -13,7 +13,9 @@
 #include <map>
 #include <set>
 
+#include "assets/voices.hpp"
 #include "engine/picture_limits.hpp"
+#include "words/built_in.hpp"
 
 namespace fs = std::filesystem;
 
@@ -299,6 +301,13 @@ int checkAssets(const std::string& root, const std::vector<ManifestEntry>& entri
   // Files the game never asks for are usually misspelt names of files it does ask for.
   std::set<std::string> known(textures);
   for (const auto& entry : entries) known.insert(entry.path);
+  // Every language's voices, and the index of what each folder's clips say.
+  for (const auto& language : words::builtIn().languages()) {
+    for (const auto& voice : languageVoices(language, entries, words::builtIn())) {
+      known.insert(voice.path);
+      known.insert((fs::path(voice.path).parent_path() / kVoiceIndexFile).generic_string());
+    }
+  }
   std::vector<std::string> unused;
   for (auto it = fs::recursive_directory_iterator(rootPath / "trainGame", error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {

@@ -38,6 +38,11 @@ ON_A_TAP = [
 ON_THE_HUB = [re.compile(r"^trainGame/parents/parents_button(_select)?\.png$")]
 
 
+# The voices of the languages other than English wait for a package of their own, fetched when
+# a child first plays in that language; until then the page speaks English.
+LATER_LANGUAGES = re.compile(r"^trainGame/music/[a-z]{2,3}/")
+
+
 def comes_first(relative, scenes):
     if any(pattern.search(relative) for pattern in ON_THE_HUB):
         return True
@@ -105,6 +110,8 @@ def pack_parts(scenes, pack, packager, out):
         for name in sorted(names):
             full = os.path.join(folder, name)
             relative = os.path.relpath(full, pack)
+            if LATER_LANGUAGES.search(relative):
+                continue
             part = "first" if comes_first(relative, scenes) else "rest"
             parts[part].append(f"{full}@/assets/{relative}")
     os.makedirs(out, exist_ok=True)

@@ -404,6 +404,12 @@ std::string Catalogue::text(const std::string& code, const std::string& id) cons
   return translated ? translated->text : line.english;
 }
 
+bool Catalogue::translates(const std::string& code, const std::string& id) const {
+  const auto at = index_.find(id);
+  if (at == index_.end()) return false;
+  return code == kSourceLanguage || usable(code, lines_[at->second], nullptr) != nullptr;
+}
+
 std::vector<Gap> Catalogue::gaps(const std::string& code) const {
   std::vector<Gap> out;
   if (code == kSourceLanguage) return out;

@@ -80,6 +80,9 @@ public:
   // list does not have.
   std::string text(const std::string& code, const std::string& id) const;
 
+  // True when the language says the line in its own words (English says every line).
+  bool translates(const std::string& code, const std::string& id) const;
+
   // Every line the language says in English, in the list's order.
   std::vector<Gap> gaps(const std::string& code) const;
 

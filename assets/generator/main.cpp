@@ -10,17 +10,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "assets/manifest.hpp"
+#include "assets/voices.hpp"
 #include "draw.hpp"
 #include "particles.hpp"
 #include "sound.hpp"
 #include "web_icons.hpp"
+#include "words/built_in.hpp"
 
 namespace fs = std::filesystem;
 
@@ -90,7 +94,9 @@ int main(int argc, char** argv) {
   size_t particleCount = 0;
   for (const auto& entry : entries) {
     std::string error;
-    if (entry.kind == assets::AssetKind::Sound) {
+    if (entry.keyword == "voice") {
+      continue; // below, in every language
+    } else if (entry.kind == assets::AssetKind::Sound) {
       generator::ProcessJob job;
       std::string wav = (work / (std::to_string(soundJobs.size()) + ".wav")).string();
       if (generator::soundJob(entry, (partial / entry.path).string(), wav, job, error))
@@ -108,6 +114,40 @@ int main(int argc, char** argv) {
         fail(error);
     }
   }
+  // Voices: every language's, each in its folder with the index of what it says. A clip of
+  // the last pack whose words and recipe are the same is kept rather than spoken again.
+  std::map<fs::path, std::vector<assets::VoiceRecord>> indexes;
+  std::map<fs::path, std::map<std::string, assets::VoiceRecord>> lastIndexes;
+  size_t voicesKept = 0;
+  const words::Catalogue& catalogue = words::builtIn();
+  for (const std::string& language : catalogue.languages()) {
+    for (const auto& voice : assets::languageVoices(language, entries, catalogue)) {
+      const fs::path out = partial / voice.path, last = root / voice.path;
+      fs::create_directories(out.parent_path(), fsError);
+      const assets::VoiceRecord record{out.filename().string(), assets::textHash(voice.text),
+                                       generator::voiceRecipe(voice), ""};
+      indexes[out.parent_path()].push_back(record);
+      if (!lastIndexes.count(last.parent_path())) {
+        std::ifstream in(last.parent_path() / assets::kVoiceIndexFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        lastIndexes[last.parent_path()] = assets::parseVoiceIndex(text.str());
+      }
+      const auto& lastIndex = lastIndexes[last.parent_path()];
+      const auto before = lastIndex.find(record.file);
+      std::error_code copyError;
+      if (before != lastIndex.end() && before->second.hash == record.hash &&
+          before->second.made == record.made && fs::is_regular_file(last, copyError) &&
+          fs::copy_file(last, out, copyError)) {
+        ++voicesKept;
+        continue;
+      }
+      std::string wav = (work / (std::to_string(soundJobs.size()) + ".wav")).string();
+      soundJobs.push_back(generator::voiceJob(voice, out.string(), wav));
+    }
+  }
+  if (fsError) fail("cannot make the voices' folders: " + fsError.message());
+
   std::thread encoders([&] {
     for (const auto& failure : generator::runJobs(soundJobs, parallel)) fail(failure);
   });
@@ -132,6 +172,15 @@ int main(int argc, char** argv) {
     for (const auto& error : errors) std::cerr << "asset_generator: " << error << "\n";
     fs::remove_all(partial, fsError);
     return 1;
+  }
+  for (const auto& [folder, records] : indexes) {
+    std::ofstream index(folder / assets::kVoiceIndexFile, std::ios::binary);
+    index << assets::voiceIndexText(records);
+    if (!index) {
+      std::cerr << "cannot write the index of the voices in " << folder << "\n";
+      fs::remove_all(partial, fsError);
+      return 1;
+    }
   }
   {
     std::ofstream list(partial / generator::kLabelListFile);
@@ -160,7 +209,9 @@ int main(int argc, char** argv) {
   }
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("Placeholder pack in %s: %zu pictures, %zu sounds, %zu particle effects, %.1f s\n",
-              pack.string().c_str(), pictures.size(), soundJobs.size(), particleCount, seconds);
+  std::printf("Placeholder pack in %s: %zu pictures, %zu sounds made and %zu voices kept from the "
+              "last pack, %zu particle effects, %.1f s\n",
+              pack.string().c_str(), pictures.size(), soundJobs.size(), voicesKept, particleCount,
+              seconds);
   return 0;
 }

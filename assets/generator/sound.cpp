@@ -16,8 +16,6 @@
 #include <set>
 #include <sstream>
 
-#include "words/built_in.hpp"
-
 extern char** environ;
 
 namespace generator {
@@ -187,39 +185,51 @@ bool synthesizeNotes(const std::string& notes, const std::string& wave, int samp
   return true;
 }
 
-std::string spokenWords(const assets::ManifestEntry& entry) {
-  const auto line = assets::spokenLineOf(entry);
-  return words::builtIn().text(line.language, line.id);
+std::string espeakVoice(const std::string& language) { return language == "zh" ? "cmn" : language; }
+
+namespace {
+
+constexpr const char* kVoiceBitrate = "48";
+
+std::vector<std::string> speakCommand(const assets::LanguageVoice& voice,
+                                      const std::string& workFile) {
+  return {"espeak-ng",
+          "-w",
+          workFile,
+          "-v",
+          espeakVoice(voice.language),
+          "-s",
+          voice.entry->attribute("speed", "150"),
+          "-p",
+          voice.entry->attribute("pitch", "60"),
+          "--",
+          voice.text};
+}
+
+} // namespace
+
+std::string voiceRecipe(const assets::LanguageVoice& voice) {
+  // Everything that shapes the clip but its words, which the index keeps as their hash.
+  std::string recipe;
+  const auto speak = speakCommand(voice, "");
+  for (size_t i = 3; i + 2 < speak.size(); ++i) recipe += speak[i] + " ";
+  return recipe + "peak " + std::to_string(kVoicePeak) + " lame " + kVoiceBitrate;
+}
+
+ProcessJob voiceJob(const assets::LanguageVoice& voice, const std::string& outFile,
+                    const std::string& workFile) {
+  ProcessJob job;
+  job.what = voice.path;
+  job.pipeline = {speakCommand(voice, workFile)};
+  job.levelFile = workFile;
+  job.peak = kVoicePeak;
+  job.encode = {"lame", "--silent", "-m", "m", "-b", kVoiceBitrate, workFile, outFile};
+  return job;
 }
 
 bool soundJob(const assets::ManifestEntry& entry, const std::string& outFile,
               const std::string& workFile, ProcessJob& job, std::string& error) {
   job.what = entry.path;
-  if (entry.keyword == "voice") {
-    std::string voice = entry.attribute("lang") == "cmn" ? "cmn" : "en";
-    const std::string said = spokenWords(entry);
-    if (said.empty()) {
-      error = "line " + std::to_string(entry.line) + ": no words for " + entry.path +
-              " in words/lines.txt";
-      return false;
-    }
-    std::vector<std::string> speak = {"espeak-ng",
-                                      "-w",
-                                      workFile,
-                                      "-v",
-                                      voice,
-                                      "-s",
-                                      entry.attribute("speed", "150"),
-                                      "-p",
-                                      entry.attribute("pitch", "60"),
-                                      "--",
-                                      said};
-    job.pipeline = {speak};
-    job.levelFile = workFile;
-    job.peak = kVoicePeak;
-    job.encode = {"lame", "--silent", "-m", "m", "-b", "48", workFile, outFile};
-    return true;
-  }
   std::vector<short> samples;
   if (!synthesizeNotes(entry.attribute("notes"), entry.attribute("wave", "sine"), kSampleRate,
                        samples, error)) {

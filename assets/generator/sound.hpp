@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/manifest.hpp"
+#include "assets/voices.hpp"
 
 namespace generator {
 
@@ -39,11 +40,20 @@ void levelSamples(std::vector<short>& samples, double peak, bool rounded);
 // Reads a 16-bit PCM WAV file, levels it as above and writes it back.
 bool levelWavFile(const std::string& file, double peak, std::string& error);
 
-// The words a voice entry says, from the game's list in the entry's language ("" for none).
-std::string spokenWords(const assets::ManifestEntry& entry);
+// The espeak-ng voice that speaks a language's words: Mandarin for Chinese, otherwise the
+// language's own code (espeak-ng knows over a hundred).
+std::string espeakVoice(const std::string& language);
 
-// The job that makes the MP3 of a voice or tone entry. A tone's WAV is first written to
-// workFile. Returns false and fills error when the entry cannot be turned into a job.
+// How a voice clip is made, kept in its folder's index: a clip is made again when its words
+// or this change.
+std::string voiceRecipe(const assets::LanguageVoice& voice);
+
+// The job that makes the MP3 of one language's clip of a voice.
+ProcessJob voiceJob(const assets::LanguageVoice& voice, const std::string& outFile,
+                    const std::string& workFile);
+
+// The job that makes the MP3 of a tone entry; its WAV is first written to workFile. Returns
+// false and fills error when the entry cannot be turned into a job.
 bool soundJob(const assets::ManifestEntry& entry, const std::string& outFile,
               const std::string& workFile, ProcessJob& job, std::string& error);
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "assets/manifest.hpp"
+#include "assets/voices.hpp"
 #include "engine/sprite.hpp"
 #include "scenes/parents/parents_text.hpp"
 #include "store/settings.hpp"
+#include "words/built_in.hpp"
 #include "words/words.hpp"
 
 namespace said {
@@ -94,7 +96,9 @@ std::string sentenceOf(const std::string& clip) {
   const auto entry = assets::findAsset(clip);
   if (!entry) return {};
   const auto line = assets::spokenLineOf(*entry);
-  return words::textIn(line.id, line.language);
+  // The words of the clip heard: the game's language where the art has it.
+  const bool heardInLanguage = assets::heardClip(clip, words::language(), words::builtIn()) != clip;
+  return words::textIn(line.id, heardInLanguage ? words::language() : line.language);
 }
 
 } // namespace said
