@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "assets/voices.hpp"
@@ -263,6 +264,67 @@ void printScene(const std::string& scene, const SceneReport& report, std::ostrea
   for (const auto& line : report.notes) out << "  note, " << line << "\n";
 }
 
+// Each language's voices: which clips are missing (heard in English), unreadable, or stale
+// against the words they should say, and who recorded them where a pack says so. English's
+// missing and unreadable clips are its scenes' own failures, listed above.
+size_t checkVoices(const fs::path& root, const std::vector<ManifestEntry>& entries,
+                   std::ostream& out) {
+  size_t failures = 0;
+  const auto& catalogue = words::builtIn();
+  for (const std::string& language : catalogue.languages()) {
+    const bool english = language == words::Catalogue::kSourceLanguage;
+    std::map<fs::path, std::optional<std::map<std::string, VoiceRecord>>> indexes;
+    std::vector<std::string> missing, unreadable, stale, credits, unindexed;
+    const auto voices = languageVoices(language, entries, catalogue);
+    for (const LanguageVoice& voice : voices) {
+      const fs::path file = root / voice.path;
+      const fs::path folder = file.parent_path();
+      if (!indexes.count(folder)) {
+        std::string text;
+        indexes[folder] = readWholeFile(folder / kVoiceIndexFile, text)
+                              ? std::optional(parseVoiceIndex(text))
+                              : std::nullopt;
+      }
+      const auto& index = indexes[folder];
+      const std::string notAFile = engine::notARegularFile(file.string());
+      if (notAFile == "does not exist") {
+        if (!english) missing.push_back(voice.path);
+        continue;
+      }
+      const std::string problem = notAFile.empty() ? soundProblem(file) : notAFile;
+      if (!problem.empty()) {
+        if (!english) unreadable.push_back(voice.path + " " + problem);
+        continue;
+      }
+      if (!index) {
+        unindexed.push_back(voice.path);
+        continue;
+      }
+      const auto record = index->find(file.filename().string());
+      if (record == index->end() || record->second.hash != textHash(voice.text))
+        stale.push_back(voice.path + " (should say \"" + voice.text + "\")");
+      else if (!record->second.credit.empty())
+        credits.push_back(voice.path + ": " + record->second.credit);
+    }
+    failures += unreadable.size();
+    if (!english && !voices.empty() && missing.size() == voices.size()) {
+      out << "[voices " << language << "] none: every line is heard in English\n";
+      continue;
+    }
+    out << "[voices " << language << "] " << voices.size() << " clips: " << missing.size()
+        << " missing (heard in English), " << unreadable.size() << " unreadable, " << stale.size()
+        << " stale\n";
+    for (const auto& line : missing) out << "  missing, " << line << "\n";
+    for (const auto& line : unreadable) out << "  " << line << "\n";
+    for (const auto& line : stale) out << "  stale, " << line << "\n";
+    if (!unindexed.empty())
+      out << "  note, " << unindexed.size() << " clips without an index (" << kVoiceIndexFile
+          << "), so what they say cannot be checked\n";
+    for (const auto& line : credits) out << "  credit, " << line << "\n";
+  }
+  return failures;
+}
+
 } // namespace
 
 int checkAssets(const std::string& root, const std::vector<ManifestEntry>& entries,
@@ -297,6 +359,8 @@ int checkAssets(const std::string& root, const std::vector<ManifestEntry>& entri
     failures += report.failures.size();
     warnings += report.warnings.size();
   }
+
+  failures += checkVoices(rootPath, entries, out);
 
   // Files the game never asks for are usually misspelt names of files it does ask for.
   std::set<std::string> known(textures);
