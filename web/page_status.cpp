@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/picture_decoder.hpp"
+#include "engine/sprite.hpp"
 #include "engine/text.hpp"
 #include "scenes/parents/parents_corner.hpp"
 #include "store/kv_store.hpp"
@@ -40,6 +43,25 @@ std::vector<Uint32> lettersOf(const std::string& utf8) {
     i += length;
   }
   return letters;
+}
+
+// The picture drawn last (so on top) at a point of the world, in the order the scene draws.
+void topPictureAt(const engine::Node& node, engine::Vec2 point, const engine::Node*& found) {
+  if (!node.isVisible() || node.opacity() == 0) return;
+  const auto& children = node.children();
+  size_t index = 0;
+  for (; index < children.size() && children[index]->localZOrder() < 0; ++index)
+    topPictureAt(*children[index], point, found);
+  if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+      sprite && sprite->texture()) {
+    const engine::Size size = sprite->contentSize();
+    const engine::Vec2 a = sprite->convertToWorldSpace({0, 0});
+    const engine::Vec2 b = sprite->convertToWorldSpace({size.width, size.height});
+    if (point.x >= std::min(a.x, b.x) && point.x <= std::max(a.x, b.x) &&
+        point.y >= std::min(a.y, b.y) && point.y <= std::max(a.y, b.y))
+      found = sprite;
+  }
+  for (; index < children.size(); ++index) topPictureAt(*children[index], point, found);
 }
 
 // How many letters of a line none of the game's fonts has: they would show as boxes.
@@ -170,6 +192,18 @@ EMSCRIPTEN_KEEPALIVE double train_game_last_touch_x() {
 }
 EMSCRIPTEN_KEEPALIVE double train_game_last_touch_y() {
   return engine::Director::instance().eventDispatcher().lastTouchBegan().y;
+}
+
+// Which picture a finger at a design point (origin bottom left) would land on now: a number
+// for the picture on top there (0 for none), the same while the same picture is there. The
+// page holds a tap made while the art arrives and gives it to the game only if it would still
+// land on what it was aimed at.
+EMSCRIPTEN_KEEPALIVE double train_game_picture_at(double x, double y) {
+  const auto& scene = engine::Director::instance().runningScene();
+  if (!scene) return 0;
+  const engine::Node* found = nullptr;
+  topPictureAt(*scene, {static_cast<float>(x), static_cast<float>(y)}, found);
+  return static_cast<double>(reinterpret_cast<uintptr_t>(found));
 }
 
 // Pictures decoded in the spare time of frames, and those decoded in the frame that loaded

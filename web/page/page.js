@@ -326,10 +326,25 @@
   // Until the rest of the art has arrived, fingers reach the page but not the game, so no
   // stop can open without its pictures; the hub moves on meanwhile. A tap made meanwhile is
   // answered at once with a small loading sign where it landed, and reaches the game as soon
-  // as the art is there.
+  // as the art is there, unless the screen it was aimed at has gone by then (another scene,
+  // or another picture under the finger): a tap never lands on what the child did not see.
   var restArrived = false;
   var heldTap = [];
+  var heldAim = null;
+  var scenesShown = 0;
   var waiting = document.getElementById("waiting");
+  function aimOf(point) {
+    var rect = canvas.getBoundingClientRect();
+    var picture = 0;
+    if (window.Module._train_game_picture_at && rect.width > 0 && rect.height > 0)
+      picture = window.Module._train_game_picture_at(1024 * (point.clientX - rect.left) / rect.width, 768 - 768 * (point.clientY - rect.top) / rect.height);
+    return { scenes: scenesShown, picture: picture, clientX: point.clientX, clientY: point.clientY };
+  }
+  function stillAimed(aim) {
+    if (!aim) return false;
+    var now = aimOf(aim);
+    return now.scenes === aim.scenes && now.picture === aim.picture;
+  }
   var holdFingers = function (event) {
     if (restArrived || event.target !== canvas) return;
     event.stopPropagation();
@@ -337,6 +352,7 @@
     if (event.type === "touchstart" || event.type === "mousedown") {
       heldTap = [];
       var point = event.changedTouches ? event.changedTouches[0] : event;
+      heldAim = aimOf(point);
       waiting.style.left = point.clientX + "px";
       waiting.style.top = point.clientY + "px";
       waiting.hidden = false;
@@ -357,7 +373,9 @@
     var ended = tap.some(function (event) {
       return event.type === "touchend" || event.type === "mouseup";
     });
-    if (ended) {
+    if (ended && !stillAimed(heldAim)) {
+      console.log("page: a tap made while the art arrived is dropped: the screen it was aimed at has gone");
+    } else if (ended) {
       console.log("page: a tap made while the art arrived reaches the game now");
       tap.forEach(function (event) {
         canvas.dispatchEvent(event);
@@ -374,6 +392,7 @@
   var BETWEEN_JOURNEYS = "KemoStartScene";
   window.Module.sceneShown = function (name) {
     window.trainGame.scene = name;
+    scenesShown++;
     offerTakeOver();
   };
   function offerTakeOver() {

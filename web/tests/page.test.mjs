@@ -119,6 +119,20 @@ describe("the page", () => {
     await page.close();
   });
 
+  test("a tap made while the art arrives is dropped once the screen it was aimed at has gone", async () => {
+    const { page, release } = await openWithArtHeld(chromium, url);
+    await new browser.Fingers(page).tap(295, 768 - 449); // the mountain, on the map
+    // The map closes after its ten seconds: the carriage is under the finger now.
+    const tapped = await page.evaluate(() => Module._train_game_time());
+    await page.waitForFunction((at) => Module._train_game_time() > at + 11, { timeout: 60000 }, tapped);
+    release();
+    await browser.waitForLine(page, /page: a tap made while the art arrived is dropped/);
+    await browser.frames(page, 30);
+    assert.ok(!page.lines.some((line) => /scene Kemo(?!Choose)\w+Scene$/.test(line)), "no game from a tap aimed at a map that has gone");
+    assert.ok(!page.lines.some((line) => /reaches the game now/.test(line)));
+    await page.close();
+  });
+
   // An option with a control character would reach the game cut short; one the game refuses
   // would stop it before its first frame. Either way the page says why.
   for (const [query, says] of [
