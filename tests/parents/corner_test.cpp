@@ -47,6 +47,65 @@ TEST(ParentsGate, ATapOrAShortHoldOnTheQuietButtonDoesNothing) {
   EXPECT_FALSE(corner());
 }
 
+// How many of the ring's dots show, and whether the ring itself does.
+int ringDotsShown(const engine::Node& ring) {
+  if (!ring.isVisible()) return 0;
+  int shown = 0;
+  for (const auto& dot : ring.children()) shown += dot->isVisible() ? 1 : 0;
+  return shown;
+}
+
+// A hold on the quiet button shows that it is taken: a ring over it fills with the hold, from
+// the top round, and goes when the finger lifts early or once the corner opens.
+TEST(ParentsGate, HoldingTheButtonFillsARingOverItUntilTheCornerOpens) {
+  harness::Game game;
+  game.advance(12);
+  const auto ring = game.child(parents::kHoldRingTag);
+  ASSERT_TRUE(ring);
+  ASSERT_EQ(ring->children().size(), static_cast<size_t>(parents::kHoldRingDots));
+  EXPECT_EQ(ringDotsShown(*ring), 0) << "nothing before a hold";
+  // Around the button, every dot as far from its middle, the first at the top.
+  const auto button = game.child(parents::kCornerButtonTag);
+  ASSERT_TRUE(button);
+  const auto middleOf = [](const engine::Node& node) {
+    return node.convertToWorldSpace({node.contentSize().width / 2, node.contentSize().height / 2});
+  };
+  const engine::Vec2 middle = middleOf(*button);
+  const float radius = middleOf(*ring->children().front()).distance(middle);
+  EXPECT_GE(radius, std::max(button->contentSize().width, button->contentSize().height) / 2);
+  for (const auto& dot : ring->children()) EXPECT_NEAR(middleOf(*dot).distance(middle), radius, 1);
+  EXPECT_GT(ring->children().front()->position().y, 0) << "it starts at the top";
+
+  // The share of the dots follows the share of the 3 s held, to a frame.
+  game.touchBegan(parents::kCornerButtonPoint.x, parents::kCornerButtonPoint.y);
+  double held = 0;
+  for (const double heldFor : {0.1, 1.0, 1.5, 2.5, 2.95}) {
+    SCOPED_TRACE(heldFor);
+    game.advance(heldFor - held);
+    held = heldFor;
+    const double expected = parents::kHoldRingDots * heldFor / parents::kHoldSeconds;
+    EXPECT_NEAR(ringDotsShown(*ring), expected, 1.5);
+    for (int i = 1; i < parents::kHoldRingDots; ++i) {
+      const bool shown = ring->getChildByTag(i)->isVisible();
+      EXPECT_TRUE(!shown || ring->getChildByTag(i - 1)->isVisible())
+          << "filled in order, dot " << i;
+    }
+  }
+  // Lifted early: the ring goes, and the next hold starts it from empty.
+  game.touchEnded(parents::kCornerButtonPoint.x, parents::kCornerButtonPoint.y);
+  game.advance(0.1);
+  EXPECT_EQ(ringDotsShown(*ring), 0);
+  EXPECT_FALSE(corner());
+  game.touchBegan(parents::kCornerButtonPoint.x, parents::kCornerButtonPoint.y);
+  game.advance(0.5);
+  EXPECT_NEAR(ringDotsShown(*ring), parents::kHoldRingDots / 6.0, 1.5);
+  // Held on to the end: the corner opens and the ring is gone from over it.
+  game.advance(2.6);
+  ASSERT_TRUE(corner());
+  EXPECT_EQ(ringDotsShown(*ring), 0);
+  game.touchEnded(parents::kCornerButtonPoint.x, parents::kCornerButtonPoint.y);
+}
+
 TEST(ParentsGate, HoldingThreeSecondsOpensTheGateWithTheHubStoppedWhereItWas) {
   harness::Game game;
   auto hub = game.layer<KemoChooseScene>();
