@@ -7,6 +7,8 @@ import * as browser from "./browser.mjs";
 const START_BUTTON = { x: 510, y: 768 - 98 };
 const CORNER_PIECE = { x: 202, y: 768 - 384 };
 const FAR_PIECE = { x: 822, y: 768 - 154 };
+// The mountain, the stop the first leg leads to, on the hub's map.
+const MOUNTAIN = { x: 295, y: 768 - 449 };
 
 // The mean difference of two boxes of the same size, one from each screenshot.
 function difference(a, atA, b, atB, half = { x: 60, y: 45 }) {
@@ -156,6 +158,51 @@ describe("two fingers", () => {
     await browser.frames(page, 30);
     await drags(6, { x: 300, y: 300 }, { x: 700, y: 420 }, false);
     assert.ok(!page.lines.some((line) => /Ignored attempt to cancel/.test(line)), page.lines.filter((line) => /Ignored/.test(line)).join("\n"));
+    await page.close();
+  });
+
+  // The puzzle as a child meets it: the journey's first stop on a first visit, reached by a tap
+  // on the map while the rest of the art came late. The clock stands at a moment whose draw
+  // puts the puzzle first.
+  test("quick drags reach the puzzle whole when it is the first stop reached through the hub", async () => {
+    let release;
+    const late = new Promise((done) => (release = done));
+    const page = await browser.openGame(chromium, url, {
+      allArt: false,
+      before: async (p) => {
+        await asATablet(p);
+        // The order of the stops is drawn from the clock's whole seconds.
+        await p.evaluateOnNewDocument(() => {
+          Date.now = () => 1800000010500;
+        });
+        await p.setRequestInterception(true);
+        p.on("request", (request) => {
+          if (request.url().endsWith("/art-rest.data")) late.then(() => request.continue());
+          else request.continue();
+        });
+      },
+    });
+    assert.ok(page.lines.some((line) => /basicNumArr = 2,/.test(line)), "the fixed clock draws the puzzle first");
+    await browser.frames(page, 90);
+    release();
+    await page.waitForFunction(() => window.trainGame.allArt, { timeout: 60000 });
+    const fingers = new browser.Fingers(page);
+    const from = page.lines.length;
+    await fingers.tap(MOUNTAIN.x, MOUNTAIN.y);
+    await browser.waitForLine(page, /scene KemoPuzzleScene$/, { from });
+    const { missing } = await browser.sceneDrawn(page, { from });
+    assert.deepEqual(missing, []);
+    await fingers.tap(START_BUTTON.x, START_BUTTON.y);
+    const pressed = await page.evaluate(() => Module._train_game_time());
+    await page.waitForFunction((at) => Module._train_game_time() > at + 4, { timeout: 30000 }, pressed);
+    for (let i = 0; i < 20; i++) {
+      const before = await tally(page);
+      await quickDrag(fingers, CORNER_PIECE, { x: 520, y: 380 });
+      await browser.frames(page, 3);
+      const after = await tally(page);
+      const reached = Object.fromEntries(Object.keys(after).map((name) => [name, after[name] - before[name]]));
+      assert.deepEqual(reached, { began: 1, claimed: 1, moved: 3, movedToClaimant: 3, ended: 1, endedToClaimant: 1 }, `drag ${i}`);
+    }
     await page.close();
   });
 });
