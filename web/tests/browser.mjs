@@ -254,6 +254,22 @@ export async function sceneDrawn(page, { from = 0 } = {}) {
   await page.waitForFunction(() => Module._train_game_pictures_queued() === 0, { timeout: 30000 });
   await frames(page, 40); // the wipe from the scene before is over
   const missing = page.lines.slice(from).filter((line) => /cannot decode|image not found/.test(line));
-  const black = shareOfColour(await screenshotPixels(page), [0, 0, 0], { tolerance: 12 });
+  const pixels = await screenshotPixels(page);
+  // Only the game's canvas counts, not the page beside it on a screen of another shape.
+  const box = await page.$eval("#canvas", (canvas) => {
+    const rect = canvas.getBoundingClientRect();
+    return { left: rect.left, top: rect.top, right: rect.right, bottom: rect.bottom, width: window.innerWidth };
+  });
+  const scale = pixels.width / box.width;
+  const inside = (value, most) => Math.max(0, Math.min(most, Math.round(value * scale)));
+  const black = shareOfColour(pixels, [0, 0, 0], {
+    tolerance: 12,
+    box: {
+      left: inside(box.left, pixels.width),
+      top: inside(box.top, pixels.height),
+      right: inside(box.right, pixels.width),
+      bottom: inside(box.bottom, pixels.height),
+    },
+  });
   return { missing, black };
 }

@@ -35,6 +35,10 @@ describe("fingers", () => {
       const fingers = new browser.Fingers(page);
       await fingers.tap(MOUNTAIN.x, MOUNTAIN.y);
       const started = await browser.waitForLine(page, A_GAME);
+      // The game it opens is whole on every screen.
+      const { missing, black } = await browser.sceneDrawn(page);
+      assert.deepEqual(missing, []);
+      assert.ok(black < 0.3, `${Math.round(black * 100)} % of the game is black`);
       // The back key leads home.
       await page.keyboard.press("Escape");
       await browser.waitForLine(page, THE_HUB, { from: started });
