@@ -56,6 +56,7 @@ bool drawPicture(const assets::ManifestEntry& entry, const std::string& file,
                 entry.attribute("sub"),
                 entry.attribute("shape"),
                 entry.attribute("motion"),
+                entry.attribute("icon"),
                 entry.hasFlag("selected"),
                 frame,
                 frames,
@@ -65,6 +66,12 @@ bool drawPicture(const assets::ManifestEntry& entry, const std::string& file,
   if (drawer == drawers().end()) {
     error = "line " + std::to_string(entry.line) + ": no drawing named '" +
             entry.attribute("draw") + "'";
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  if (!canvas.icon.empty() && !isIcon(canvas.icon)) {
+    error = "line " + std::to_string(entry.line) + ": no icon named '" + canvas.icon + "'";
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return false;

@@ -40,9 +40,9 @@ void drawBar(const Canvas& c) {
     cairo_line_to(cr, x + tubeW * 0.3, y + tubeH * i / 3);
   }
   cairo_stroke(cr);
-  fitText(cr, std::to_string(int(std::lround(level * 100))) + "%", c.w / 2, y + tubeH * 0.5,
-          tubeW * 0.8, tubeH * 0.12, kInk);
-  fitText(cr, "ENERGY", c.w / 2, c.h * 0.94, c.w * 0.9, c.h * 0.08, {0.2, 0.4, 0.2});
+  // What fills: the train's energy, a bolt that lights up once the tube is full.
+  drawIcon(cr, "bolt", c.w / 2, c.h * 0.935, c.h * 0.12,
+           level >= 0.99 ? Rgb{1, 0.75, 0.1} : Rgb{0.75, 0.78, 0.8});
 }
 
 void drawHint(const Canvas& c) {
@@ -56,8 +56,7 @@ void drawHint(const Canvas& c) {
             c.h / 2 + std::sin(2 * kPi * c.t) * r * 0.7, r * 0.12, 0, 2 * kPi);
   setColor(cr, kWhite, 0.8);
   cairo_fill(cr);
-  fitText(cr, c.label, c.w / 2, c.h * 0.44, r * 1.1, r * 1.0, darker(c.color, 0.6));
-  fitText(cr, "hint", c.w / 2, c.h * 0.78, r * 1.1, r * 0.32, darker(c.color, 0.6));
+  fitText(cr, c.label, c.w / 2, c.h / 2, r * 1.1, r * 1.2, darker(c.color, 0.6));
   cairo_restore(cr);
 }
 
@@ -99,7 +98,6 @@ void drawRack(const Canvas& c) {
     cairo_close_path(cr);
     fillStroke(cr, darker(c.color, 0.2), darker(c.color, 0.5), 3);
   }
-  fitText(cr, "luggage rack", c.w / 2, 28, 200, 26, kWhite);
 }
 
 void drawBag(const Canvas& c) {
@@ -124,7 +122,7 @@ void drawBag(const Canvas& c) {
   cairo_rectangle(cr, c.w * 0.22, c.h * 0.2, 10, c.h * 0.76);
   cairo_rectangle(cr, c.w * 0.78 - 10, c.h * 0.2, 10, c.h * 0.76);
   cairo_fill(cr);
-  fitText(cr, c.label, c.w / 2, c.h * 0.6, c.w * 0.5, c.h * 0.24, textOn(c.color));
+  // The colour is told by the bag itself and its pattern, never by its name.
 }
 
 // Each bag colour's own pattern, for a child who cannot tell two hues apart: drawn on a
@@ -394,22 +392,18 @@ void foodIcon(cairo_t* cr, const std::string& shape, Rgb color, double cx, doubl
   }
 }
 
+// A food as large as its picture allows: no name under it, which would tell a reader the
+// answer the child is asked to hear.
 void drawFood(const Canvas& c) {
-  double labelH = c.h * 0.22;
-  foodIcon(c.cr, c.shape, c.color, c.w / 2, (c.h - labelH) / 2 + 2, (c.h - labelH) * 0.95);
-  fitText(c.cr, c.label, c.w / 2, c.h - labelH / 2 - 1, c.w * 0.9, labelH * 0.85, kInk);
+  foodIcon(c.cr, c.shape, c.color, c.w / 2, c.h / 2 + 2, c.h * 0.95);
 }
 
+// The request in the friend's bubble: the food, and the loudspeaker of its spoken word
+// (label=, which the parents' captions show).
 void drawRequest(const Canvas& c) {
   double icon = c.h * 0.9;
-  foodIcon(c.cr, c.shape, c.color, icon / 2 + 4, c.h / 2, icon);
-  double left = icon + 12, textW = c.w - left - 6;
-  if (c.sub.empty()) {
-    fitText(c.cr, c.label, left + textW / 2, c.h / 2, textW, c.h * 0.42, kInk);
-  } else {
-    fitText(c.cr, c.label, left + textW / 2, c.h * 0.38, textW, c.h * 0.38, kInk);
-    fitText(c.cr, c.sub, left + textW / 2, c.h * 0.8, textW * 0.6, c.h * 0.18, {0.4, 0.4, 0.45});
-  }
+  foodIcon(c.cr, c.shape, c.color, c.w / 2 - icon * 0.2, c.h / 2, icon);
+  drawIcon(c.cr, "sound", c.w / 2 + icon * 0.75, c.h / 2, c.h * 0.55, {0.35, 0.55, 0.85});
 }
 
 } // namespace

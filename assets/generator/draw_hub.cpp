@@ -69,7 +69,6 @@ void drawCarriage(const Canvas& c) {
       cairo_fill(cr);
     }
   }
-  fitText(cr, c.label, 640, 30, 260, 36, kWhite);
 }
 
 void drawSeat(const Canvas& c) {
@@ -89,7 +88,6 @@ void drawSeat(const Canvas& c) {
   cairo_rectangle(cr, c.w * 0.85, c.h * 0.85, 10, c.h * 0.13);
   cairo_fill(cr);
   cairo_restore(cr);
-  fitText(cr, c.label, c.w / 2, c.h * 0.7, c.w * 0.4, c.h * 0.14, kWhite);
 }
 
 void drawWindow(const Canvas& c) {
@@ -144,7 +142,6 @@ void drawProgress(const Canvas& c) {
     cairo_arc(cr, 6 + (c.w - 12) * i / 5.0, top + height / 2, 4, 0, 2 * kPi);
     cairo_fill(cr);
   }
-  fitText(cr, "60 s", c.w / 2, c.h * 0.86, c.w * 0.3, c.h * 0.22, kInk);
 }
 
 void drawTrain(const Canvas& c) {
@@ -269,10 +266,9 @@ void puff(cairo_t* cr, double cx, double floor, double r, Rgb line) {
 // the sand, a big wheel with its cabins hanging down.
 void drawLandmark(const Canvas& c) {
   cairo_t* cr = c.cr;
-  // The name sits on top: the map train stands at the stop below the landmark and would
-  // hide a name underneath.
-  double labelH = c.h * 0.2;
-  double areaH = c.h - labelH;
+  // The whole picture is the landmark (its name, label=, is for whoever reads the pack); the
+  // top tenth stays free for the hop.
+  double areaH = c.h * 0.9;
   double hop = c.motion == "bounce" ? -std::abs(std::sin(2 * kPi * c.t)) * areaH * 0.1 : 0;
   double sway = c.frames > 0 ? std::cos(2 * kPi * c.t) * c.w * 0.04 : 0;
   double cx = c.w / 2 + sway, base = c.h - 2 + hop, size = std::min(c.w, areaH) * 0.92;
@@ -415,9 +411,6 @@ void drawLandmark(const Canvas& c) {
     cairo_arc(cr, cx, wy, r * 0.1, 0, 2 * kPi);
     fillStroke(cr, c.color, line, 1.5);
   }
-  roundRect(cr, 2, 1, c.w - 4, labelH - 2, labelH / 2);
-  fillStroke(cr, kWhite, line, 1.5);
-  fitText(cr, c.label, c.w / 2, labelH / 2, c.w * 0.9, labelH * 0.72, line);
 }
 
 // ---- The shop ---------------------------------------------------------------------------
@@ -431,7 +424,6 @@ void drawShopPanel(const Canvas& c) {
   // Edge to edge: the cards slide in and out at the screen's sides, never past the panel.
   roundRect(cr, -40, top, c.w + 80, bottom - top, 30);
   fillStroke(cr, c.color, {0.55, 0.35, 0.2}, 8);
-  fitText(cr, c.label, c.w / 2, bottom - 34, c.w * 0.5, 30, {0.55, 0.35, 0.2});
 }
 
 } // namespace

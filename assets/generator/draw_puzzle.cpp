@@ -74,9 +74,7 @@ void puzzleScene(cairo_t* cr, const std::string& name) {
       cairo_stroke(cr);
     }
   };
-  std::string title;
   if (name == "sea") {
-    title = "SEA";
     sky({0.5, 0.8, 1}, {0.85, 0.95, 1});
     clouds(0);
     setColor(cr, {1, 0.85, 0.2});
@@ -104,7 +102,6 @@ void puzzleScene(cairo_t* cr, const std::string& name) {
     cairo_close_path(cr);
     fillStroke(cr, kWhite, {0.4, 0.4, 0.4}, 4);
   } else if (name == "rain") {
-    title = "RAIN";
     sky({0.55, 0.6, 0.68}, {0.8, 0.85, 0.9});
     setColor(cr, {0.4, 0.6, 0.3});
     cairo_rectangle(cr, 0, 560, w, h - 560);
@@ -134,7 +131,6 @@ void puzzleScene(cairo_t* cr, const std::string& name) {
     cairo_line_to(cr, 620, 600);
     cairo_stroke(cr);
   } else if (name == "flower") {
-    title = "FLOWERS";
     sky({0.65, 0.88, 1}, {0.95, 1, 0.9});
     clouds(60);
     setColor(cr, {1, 0.8, 0.2});
@@ -163,7 +159,6 @@ void puzzleScene(cairo_t* cr, const std::string& name) {
       cairo_fill(cr);
     }
   } else if (name == "valley") {
-    title = "VALLEY";
     sky({0.6, 0.85, 1}, {0.9, 0.97, 1});
     clouds(120);
     const Rgb hills[] = {{0.45, 0.55, 0.65}, {0.35, 0.6, 0.35}, {0.3, 0.5, 0.25}};
@@ -196,7 +191,6 @@ void puzzleScene(cairo_t* cr, const std::string& name) {
       cairo_fill(cr);
     }
   } else {
-    title = "PLAZA";
     sky({0.55, 0.8, 1}, {0.95, 0.95, 1});
     clouds(30);
     setColor(cr, {0.85, 0.8, 0.7});
@@ -222,10 +216,6 @@ void puzzleScene(cairo_t* cr, const std::string& name) {
     cairo_line_to(cr, 465, 500);
     cairo_stroke(cr);
   }
-  // A big title across the middle: each piece shows part of it, which helps putting it
-  // back together.
-  UnlistedLabels partOfThePicture; // the pieces cut it apart by design
-  fitText(cr, title, w / 2, h / 2, w * 0.8, h * 0.3, {1, 1, 1});
 }
 
 void drawPuzzle(const Canvas& c) {

@@ -72,11 +72,29 @@ void drawRibbon(const Canvas& c) {
   cairo_line_to(cr, 30, c.h * 0.55);
   cairo_close_path(cr);
   fillStroke(cr, c.color, darker(c.color, 0.4), 4);
-  fitText(cr, c.label, c.w / 2, c.h * 0.55, c.w * 0.4, c.h * 0.45, kWhite);
+  // Three small stars where a cheer was written: the stars say it to a child who cannot read.
+  for (int i = -1; i <= 1; ++i) {
+    starPath(cr, c.w / 2 + i * c.h * 0.55, c.h * 0.56, c.h * (i == 0 ? 0.3 : 0.22));
+    fillStroke(cr, {1, 0.92, 0.4}, darker(c.color, 0.4), 2);
+  }
 }
 
+// A rainbow under the stars where a cheer was written, the happy animal beside it.
 void drawBanner(const Canvas& c) {
-  fitText(c.cr, c.label, c.w / 2, kDesignHeight - 285.0, 560, 90, c.color);
+  cairo_t* cr = c.cr;
+  const Rgb bands[] = {
+      {0.93, 0.3, 0.3}, {1, 0.6, 0.2}, {1, 0.85, 0.25}, {0.4, 0.8, 0.35}, {0.3, 0.6, 0.95}};
+  const double cx = c.w / 2, base = kDesignHeight - 245.0, width = 16;
+  cairo_set_line_width(cr, width);
+  for (int i = 0; i < 5; ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, base);
+    cairo_scale(cr, 1, 0.28);
+    cairo_arc(cr, 0, 0, 270 - i * width, kPi, 2 * kPi);
+    cairo_restore(cr);
+    setColor(cr, bands[i]);
+    cairo_stroke(cr);
+  }
 }
 
 void drawConfetti(const Canvas& c) {
@@ -101,35 +119,17 @@ void drawConfetti(const Canvas& c) {
   }
 }
 
+// A garland of stars that rises and falls, one star after another, as a cheer runs through
+// a crowd.
 void drawTitle(const Canvas& c) {
   cairo_t* cr = c.cr;
-  // One size for every letter; each letter bobs a little after the one before, a wave
-  // running through the word.
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, c.h * 0.6);
-  cairo_text_extents_t whole;
-  cairo_text_extents(cr, c.label.c_str(), &whole);
-  double size = c.h * 0.6 * std::min(1.0, c.w * 0.92 / std::max(1.0, whole.x_advance));
-  cairo_set_font_size(cr, size);
-  cairo_text_extents(cr, c.label.c_str(), &whole);
-  double x = (c.w - whole.x_advance) / 2;
-  size_t i = 0;
-  for (size_t at = 0; at < c.label.size(); ++i) {
-    size_t length = 1;
-    while (at + length < c.label.size() && (c.label[at + length] & 0xc0) == 0x80) ++length;
-    std::string letter = c.label.substr(at, length);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, letter.c_str(), &extents);
-    double bob = std::sin(2 * kPi * (c.t - i / 12.0)) * c.h * 0.12;
-    cairo_move_to(cr, x, c.h / 2 + size * 0.36 + bob);
-    cairo_text_path(cr, letter.c_str());
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, std::max(1.5, size / 9));
-    cairo_stroke_preserve(cr);
-    setColor(cr, c.color);
-    cairo_fill(cr);
-    x += extents.x_advance;
-    at += length;
+  const Rgb colors[] = {c.color, {1, 0.75, 0.1}, {0.3, 0.65, 1}, {0.45, 0.8, 0.3}};
+  const int stars = 9;
+  const double step = c.w / stars, r = std::min(step * 0.42, c.h * 0.3);
+  for (int i = 0; i < stars; ++i) {
+    const double bob = std::sin(2 * kPi * (c.t - i / 12.0)) * c.h * 0.14;
+    starPath(cr, step * (i + 0.5), c.h / 2 + bob, r);
+    fillStroke(cr, colors[i % 4], kWhite, std::max(1.5, r / 8));
   }
 }
 

@@ -43,9 +43,7 @@ void drawScene(const Canvas& c) {
     fitText(cr, c.sub, c.w / 2, c.h * 0.255, c.w * 0.5, c.h * 0.055, darker(c.color, 0.5));
     return;
   }
-  // The scene's name in the bottom left corner, where no scene puts its content.
-  UnlistedLabels forWhoeverReadsThePack;
-  fitText(cr, c.label, 110, c.h - 18, 200, 26, darker(c.color, 0.6));
+  // The scene's name (label=) is for whoever reads the pack: the child sees no words.
 }
 
 void drawPanel(const Canvas& c) {
@@ -91,8 +89,18 @@ void drawButton(const Canvas& c) {
     cairo_fill(cr);
     cairo_restore(cr);
   }
-  fitText(cr, c.label, c.w / 2, (c.h - 1.6 * m) / 2 + m * 0.6 + drop, c.w * 0.78, c.h * 0.5,
-          textOn(face));
+  const double middle = (c.h - 1.6 * m) / 2 + m * 0.6 + drop;
+  if (c.icon.empty()) {
+    fitText(cr, c.label, c.w / 2, middle, c.w * 0.78, c.h * 0.5, textOn(face));
+  } else if (c.label.empty()) {
+    drawIcon(cr, c.icon, c.w / 2, middle, std::min(c.w * 0.6, c.h * 0.62), textOn(face));
+  } else { // a price: the coin, then its number
+    const double size = c.h * 0.56;
+    drawIcon(cr, c.icon, m + size * 0.75, middle, size, textOn(face));
+    const double left = m + size * 1.4;
+    fitText(cr, c.label, (left + c.w - m * 1.5) / 2, middle, c.w - m * 1.5 - left, c.h * 0.5,
+            textOn(face));
+  }
   cairo_restore(cr);
 }
 
@@ -103,7 +111,8 @@ void drawRound(const Canvas& c) {
     double strip = std::min(c.h, c.w * 0.5), drop = c.selected ? 2 : 0;
     roundRect(cr, 3, 3 + drop, c.w - 6, strip - 6, strip / 2);
     fillStroke(cr, face, darker(face, 0.45), 3);
-    fitText(cr, c.label, c.w / 2, strip / 2 + drop, c.w * 0.5, strip * 0.55, textOn(face));
+    if (!drawIcon(cr, c.icon, c.w / 2, strip / 2 + drop, strip * 0.7, textOn(face)))
+      fitText(cr, c.label, c.w / 2, strip / 2 + drop, c.w * 0.5, strip * 0.55, textOn(face));
     return;
   }
   double r = std::min(c.w, c.h) / 2 * 0.94 - 1; // room for the outline
@@ -128,7 +137,7 @@ void drawRound(const Canvas& c) {
     cairo_close_path(cr);
     cairo_fill(cr);
     fitText(cr, c.label, c.w / 2, c.h / 2 + r * 0.72 + drop, r, r * 0.2, kWhite);
-  } else {
+  } else if (!drawIcon(cr, c.icon, c.w / 2, c.h / 2 + drop, r * 1.2, textOn(face))) {
     fitText(cr, c.label, c.w / 2, c.h / 2 + drop, r * 1.3, r * 0.9, textOn(face));
   }
 }
@@ -137,19 +146,29 @@ void drawBadge(const Canvas& c) {
   Rgb face = pressed(c, c.color);
   roundRect(c.cr, 3, 3, c.w - 6, c.h - 6, c.h * 0.2);
   fillStroke(c.cr, face, kWhite, 4);
-  fitText(c.cr, c.label, c.w / 2, c.h / 2, c.w * 0.8, c.h * 0.5, textOn(face));
+  if (!drawIcon(c.cr, c.icon, c.w / 2, c.h / 2, c.h * 0.72, textOn(face)))
+    fitText(c.cr, c.label, c.w / 2, c.h / 2, c.w * 0.8, c.h * 0.5, textOn(face));
 }
 
 void drawGlyph(const Canvas& c) {
   fitText(c.cr, c.label, c.w / 2, c.h / 2, c.w * 0.92, c.h * 0.86, c.color);
 }
 
+// A train's card: its engine in its colour, and its price in coins when it has one
+// (the train's name, label=, is for whoever reads the pack).
 void drawCard(const Canvas& c) {
   cairo_t* cr = c.cr;
   roundRect(cr, 4, 4, c.w - 8, c.h - 8, 24);
   fillStroke(cr, lighter(c.color, 0.55), c.color, 8);
-  fitText(cr, c.label, c.w / 2, c.h * 0.36, c.w * 0.85, c.h * 0.28, darker(c.color, 0.3));
-  fitText(cr, c.sub, c.w / 2, c.h * 0.72, c.w * 0.7, c.h * 0.2, kInk);
+  const std::string& price = c.entry.attribute("price");
+  const double size = c.h * 0.7;
+  if (price.empty()) {
+    drawIcon(cr, c.icon, c.w / 2, c.h / 2, size, c.color);
+    return;
+  }
+  drawIcon(cr, c.icon, c.w * 0.22, c.h / 2, size, c.color);
+  drawIcon(cr, "coin", c.w * 0.44, c.h / 2, size * 0.8, kWhite);
+  fitText(cr, price, c.w * 0.7, c.h / 2, c.w * 0.4, c.h * 0.5, darker(c.color, 0.3));
 }
 
 void drawCoin(const Canvas& c) {
@@ -185,7 +204,11 @@ void drawRing(const Canvas& c) {
 void drawSwatch(const Canvas& c) {
   roundRect(c.cr, 4, 4, c.w - 8, c.h - 8, 14);
   fillStroke(c.cr, c.color, luminance(c.color) > 0.8 ? Rgb{0.5, 0.5, 0.5} : kWhite, 5);
-  fitText(c.cr, c.label, c.w / 2, c.h / 2, c.w * 0.8, c.h * 0.3, textOn(c.color));
+}
+
+// A picture alone, where a short word stood.
+void drawIconPicture(const Canvas& c) {
+  drawIcon(c.cr, c.icon, c.w / 2, c.h / 2, std::min(c.w, c.h) * 0.9, c.color);
 }
 
 void drawBubble(const Canvas& c) {
@@ -236,7 +259,6 @@ void drawFrame(const Canvas& c) {
   setColor(cr, lighter(c.color, 0.5));
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
-  fitText(cr, c.label, c.w / 2, band / 2, c.w * 0.3, band * 0.7, kWhite);
 }
 
 } // namespace
@@ -253,6 +275,7 @@ void addShapesDrawers(DrawerTable& table) {
   table["coin"] = drawCoin;
   table["ring"] = drawRing;
   table["swatch"] = drawSwatch;
+  table["icon"] = drawIconPicture;
   table["bubble"] = drawBubble;
   table["rail"] = drawRail;
   table["frame"] = drawFrame;

@@ -45,6 +45,12 @@ void starPath(cairo_t* cr, double cx, double cy, double r);
 void fitText(cairo_t* cr, const std::string& text, double cx, double cy, double maxWidth,
              double maxHeight, Rgb fill, bool bold = true);
 
+// A picture in place of a word (draw_icons.cpp): "tick", "close", "home", "start", "map",
+// "dress", "back", "choose", "train", "sound", "heart", "bolt", "coin", centred on (cx, cy) and
+// about `size` across. False for a name it does not know.
+bool isIcon(const std::string& name);
+bool drawIcon(cairo_t* cr, const std::string& name, double cx, double cy, double size, Rgb color);
+
 // Starts the label list of a new picture on this thread; takeLabels hands it over.
 void beginLabels();
 std::vector<LabelBox> takeLabels();
@@ -69,6 +75,7 @@ struct Canvas {
   double w, h;
   Rgb color;
   std::string label, sub, shape, motion;
+  std::string icon; // a picture in place of a word, drawn with drawIcon
   bool selected;
   int frame;   // 1-based frame of an animation, 0 for a single picture
   int frames;  // frame count, 0 for a single picture

@@ -335,14 +335,14 @@ TEST(Labels, TheCheckSeesACoveredLabelAndACutOne) {
   game.start(scene);
   EXPECT_TRUE(labelFaults(*scene).empty());
 
-  // The play button over "tap play to start", then the picture half off the screen.
+  // The play button over the game's name, then the picture half off the screen.
   auto cover = engine::Sprite::create("trainGame/start/start_play.png");
   ASSERT_TRUE(cover);
-  cover->setPosition(512, 768 - 245);
+  cover->setPosition(512, 768 - 108);
   layer->addChild(cover);
   EXPECT_THAT(labelFaults(*scene),
               testing::Contains(testing::HasSubstr(
-                  "\"tap play to start\" of trainGame/start/start_bg.png is covered by "
+                  "\"Train Journey\" of trainGame/start/start_bg.png is covered by "
                   "trainGame/start/start_play.png")));
   cover->setVisible(false);
   labelled->setPosition(-300, 0);

@@ -81,27 +81,23 @@ TEST(ReportPage, ShowsTheWeeksFiguresAndTheMixUpsOfThePlay) {
   EXPECT_EQ(corner()->page(), ParentsCorner::Page::Settings);
 }
 
-// The tallest of the hub's small labels in the pack: the passengers' names, the "60 s" under
-// the bar, the shop's prices.
+// The shortest of the hub's labels in the pack: the sign and the digits of the child's coins
+// on the map, the only writing a child meets there (the rest of the hub is pictures).
 float hubLabelHeight() {
   std::ifstream in(assets::builtPackRoot() + "/placeholder-labels.txt");
-  float tallest = 0;
+  float shortest = 0;
   for (std::string line; std::getline(in, line);) {
     std::istringstream fields(line);
     std::string path, box, text;
     if (!std::getline(fields, path, '\t') || !std::getline(fields, box, '\t') ||
         !std::getline(fields, text))
       continue;
-    const bool small = path.find("qnt1/qnt_standby/") != std::string::npos ||
-                       path.find("scroll_bar/") != std::string::npos ||
-                       (path.find("dress_up_trains/du_senlin.png") != std::string::npos &&
-                        text.find("coins") != std::string::npos);
-    if (!small) continue;
+    if (path.find("map_ui/") == std::string::npos) continue;
     float x = 0, y = 0, w = 0, h = 0;
     std::istringstream(box) >> x >> y >> w >> h;
-    tallest = std::max(tallest, h);
+    if (shortest == 0 || h < shortest) shortest = h;
   }
-  return tallest;
+  return shortest;
 }
 
 TEST(ReportPage, ItsSmallestTextIsAsLargeAsTheHubsLabelsAndItSaysWhatTheFiguresMean) {
