@@ -37,6 +37,8 @@ Director& Director::instance() {
 // reach on their way out (observers, listeners, textures) is still whole.
 Director::~Director() {
   next_ = nullptr;
+  fading_.clear();
+  lastFrame_.clear();
   running_ = nullptr;
 }
 
@@ -74,8 +76,11 @@ void Director::switchScene() {
     outgoing->onExit();
     outgoing->cleanup();
   }
-  // The first scene of all has nothing to give way from.
+  // The first scene of all has nothing to give way from. The old scene stays only as the
+  // picture it last showed: its scene may let go of its nodes as it exits.
   transitionLeft_ = running_ ? transitionSeconds_ : 0;
+  if (transitionLeft_ > 0) fading_ = std::move(lastFrame_);
+  lastFrame_.clear();
   secondsInScene_ = 0;
   memoryGivenBack_ = false;
   running_ = incoming;
@@ -95,6 +100,7 @@ void Director::mainLoopStep(float dt) {
     detail::advanceGameTime(dt);
     // The frame of the switch shows the wipe at its start; it moves from the next one on.
     if (transitionLeft_ > 0 && !switched) transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);
+    if (transitionLeft_ <= 0 && !fading_.empty()) endFade();
     secondsInScene_ += dt;
     if (!memoryGivenBack_ && secondsInScene_ >= kGiveBackMemoryAfterSeconds) {
       memoryGivenBack_ = true;
@@ -124,46 +130,37 @@ void Director::mainLoopStep(float dt) {
   }
 }
 
+// The old scene's pictures go as its scene meant them to: the new scene let go of those it does
+// not use as it entered, and only the fade still held them.
+void Director::endFade() {
+  std::vector<const Texture*> pictures;
+  pictures.reserve(fading_.size());
+  for (const KeptQuad& kept : fading_)
+    if (kept.picture) pictures.push_back(kept.picture.get());
+  fading_.clear();
+  textures_.removeUnusedAmong(pictures);
+}
+
 float Director::transitionProgress() const {
   if (transitionLeft_ <= 0 || transitionSeconds_ <= 0) return 1;
   return 1 - transitionLeft_ / transitionSeconds_;
 }
 
+// The change is a cross-fade: the old scene's last frame over the new scene, fading fast at
+// first and gently at the end. No frame of it is a flat colour: the first is the old scene as
+// it was, the last the new one. On the switch frame the old opaque background hides the new
+// scene, which the renderer then leaves out, so it costs no more than a frame of the old one.
 void Director::drawScene(Renderer& renderer) {
+  lastFrame_.clear();
+  renderer.keepQuads(&lastFrame_);
   if (running_) running_->visit(renderer, Transform{}, 1.0f);
-  if (isInTransition()) drawTransition(renderer);
+  renderer.keepQuads(nullptr);
+  if (isInTransition() && !fading_.empty()) {
+    const float left = 1 - transitionProgress();
+    renderer.drawKept(fading_, left * left * left);
+  }
   renderer.flush();
   PictureDecoder::instance().resumeDeferred();
-}
-
-// A soft sky-coloured curtain is drawn off to the right, fast at first and gently at the end,
-// with a feathered edge, so no frame of the change is a hard cut. The curtain is plain blocks of
-// its colour (no picture to hold in memory): the pictures it covers are left out, so a frame of
-// the wipe costs no more than one of the scene.
-void Director::drawTransition(Renderer& renderer) {
-  const Size size = winSize();
-  const float progress = transitionProgress();
-  const float eased = 1 - (1 - progress) * (1 - progress) * (1 - progress);
-  constexpr float kFeather = 48;
-  constexpr int kFeatherStrips = 4;
-  // The edge starts left of the screen so that the feather too has left it at the end.
-  const float edge = -kFeather + (size.width + kFeather) * eased;
-  auto band = [&](float left, float right, float opacity) {
-    left = std::max(0.0f, left);
-    right = std::min(size.width, right);
-    if (right <= left) return;
-    Quad quad;
-    quad.color = {196, 228, 247};
-    quad.destination = {left, 0, right - left, size.height};
-    quad.opacity = opacity;
-    renderer.drawQuad(quad);
-  };
-  const float strip = kFeather / kFeatherStrips;
-  for (int i = 0; i < kFeatherStrips; ++i) {
-    const float left = edge + strip * static_cast<float>(i);
-    band(left, left + strip, static_cast<float>(i + 1) / (kFeatherStrips + 1));
-  }
-  band(edge + kFeather, size.width, 1);
 }
 
 int Director::addSceneChangeObserver(std::function<void(Scene&)> observer) {
@@ -191,6 +188,8 @@ void Director::registerTickTarget(const std::shared_ptr<Node>& node) {
 void Director::reset() {
   quitAllowed_ = true;
   next_ = nullptr;
+  fading_.clear();
+  lastFrame_.clear();
   if (ScenePtr outgoing = std::move(running_)) {
     running_ = nullptr;
     outgoing->onExit();

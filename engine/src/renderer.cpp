@@ -77,6 +77,22 @@ void Renderer::clear(Color3B color) {
 void Renderer::drawQuad(const Quad& quad) {
   if (sdl_ == nullptr || clipIsEmpty_ || quad.opacity <= 0) return;
   pending_.push_back({quad, currentClip_});
+  if (keeping_) {
+    KeptQuad kept{quad, quad.texture ? quad.texture->shared_from_this() : nullptr, !clips_.empty(),
+                  clips_.empty() ? Rect{} : clips_.back()};
+    keeping_->push_back(std::move(kept));
+  }
+}
+
+void Renderer::drawKept(const std::vector<KeptQuad>& quads, float opacity) {
+  for (const KeptQuad& kept : quads) {
+    Quad quad = kept.quad;
+    quad.texture = kept.picture.get();
+    quad.opacity *= opacity;
+    if (kept.clipped) pushClip(kept.clip);
+    drawQuad(quad);
+    if (kept.clipped) popClip();
+  }
 }
 
 namespace {

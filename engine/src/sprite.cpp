@@ -314,6 +314,13 @@ void TextureCache::removeUnusedTextures() {
   std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
+void TextureCache::removeUnusedAmong(const std::vector<const Texture*>& pictures) {
+  std::erase_if(textures_, [&](const auto& entry) {
+    return entry.second.use_count() == 1 &&
+           std::find(pictures.begin(), pictures.end(), entry.second.get()) != pictures.end();
+  });
+}
+
 std::vector<std::string> TextureCache::cachedPaths() const {
   std::vector<std::string> paths;
   paths.reserve(textures_.size());

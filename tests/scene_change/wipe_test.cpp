@@ -1,41 +1,127 @@
-// What a child sees when one scene gives way to another: a sky-coloured curtain that leaves to
-// the right within the wipe's time, uncovering the new scene from the left.
+// What a child sees when one scene gives way to another: the old scene fades into the new one
+// within the change's time, and no frame of it is one flat colour over the screen (a pale
+// flash before the new scene, as a curtain of sky colour once was).
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/director.hpp"
 #include "harness/harness.hpp"
 #include "scenes/common/kemo_start_scene.hpp"
 #include "scenes/games/kemo_energy_scene.hpp"
+#include "scenes/games/kemo_find_bag_scene.hpp"
+#include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "store/game_state.hpp"
 
 namespace {
 
-constexpr uint32_t kCurtain = 0xC4E4F7FF;
-constexpr engine::Vec2 kLeft{40, 384}, kRight{990, 384};
+using engine::Vec2;
 
-TEST(SceneChange, TheNewSceneIsUncoveredFromTheLeftWithinTheWipe) {
+// A grid of points over the whole screen.
+std::vector<Vec2> grid() {
+  std::vector<Vec2> points;
+  for (int row = 0; row < 12; ++row)
+    for (int column = 0; column < 16; ++column)
+      points.push_back({32.0f + 64.0f * column, 32.0f + 64.0f * row});
+  return points;
+}
+
+std::vector<uint32_t> pixels(harness::Game& game) {
+  game.runner().renderFrame();
+  std::vector<uint32_t> out;
+  for (const Vec2 at : grid()) out.push_back(game.runner().pixelAt(at));
+  return out;
+}
+
+// The share of the screen's points that show its commonest colour.
+double flatShare(const std::vector<uint32_t>& frame) {
+  std::map<uint32_t, int> counts;
+  for (uint32_t pixel : frame) ++counts[pixel];
+  int most = 0;
+  for (const auto& [pixel, count] : counts) most = std::max(most, count);
+  return static_cast<double>(most) / static_cast<double>(frame.size());
+}
+
+int pointsThatDiffer(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  int differ = 0;
+  for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+  return differ;
+}
+
+TEST(SceneChange, TheOldSceneFadesIntoTheNewWithinTheChange) {
   harness::Game game(harness::withoutLaunch());
   game.start(KemoStartScene::createScene());
   game.advance(1);
-  game.runner().renderFrame();
-  EXPECT_NE(game.runner().pixelAt(kLeft), kCurtain) << "no curtain over the first scene";
+  const auto before = pixels(game);
 
   game.start(KemoEnergyScene::createScene()); // the frame of the switch
-  EXPECT_EQ(game.runningClass(), "KemoEnergyScene");
-  game.runner().renderFrame();
-  EXPECT_EQ(game.runner().pixelAt(kLeft), kCurtain);
-  EXPECT_EQ(game.runner().pixelAt(kRight), kCurtain);
+  EXPECT_EQ(game.runningClass(), "KemoEnergyScene") << "the new scene is entered at once";
+  EXPECT_EQ(pixels(game), before) << "the switch frame is the old scene as it was";
 
   game.advance(engine::Director::kSceneTransitionSeconds / 2);
-  game.runner().renderFrame();
-  EXPECT_NE(game.runner().pixelAt(kLeft), kCurtain) << "uncovered from the left";
-  EXPECT_EQ(game.runner().pixelAt(kRight), kCurtain);
+  const auto halfway = pixels(game);
+  EXPECT_GT(pointsThatDiffer(halfway, before), 40) << "the new scene shows through";
 
   game.advance(engine::Director::kSceneTransitionSeconds / 2);
-  game.runner().renderFrame();
   EXPECT_FALSE(engine::Director::instance().isInTransition());
-  for (const engine::Vec2 at : {kLeft, engine::Vec2{512, 384}, kRight, engine::Vec2{1020, 10}})
-    EXPECT_NE(game.runner().pixelAt(at), kCurtain) << at.x << "," << at.y;
+  const auto after = pixels(game);
+  EXPECT_NE(after, halfway) << "the old scene is gone at the end";
+  game.frame();
+  // Nothing of the old scene is drawn once the change is over: the next frame is the new
+  // scene's alone, the same where nothing moves.
+  EXPECT_LT(pointsThatDiffer(pixels(game), after), 20);
 }
+
+struct Change {
+  std::string name;
+  std::function<engine::ScenePtr()> from, to;
+};
+
+engine::ScenePtr hub() { return KemoChooseScene::createScene(false); }
+
+engine::ScenePtr results(int played) {
+  sceneNum = played;
+  gameSucCount = 3;
+  moneySum = 250;
+  return KemoWonderfulScene::createScene();
+}
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+
+class EveryChange : public testing::TestWithParam<Change> {};
+
+TEST_P(EveryChange, NoFrameOfTheChangeIsOneFlatColour) {
+  harness::Game game(harness::withoutLaunch());
+  game.start(GetParam().from());
+  game.advance(2);
+  game.start(GetParam().to());
+  for (int frame = 0; engine::Director::instance().isInTransition() && frame < 60; ++frame) {
+    // The scenes' own plain walls and skies cover up to three quarters of a frame; the
+    // curtain of one colour covered all of it.
+    EXPECT_LT(flatShare(pixels(game)), 0.9) << "frame " << frame << " of the change";
+    game.frame();
+  }
+  EXPECT_FALSE(engine::Director::instance().isInTransition());
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneChange, EveryChange,
+                         testing::Values(Change{"TitleToHub", KemoStartScene::createScene, hub},
+                                         Change{"HubToEnergy", hub, KemoEnergyScene::createScene},
+                                         Change{"EnergyToResult", KemoEnergyScene::createScene,
+                                                [] { return results(1); }},
+                                         Change{"ResultToHub", [] { return results(1); }, hub},
+                                         Change{"HubToLuggage", hub, KemoFindBagScene::createScene},
+                                         Change{"JourneyResultToTitle", [] { return results(20); },
+                                                KemoStartScene::createScene}),
+                         [](const testing::TestParamInfo<Change>& param) {
+                           return param.param.name;
+                         });
 
 } // namespace

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "engine/events.hpp"
+#include "engine/renderer.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite.hpp"
 #include "engine/view.hpp"
 
 namespace engine {
-
-class Renderer;
 
 class Director {
 public:
@@ -30,13 +29,13 @@ public:
   const ScenePtr& runningScene() const { return running_; }
 
   // A replaced scene gives way softly: the new one is entered at once, as without it (its
-  // timers start then and it takes touches at once), and is uncovered by a wipe over this
-  // many seconds of game time. Zero cuts.
+  // timers start then and it takes touches at once), and the last picture of the old one,
+  // drawn over it, fades out over this many seconds of game time. Zero cuts.
   static constexpr float kSceneTransitionSeconds = 0.3f;
   void setSceneTransitionSeconds(float seconds) { transitionSeconds_ = seconds; }
   float sceneTransitionSeconds() const { return transitionSeconds_; }
   bool isInTransition() const { return transitionLeft_ > 0; }
-  // How much of the new scene the wipe has uncovered, 0 to 1 (1 when none is running).
+  // How far the old scene has faded, 0 to 1 (1 when no change is under way).
   float transitionProgress() const;
 
   void setAnimationInterval(double seconds) { interval_ = seconds; }
@@ -91,10 +90,12 @@ private:
   Director() = default;
   ~Director();
   void switchScene();
-  void drawTransition(Renderer& renderer);
+  void endFade();
 
   ScenePtr running_;
   ScenePtr next_;
+  // The last frame drawn, as quads, and the frame of the old scene fading out over the new.
+  std::vector<KeptQuad> lastFrame_, fading_;
   std::shared_ptr<View> view_;
   double interval_ = 1.0 / 60;
   bool animating_ = true;

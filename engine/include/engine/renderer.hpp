@@ -43,6 +43,15 @@ struct DrawingShortcuts {
   bool clearSkipped = true;    // see-through parts of a picture are left out, opaque ones copied
 };
 
+// A quad as it was drawn, to be drawn again later (the last frame of a scene, fading out over
+// the next one): it keeps its picture alive and the clip it was drawn in.
+struct KeptQuad {
+  Quad quad;
+  std::shared_ptr<Texture> picture;
+  bool clipped = false;
+  Rect clip; // design points, when clipped
+};
+
 // Quads are collected through a frame and drawn when the scene has been visited (drawScene,
 // flush or present), so that those hidden behind opaque pictures can be left out.
 class Renderer {
@@ -63,6 +72,10 @@ public:
   // Starts a frame: picks up the drawing surface's current size, drops any clip.
   void clear(Color3B color = {0, 0, 0});
   void drawQuad(const Quad& quad);
+  // While `into` is given, every quad drawn is also kept there; null stops keeping.
+  void keepQuads(std::vector<KeptQuad>* into) { keeping_ = into; }
+  // Draws kept quads again, each at `opacity` times its own, in its own clip.
+  void drawKept(const std::vector<KeptQuad>& quads, float opacity);
   // Nested clips in design points; drawing outside the innermost is dropped.
   void pushClip(Rect designRect);
   void popClip();
@@ -108,6 +121,7 @@ private:
   bool software_ = false;
   int outputWidth_ = 0, outputHeight_ = 0;
   std::vector<Pending> pending_;
+  std::vector<KeptQuad>* keeping_ = nullptr;
   std::vector<PixelRect> frameClips_; // every clip rectangle of this frame, in pixels
   int currentClip_ = -1;
   size_t quadsDrawn_ = 0;

@@ -17,7 +17,7 @@ struct SDL_Renderer;
 
 namespace engine {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
   // Decodes the image at a full path; none when it cannot be read. A picture the decoder has on
   // its way (and has decoded fine before) is not waited for: the texture has its size at once
@@ -125,6 +125,8 @@ public:
   void removeAllTextures();
   // Drops textures that no node, frame or animation holds any more.
   void removeUnusedTextures();
+  // The same, only for these pictures (what a scene's fading last frame held).
+  void removeUnusedAmong(const std::vector<const Texture*>& pictures);
   std::vector<std::string> cachedPaths() const;
   size_t size() const { return textures_.size(); }
 
