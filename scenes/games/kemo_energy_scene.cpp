@@ -31,6 +31,16 @@ constexpr float kBarX = 223, kBarY = 289;
 // One fill step lasts 1 s: ten frames of 0.1 s.
 constexpr float kBarFillSeconds = 1.0f;
 
+// The friend who asks the sums, as in the other games: it stands in the free sky between the
+// question and the pad, tilts its head at a wrong answer and cheers at a right one. Art
+// without its pictures plays on without it.
+constexpr float kFriendX = 880, kFriendY = 450;
+const std::string kFriendFolder = "trainGame/supplementary_energy/energy_pello/";
+const std::string kFriendAsking = kFriendFolder + "pello_standby/pello_standby";
+const std::string kFriendPuzzled = kFriendFolder + "pello_error/pello_error";
+const std::string kFriendCheering = kFriendFolder + "pello_right/pello_right";
+constexpr int kAskingFrames = 6, kPuzzledFrames = 8, kCheeringFrames = 10;
+
 enum Tag {
   kTypedFirst = 100,
   kTypedSecond = 101,
@@ -47,6 +57,8 @@ enum Tag {
   kFinger = 1100,
   kHelpFinger = 1101, // the finger of a stuck child's help: its end stores nothing
   kQuestionMark = 1110,
+  kFriendAskingTag = 1200,
+  kFriendReactionTag = 1201,
   kStatic = 2000,
 };
 
@@ -155,7 +167,32 @@ void KemoEnergyScene::addBackGround() {
                  COORD_SCENE);
   hintPicture = addAnimate(882, 654, 27, kStatic, "trainGame/puzzle/puzzle_dp/puzzle_dp", 5, 1.0f,
                            0, true, this, this, COORD_SCENE);
+  friendAsking = addAnimate(kFriendX, kFriendY, 3, kFriendAskingTag, kFriendAsking, kAskingFrames,
+                            1.0f, 0, true, this, this, COORD_SCENE);
   addTiMu(0);
+}
+
+// --- the friend who asks -------------------------------------------------------
+
+KemoEnergyScene::FriendLook KemoEnergyScene::friendLook() const {
+  if (friendReaction) return reactionLook;
+  return friendAsking && friendAsking->isVisible() ? FriendLook::Asking : FriendLook::Away;
+}
+
+void KemoEnergyScene::showFriendAsking() {
+  if (friendReaction) friendReaction->removeFromParent(true);
+  friendReaction = nullptr;
+  if (friendAsking) friendAsking->setVisible(true);
+}
+
+void KemoEnergyScene::showFriendReaction(const std::string& prefix, int frames, FriendLook look) {
+  if (!friendAsking) return; // no friend in this art
+  if (friendReaction) friendReaction->removeFromParent(true);
+  friendReaction = addAnimate(kFriendX, kFriendY, 3, kFriendReactionTag, prefix, frames, 1.0f, 1,
+                              false, this, this, COORD_SCENE);
+  reactionLook = look;
+  // Without the reaction's pictures the friend just goes on asking.
+  friendAsking->setVisible(friendReaction == nullptr);
 }
 
 void KemoEnergyScene::addBtn() {
@@ -313,6 +350,7 @@ void KemoEnergyScene::answeredRight() {
     }
   }
 
+  showFriendReaction(kFriendCheering, kCheeringFrames, FriendLook::Cheering);
   if (const FillStep* step = fillStepFor(answers.size())) {
     auto fill = addAnimate(kBarX, kBarY, 0, step->tag, step->prefix, 10, 1.0f, 1, false, this, this,
                            COORD_SCENE);
@@ -333,6 +371,9 @@ void KemoEnergyScene::answeredWrong() {
   // The last digit carries the clear, so deleting it during the blink keeps the rest.
   auto carrier = inputState == 2 ? second : inputState == 1 ? first : nullptr;
   if (inputState == 0) return;
+  // "Hmm?": the friend tilts its head, as in the other games; a tilt already showing plays on.
+  if (friendLook() != FriendLook::Puzzled)
+    showFriendReaction(kFriendPuzzled, kPuzzledFrames, FriendLook::Puzzled);
   // A confirm tapped again during the blink starts it afresh from digits in sight: blinks
   // laid over each other would leave a digit hidden once the other one is deleted.
   for (const auto& typed : {first, second}) {
@@ -371,6 +412,10 @@ void KemoEnergyScene::on_movie_end(engine::Node* sender) {
   }
   if (sender->tag() == kHelpFinger) {
     sender->removeFromParent(true);
+    return;
+  }
+  if (sender->tag() == kFriendReactionTag) {
+    if (sender == friendReaction.get()) showFriendAsking();
     return;
   }
   barFilled();
@@ -462,4 +507,5 @@ void KemoEnergyScene::clearLists() {
   for (const auto& picture : questionPictures) picture->removeFromParent(true);
   questionPictures.clear();
   closeNum();
+  friendAsking = friendReaction = nullptr;
 }

@@ -47,6 +47,9 @@ public:
   int sumsLimit() const { return numberLimit; }
   // The question on screen, as the report keeps it ("7+3").
   const std::string& questionText() const { return shownQuestion; }
+  // How the friend who asks the sums answers the child now.
+  enum class FriendLook { Away, Asking, Puzzled, Cheering };
+  FriendLook friendLook() const;
 
 protected:
   bool followsTouchMoves() const override { return false; }
@@ -65,6 +68,9 @@ private:
   void answeredWrong();
   void barFilled();
   void clearTypedDigits();
+  // The friend stands asking; a reaction plays once, then it asks again.
+  void showFriendAsking();
+  void showFriendReaction(const std::string& prefix, int frames, FriendLook look);
 
   // What the child is asked and answers, for the parents' report.
   learning::Question askedQuestion;
@@ -84,4 +90,6 @@ private:
   int secondDigit = 0;
   std::vector<engine::SpritePtr> questionPictures;
   std::vector<engine::SpritePtr> hintDigitPictures;
+  engine::SpritePtr friendAsking, friendReaction;
+  FriendLook reactionLook = FriendLook::Away;
 };

@@ -346,7 +346,8 @@ TEST(GameManifest, BagsMatchTheirColourPicturesAndTheColoursDiffer) {
 }
 
 // Optional are the files the play can never load, and the few it plays on without: the seat
-// game's puzzled passengers, the title's drifting cloud and the depot's night life.
+// game's puzzled passengers, the title's drifting cloud, the depot's night life and the energy
+// game's friend.
 TEST(GameManifest, OnlyFilesThePlayCanNeverLoadOrDoesWithoutAreOptional) {
   std::set<std::string> optional;
   for (const auto& entry : assets::manifest())
@@ -363,6 +364,11 @@ TEST(GameManifest, OnlyFilesThePlayCanNeverLoadOrDoesWithoutAreOptional) {
                     ".png");
   for (int frame = 1; frame <= 12; ++frame)
     expected.insert("trainGame/parents/depot_snore/depot_snore" + std::to_string(frame) + ".png");
+  // The energy game's friend: standing, puzzled, cheering.
+  for (const auto& [look, frames] : {std::pair{"standby", 6}, {"error", 8}, {"right", 10}})
+    for (int frame = 1; frame <= frames; ++frame)
+      expected.insert(std::string("trainGame/supplementary_energy/energy_pello/pello_") + look +
+                      "/pello_" + look + std::to_string(frame) + ".png");
   EXPECT_EQ(optional, expected);
 }
 

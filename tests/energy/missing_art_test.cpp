@@ -56,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 "trainGame/supplementary_energy/state_power2/state_power2_pic1.png",
                                 3},
                     MissingCase{"the_hint_picture", "trainGame/puzzle/puzzle_dp/puzzle_dp1.png", 0},
-                    MissingCase{"a_digit", "trainGame/supplementary_energy/energy_number5.png", 3}),
+                    MissingCase{"a_digit", "trainGame/supplementary_energy/energy_number5.png", 3},
+                    MissingCase{"the_friend",
+                                "trainGame/supplementary_energy/energy_pello/pello_standby/"
+                                "pello_standby1.png",
+                                3}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
