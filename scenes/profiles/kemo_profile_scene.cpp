@@ -18,6 +18,8 @@ namespace {
 constexpr engine::Color3B kSky{126, 200, 240};
 constexpr engine::Color3B kCard{255, 248, 225};
 constexpr engine::Color3B kCardEdge{255, 193, 7};
+constexpr engine::Color3B kCardPressed{255, 236, 179};
+constexpr float kPressDrop = 8;
 constexpr engine::Color3B kInk{62, 39, 35};
 
 constexpr float kCardWidth = 220, kCardHeight = 330, kCardGap = 30, kCardBottom = 170;
@@ -57,20 +59,25 @@ void KemoProfileScene::onEnterTransitionDidFinish() {
         {card.origin.x - 6, card.origin.y - 6, card.size.width + 12, card.size.height + 12},
         kCardEdge);
     addChild(edge, 1);
-    addChild(parents::makeBox(card, kCard), 2, kCardTag + child.slot);
+    auto box = parents::makeBox(card, kCard);
+    addChild(box, 2, kCardTag + child.slot);
+    auto& parts = cardParts[child.slot];
+    parts = {edge, box};
     if (auto animal = addPicAtCenter(card.midX(), card.midY() + 30, 3, 0,
                                      profiles::picturePath(child.picture), this, COORD_SCENE)) {
       // As big as the card allows, whatever size the art comes in.
       const engine::Size size = animal->contentSize();
       if (size.width > 0 && size.height > 0)
         animal->setScale(std::min((kCardWidth - 30) / size.width, 230 / size.height));
+      parts.push_back(animal);
     }
     // A long name gets smaller letters rather than running off the card.
     const std::string name = profiles::shownName(child);
     const float height = parents::fittedHeight(name, 34, kCardWidth - 20);
-    addChild(parents::makeText(name, {card.midX(), card.origin.y + 34}, height, kInk,
-                               parents::Align::Centre),
-             3);
+    auto shownName = parents::makeText(name, {card.midX(), card.origin.y + 34}, height, kInk,
+                                       parents::Align::Centre);
+    addChild(shownName, 3);
+    parts.push_back(shownName);
   }
 
   auto listener = engine::EventListenerTouchOneByOne::create();
@@ -83,16 +90,30 @@ void KemoProfileScene::onEnterTransitionDidFinish() {
     return 0;
   };
   listener->onTouchBegan = [weak, slotAt](const engine::Touch& touch) {
-    if (auto scene = weak.lock()) scene->touchedSlot = slotAt(touch.location);
+    if (auto scene = weak.lock()) {
+      scene->touchedSlot = slotAt(touch.location);
+      scene->pressCard(scene->touchedSlot, true);
+    }
     return true;
+  };
+  listener->onTouchMoved = [weak, slotAt](const engine::Touch& touch) {
+    if (auto scene = weak.lock())
+      scene->pressCard(scene->touchedSlot, slotAt(touch.location) == scene->touchedSlot);
   };
   // A card counts when the finger went down and came up on it.
   listener->onTouchEnded = [weak, slotAt](const engine::Touch& touch) {
     auto scene = weak.lock();
     if (!scene) return;
+    scene->pressCard(scene->touchedSlot, false);
     const int slot = slotAt(touch.location);
     if (slot != 0 && slot == scene->touchedSlot) scene->choose(slot);
     scene->touchedSlot = 0;
+  };
+  listener->onTouchCancelled = [weak](const engine::Touch&) {
+    if (auto scene = weak.lock()) {
+      scene->pressCard(scene->touchedSlot, false);
+      scene->touchedSlot = 0;
+    }
   };
   engine::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener,
                                                                                         this);
@@ -107,6 +128,23 @@ void KemoProfileScene::choose(int slot) {
   engine::Director::instance().replaceScene(profiles::sceneForChild());
 }
 
+void KemoProfileScene::pressCard(int slot, bool down) {
+  const int wanted = down ? slot : 0;
+  if (wanted == pressedSlot) return;
+  auto move = [this](int which, float drop, engine::Color3B face) {
+    const auto found = cardParts.find(which);
+    if (found == cardParts.end()) return;
+    for (const auto& part : found->second) {
+      part->setPosition(part->position().x, part->position().y - drop);
+      if (part->tag() == kCardTag + which)
+        if (auto box = std::dynamic_pointer_cast<engine::Sprite>(part)) box->setColor(face);
+    }
+  };
+  move(pressedSlot, -kPressDrop, kCard);
+  move(wanted, kPressDrop, kCardPressed);
+  pressedSlot = wanted;
+}
+
 void KemoProfileScene::onBtn(engine::Node* /*sender*/) {}
 
 void KemoProfileScene::on_movie_end(engine::Node* /*sender*/) {}
@@ -116,6 +154,7 @@ void KemoProfileScene::onExit() {
   engine::AudioEngine::instance().unloadEffect(kQuestionVoice);
   engine::Director::instance().eventDispatcher().removeEventListenersForTarget(this);
   removeAllChildren(true);
+  cardParts.clear();
   auto& director = engine::Director::instance();
   director.spriteFrameCache().removeUnusedSpriteFrames();
   director.textureCache().removeAllTextures();

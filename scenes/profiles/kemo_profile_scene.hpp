@@ -5,7 +5,9 @@
 // question, so a child who cannot read knows what to do. With one child the
 // game never shows this: it starts straight in the hub as it always has.
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/events.hpp"
 #include "scenes/common/basic_layer.hpp"
@@ -28,7 +30,13 @@ public:
 
 private:
   void choose(int slot);
+  // A card sinks in and brightens the moment a finger lands on it, and comes back when the
+  // finger leaves or lifts; only a lift on the card it landed on chooses.
+  void pressCard(int slot, bool down);
 
+  // Everything drawn of each child's card (edge, box, animal, name), by slot.
+  std::map<int, std::vector<engine::NodePtr>> cardParts;
+  int pressedSlot = 0;
   int touchedSlot = 0;
   bool chosen = false;
 };
