@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/action.hpp"
 #include "engine/director.hpp"
 #include "scenes/hub/hub_common.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/parents/parents_text.hpp"
 #include "store/game_state.hpp"
 #include "store/kv_store.hpp"
 
@@ -33,6 +35,7 @@ constexpr int kNoticePictureTag = 662;
 constexpr int kNoticeCloseTag = 663;
 constexpr int kNoticeOwnCoinsTag = 664;
 constexpr int kNoticePriceCoinsTag = 665;
+constexpr int kNoticeGoalTag = 666;
 constexpr int kLastNoticeTag = 669;
 
 struct Skin {
@@ -76,6 +79,15 @@ engine::SpritePtr addPicByTopLeft(Vec2 topLeft, int z, int tag, const std::strin
 constexpr int kFullStack = 8;
 constexpr float kCoinStep = 14;
 constexpr float kCoinScale = 0.85f;
+constexpr float kStackFloor = 300;
+constexpr float kOwnStackX = 418, kPriceStackX = 574;
+// The child's coins drop onto their stack one after another, so the eye follows them up
+// towards the line of the price; the first lands once the notice is in view.
+constexpr float kFirstDropSeconds = 0.3f, kDropStepSeconds = 0.15f, kHopSeconds = 0.09f;
+constexpr float kHop = 10;
+// Coins still missing stand faint above the child's, up to the line.
+constexpr uint8_t kMissingCoinOpacity = 70;
+constexpr engine::Color3B kGoalLine{229, 57, 53};
 
 // Any coins at all show at least one; never the whole stack, since it is not enough.
 int ownStackHeight(int money, int price) {
@@ -84,17 +96,54 @@ int ownStackHeight(int money, int price) {
   return static_cast<int>(std::clamp<int64_t>(scaled, 1, kFullStack - 1));
 }
 
-void addCoinStack(float x, int coins, int tag, engine::Node* scene) {
+float coinY(int index) { return kStackFloor + kCoinStep * static_cast<float>(index); }
+
+engine::SpritePtr addCoin(float x, int index, engine::Node& stack) {
+  auto coin = BasicLayer::addPicAtCenter(x, coinY(index), 0, index,
+                                         "trainGame/game_choose/map_ui/map_money.png", nullptr,
+                                         kSceneCoords);
+  if (!coin) return nullptr;
+  coin->setScale(kCoinScale);
+  stack.addChild(coin, index, index);
+  return coin;
+}
+
+// With `dropIn` the coins come one by one, each with a little hop where it lands.
+void addCoinStack(float x, int coins, int tag, engine::Node* scene, bool dropIn) {
   auto stack = engine::Node::create();
   for (int i = 0; i < coins; ++i) {
-    auto coin = BasicLayer::addPicAtCenter(x, 300 + kCoinStep * static_cast<float>(i), 0, i,
-                                           "trainGame/game_choose/map_ui/map_money.png", nullptr,
-                                           kSceneCoords);
-    if (!coin) continue;
-    coin->setScale(kCoinScale);
-    stack->addChild(coin, i, i);
+    auto coin = addCoin(x, i, *stack);
+    if (!coin || !dropIn) continue;
+    coin->setVisible(false);
+    coin->runAction(engine::sequence(
+        {engine::delayTime(kFirstDropSeconds + kDropStepSeconds * static_cast<float>(i)),
+         engine::callFunc([](engine::Node* landed) { landed->setVisible(true); }),
+         engine::moveBy(kHopSeconds, {0, kHop}), engine::moveBy(kHopSeconds, {0, -kHop})}));
   }
   scene->addChild(stack, kShopZ, tag);
+}
+
+// The line of the price across both stacks, and the child's missing coins faint beneath it;
+// the next one to come bobs gently once the child's coins are in.
+void addGoal(int ownCoins, engine::Node* scene) {
+  auto goal = engine::Node::create();
+  const float top = coinY(kFullStack - 1) + 20;
+  goal->addChild(
+      parents::makeBox({kOwnStackX - 40, top, kPriceStackX - kOwnStackX + 80, 6}, kGoalLine),
+      kFullStack);
+  for (int i = ownCoins; i < kFullStack; ++i) {
+    auto coin = addCoin(kOwnStackX, i, *goal);
+    if (!coin) continue;
+    coin->setOpacity(kMissingCoinOpacity);
+    if (i != ownCoins) continue;
+    const float landed = kFirstDropSeconds + kDropStepSeconds * static_cast<float>(ownCoins);
+    coin->runAction(engine::sequence(
+        {engine::delayTime(landed), engine::callFunc([](engine::Node* next) {
+           next->runAction(engine::repeatForever(engine::sequence(
+               {engine::moveBy(0.4f, {0, kHop * 0.6f}), engine::moveBy(0.4f, {0, -kHop * 0.6f})})));
+         })}));
+  }
+  scene->addChild(goal, kShopZ, kNoticeGoalTag);
 }
 
 template <class T> T* at(std::vector<T>& list, int index) {
@@ -235,8 +284,10 @@ void KemoChooseScene::addNotEnoughView(int money, int price) {
                  kSceneCoords);
   addPicAtCenter(508, 382, kShopZ, kNoticePictureTag, shopPicture("not_en_pic1.png"), this,
                  kSceneCoords);
-  addCoinStack(418, ownStackHeight(money, price), kNoticeOwnCoinsTag, this);
-  addCoinStack(574, kFullStack, kNoticePriceCoinsTag, this);
+  const int ownCoins = ownStackHeight(money, price);
+  addGoal(ownCoins, this);
+  addCoinStack(kOwnStackX, ownCoins, kNoticeOwnCoinsTag, this, true);
+  addCoinStack(kPriceStackX, kFullStack, kNoticePriceCoinsTag, this, false);
   addBtnAtCenterByTag(694, 477, kShopZ, kNoticeCloseTag, shopPicture("not_en_close.png"),
                       shopPicture("not_en_close_sel.png"), this, kSceneCoords);
 }
