@@ -79,7 +79,11 @@ void Director::switchScene() {
   // The first scene of all has nothing to give way from. The old scene stays only as the
   // picture it last showed: its scene may let go of its nodes as it exits.
   transitionLeft_ = running_ ? transitionSeconds_ : 0;
-  if (transitionLeft_ > 0) fading_ = std::move(lastFrame_);
+  layerFadeLeft_ = 0;
+  if (transitionLeft_ > 0)
+    fading_ = std::move(lastFrame_);
+  else
+    fading_.clear();
   lastFrame_.clear();
   secondsInScene_ = 0;
   memoryGivenBack_ = false;
@@ -100,7 +104,10 @@ void Director::mainLoopStep(float dt) {
     detail::advanceGameTime(dt);
     // The frame of the switch shows the wipe at its start; it moves from the next one on.
     if (transitionLeft_ > 0 && !switched) transitionLeft_ = std::max(0.0f, transitionLeft_ - dt);
-    if (transitionLeft_ <= 0 && !fading_.empty()) endFade();
+    if (layerFadeLeft_ > 0 && !layerFadeFresh_)
+      layerFadeLeft_ = std::max(0.0f, layerFadeLeft_ - dt);
+    layerFadeFresh_ = false;
+    if (transitionLeft_ <= 0 && layerFadeLeft_ <= 0 && !fading_.empty()) endFade();
     secondsInScene_ += dt;
     if (!memoryGivenBack_ && secondsInScene_ >= kGiveBackMemoryAfterSeconds) {
       memoryGivenBack_ = true;
@@ -141,6 +148,13 @@ void Director::endFade() {
   textures_.removeUnusedAmong(pictures);
 }
 
+void Director::crossFade() {
+  if (lastFrame_.empty() || transitionSeconds_ <= 0 || isInTransition()) return;
+  fading_ = lastFrame_;
+  layerFadeLeft_ = transitionSeconds_;
+  layerFadeFresh_ = true;
+}
+
 float Director::transitionProgress() const {
   if (transitionLeft_ <= 0 || transitionSeconds_ <= 0) return 1;
   return 1 - transitionLeft_ / transitionSeconds_;
@@ -155,8 +169,9 @@ void Director::drawScene(Renderer& renderer) {
   renderer.keepQuads(&lastFrame_);
   if (running_) running_->visit(renderer, Transform{}, 1.0f);
   renderer.keepQuads(nullptr);
-  if (isInTransition() && !fading_.empty()) {
-    const float left = 1 - transitionProgress();
+  if (!fading_.empty() && (isInTransition() || isCrossFading())) {
+    const float left =
+        isInTransition() ? 1 - transitionProgress() : layerFadeLeft_ / transitionSeconds_;
     renderer.drawKept(fading_, left * left * left);
   }
   renderer.flush();
@@ -213,6 +228,8 @@ void Director::reset() {
   displayStats_ = false;
   transitionSeconds_ = kSceneTransitionSeconds;
   transitionLeft_ = 0;
+  layerFadeLeft_ = 0;
+  layerFadeFresh_ = false;
   secondsInScene_ = 0;
   memoryGivenBack_ = true;
 }

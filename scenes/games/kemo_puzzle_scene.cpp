@@ -139,6 +139,7 @@ void KemoPuzzleScene::showFinishSp(int kind) {
 
 void KemoPuzzleScene::onBtn(engine::Node* /*sender*/) {
   playEffect("trainGame/music/button.mp3");
+  engine::Director::instance().crossFade(); // the whole picture fades into its pieces
   if (startButton) startButton->removeFromParent();
   if (overlay) overlay->removeFromParent();
   if (preview) preview->removeFromParent();

@@ -84,6 +84,7 @@ int digitCount(int value) { return static_cast<int>(hub::format("%d", value).siz
 } // namespace
 
 void KemoChooseScene::addMapBg() {
+  engine::Director::instance().crossFade(); // the carriage fades into the map
   isEnableBtn(kMapButtonTag, true, this);
   mapShown = true;
   dressButton =
@@ -313,6 +314,7 @@ void KemoChooseScene::closeMap(float /*dt*/) {
   }
   isEnableBtn(kMapButtonTag, true, this);
   unschedule("addVeskAnimate");
+  if (mapShown) engine::Director::instance().crossFade(); // and the map back into the carriage
   mapShown = false;
   hub::removeAndForget(veskAnimation);
   hub::removeAndForget(veskPicture);

@@ -153,6 +153,7 @@ template <class T> T* at(std::vector<T>& list, int index) {
 } // namespace
 
 void KemoChooseScene::addDressLayer() {
+  engine::Director::instance().crossFade(); // the map fades into the shop
   dressOpen = true;
   shopListActive = true;
   addPicAtCenter(512, 384, kShopZ, kPanelTag, shopPicture("du_bg3.png"), this, kSceneCoords);
@@ -308,6 +309,7 @@ void KemoChooseScene::removeHubChildren(int firstTag, int lastTag) {
 
 void KemoChooseScene::closeDressLayer() {
   if (dressOpen) {
+    engine::Director::instance().crossFade();
     hub::unloadEffect("trainGame/music/noMoney.mp3");
     removeHubChildren(kFirstNoticeTag, kLastNoticeTag);
     if (shopView) {

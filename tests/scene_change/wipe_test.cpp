@@ -124,4 +124,46 @@ INSTANTIATE_TEST_SUITE_P(SceneChange, EveryChange,
                            return param.param.name;
                          });
 
+// Where one layer of a scene gives way to another (the route map to the carriage), the same
+// fade: the first frame is the map as it was, the last the carriage alone, and the carriage's
+// touches and timers are live from the start.
+TEST(LayerChange, TheMapFadesBackIntoTheCarriage) {
+  harness::Game game(harness::withoutLaunch());
+  game.start(hub());
+  auto station = game.layer<KemoChooseScene>();
+  ASSERT_TRUE(station && station->mapShown);
+  game.advance(9.8); // the map closes by itself after 10 s
+  auto before = pixels(game);
+  int frames = 0;
+  while (station->mapShown && frames++ < 60) {
+    before = pixels(game);
+    game.frame();
+  }
+  ASSERT_FALSE(station->mapShown);
+  EXPECT_TRUE(engine::Director::instance().isCrossFading());
+  EXPECT_EQ(pixels(game), before) << "the frame the map closes is the map as it was";
+  EXPECT_TRUE(station->inStation) << "the carriage is live at once";
+
+  game.advance(engine::Director::kSceneTransitionSeconds / 2);
+  const auto halfway = pixels(game);
+  EXPECT_GT(pointsThatDiffer(halfway, before), 40) << "the carriage shows through";
+  EXPECT_LT(flatShare(halfway), 0.9);
+
+  game.advance(engine::Director::kSceneTransitionSeconds / 2 + 0.05);
+  EXPECT_FALSE(engine::Director::instance().isCrossFading());
+  const auto after = pixels(game);
+  game.frame();
+  EXPECT_LT(pointsThatDiffer(pixels(game), after), 20) << "nothing of the map is left over";
+}
+
+// A swap asked for before any frame was drawn (a test's, or the first frame of all) has
+// nothing to fade from and cuts, as it always did.
+TEST(LayerChange, WithoutADrawnFrameThereIsNothingToFade) {
+  harness::Game game(harness::withoutLaunch());
+  game.start(hub());
+  game.advance(10.5);
+  EXPECT_FALSE(game.layer<KemoChooseScene>()->mapShown);
+  EXPECT_FALSE(engine::Director::instance().isCrossFading());
+}
+
 } // namespace

@@ -37,6 +37,11 @@ public:
   bool isInTransition() const { return transitionLeft_ > 0; }
   // How far the old scene has faded, 0 to 1 (1 when no change is under way).
   float transitionProgress() const;
+  // A change within a scene (a layer hidden, another shown) fades the same way: the frame
+  // last drawn fades out over what the scene shows from now on, whose touches and timers are
+  // live at once. Nothing while a scene change is fading, or before any frame was drawn.
+  void crossFade();
+  bool isCrossFading() const { return layerFadeLeft_ > 0; }
 
   void setAnimationInterval(double seconds) { interval_ = seconds; }
   double animationInterval() const { return interval_; }
@@ -105,6 +110,8 @@ private:
   uint64_t frame_ = 0;
   float transitionSeconds_ = kSceneTransitionSeconds;
   float transitionLeft_ = 0;
+  float layerFadeLeft_ = 0;
+  bool layerFadeFresh_ = false; // asked for since the last step: it starts with the next one
   float secondsInScene_ = 0;
   bool memoryGivenBack_ = true; // once a scene, a while after it was entered
   TextureCache textures_;
