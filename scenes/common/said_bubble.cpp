@@ -22,15 +22,35 @@ constexpr float kPictureHeight = 84;
 constexpr float kWordHeight = 44;
 constexpr float kCaptionHeight = 34;
 constexpr float kPadding = 14;
+constexpr float kEdgeWidth = 3;
+// The tail under the bubble: rows of paper narrowing towards its tip, a little in from the
+// bubble's side nearer the speaker.
+constexpr int kTailRows = 6;
+constexpr float kTailRowHeight = 4, kTailWidth = 26, kTailInset = 28;
 
-// A white card with a dark edge, its middle at `centre`; its box is what it covers.
+// A speech bubble: a white card with a dark edge, its middle at `centre`, and a tail from its
+// bottom towards whoever speaks. The friend who speaks stands on the far side of the screen
+// from the bubble's middle. Its box (the card's) is what it covers; the tail reaches below.
 engine::NodePtr card(engine::Vec2 centre, float width, float height) {
   auto node = std::make_shared<engine::Node>();
   node->setContentSize({width, height});
   node->setAnchorPoint({0.5f, 0.5f});
   node->setPosition(centre);
-  node->addChild(parents::makeBox({-3, -3, width + 6, height + 6}, kEdge));
+  const bool speakerOnTheRight = centre.x < 512;
+  auto tail = [&](float grow, engine::Color3B colour) {
+    for (int row = 0; row < kTailRows; ++row) {
+      const float rowWidth = kTailWidth * (1 - static_cast<float>(row) / kTailRows) + 2 * grow;
+      const float left =
+          speakerOnTheRight ? width - kTailInset - rowWidth + grow : kTailInset - grow;
+      const float bottom = -kTailRowHeight * static_cast<float>(row + 1) - grow;
+      node->addChild(parents::makeBox({left, bottom, rowWidth, kTailRowHeight + grow}, colour));
+    }
+  };
+  tail(kEdgeWidth, kEdge);
+  node->addChild(parents::makeBox(
+      {-kEdgeWidth, -kEdgeWidth, width + 2 * kEdgeWidth, height + 2 * kEdgeWidth}, kEdge));
   node->addChild(parents::makeBox({0, 0, width, height}, kPaper));
+  tail(0, kPaper);
   return node;
 }
 

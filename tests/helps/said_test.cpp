@@ -64,6 +64,36 @@ TEST(ShowWhatIsSaid, TheFoodRequestShowsTheFoodClearOfTheTableAndTheCharacter) {
   EXPECT_FALSE(overlaps(bubble, food->standingCharacter()));
 }
 
+// The bubble is a speech bubble: a tail from its bottom on the side of the friend who asks.
+struct TailCase {
+  const char* name;
+  int game; // of fiveGames()
+  bool friendOnTheRight;
+};
+
+class BubbleTail : public testing::TestWithParam<TailCase> {};
+
+TEST_P(BubbleTail, PointsDownTowardsTheFriendWhoAsks) {
+  harness::Game game(harness::withoutLaunch());
+  ASSERT_TRUE(settings::save({.showWhatIsSaid = true}));
+  ASSERT_TRUE(startAtQuestion(game, fiveGames()[GetParam().game]));
+  auto bubble = game.child(said::kBubbleTag);
+  ASSERT_TRUE(bubble);
+  const float width = bubble->contentSize().width;
+  int below = 0, onTheFriendsSide = 0;
+  for (const auto& part : bubble->children()) {
+    if (part->position().y >= 0) continue;
+    ++below;
+    onTheFriendsSide += (part->position().x > width / 2) == GetParam().friendOnTheRight;
+  }
+  EXPECT_GT(below, 0) << "no tail under the bubble";
+  EXPECT_EQ(onTheFriendsSide, below);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, BubbleTail,
+                         testing::Values(TailCase{"luggage", 0, true}, TailCase{"food", 2, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST(ShowWhatIsSaid, TheHubsNarrationHasCaptionsThatFollowTheVoice) {
   // The setting is read when each line starts: a parent's change shows on the next line.
   harness::Game game(harness::withoutLaunch());
