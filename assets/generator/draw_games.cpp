@@ -280,20 +280,11 @@ void drawPattern(cairo_t* cr, Pattern pattern, double x, double y, double w, dou
   cairo_restore(cr);
 }
 
-// Keeps the pattern off a band where the picture's label is written.
-void clipAroundLabel(cairo_t* cr, double x, double y, double w, double h) {
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_rectangle(cr, -1, -1, 4000, 4000);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_clip(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-}
-
-// The pattern of bag number entry.number, on the suitcase's body as drawBag draws it.
+// The pattern of bag number entry.number, over the whole of the suitcase's body as drawBag
+// draws it: no name is written on it any more.
 void drawBagPattern(const Canvas& c) {
   const double x = c.w * 0.05 + 8, y = c.h * 0.2 + 8, w = c.w * 0.9 - 16, h = c.h * 0.76 - 16;
   cairo_save(c.cr);
-  clipAroundLabel(c.cr, c.w * 0.2, c.h * 0.45, c.w * 0.6, c.h * 0.3);
   roundRect(c.cr, x, y, w, h, 16);
   cairo_clip(c.cr);
   drawPattern(c.cr, patternOf(c.entry.number), x, y, w, h, c.h * 0.2);
@@ -303,7 +294,6 @@ void drawBagPattern(const Canvas& c) {
 // The pattern of colour entry.number, inside the swatch's edge.
 void drawSwatchPattern(const Canvas& c) {
   cairo_save(c.cr);
-  clipAroundLabel(c.cr, c.w * 0.06, c.h * 0.32, c.w * 0.88, c.h * 0.36);
   roundRect(c.cr, 9, 9, c.w - 18, c.h - 18, 10);
   cairo_clip(c.cr);
   drawPattern(c.cr, patternOf(c.entry.number), 9, 9, c.w - 18, c.h - 18, c.h * 0.27);
