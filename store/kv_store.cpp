@@ -4,10 +4,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/clock.hpp"
@@ -32,6 +37,31 @@ std::string _store_file = "dataset.dat";
 constexpr const char* kCreateTable =
     "create table if not exists varb(key text primary key,value text)";
 
+// Writes another program's lock kept out (a second game, a report being read, a backup being
+// copied), by store file and key: they stay in memory, read back as written, and go out with
+// the next write, when the store changes hands, and when the game asks again.
+std::map<std::string, std::map<std::string, std::string>> _unsaved;
+
+// Another program holds the file's lock: a statement waits for it this many times 10 ms
+// before it gives up, unless the store only tries (a retry from the frame loop never stalls).
+constexpr int kBusyTries = 100;
+bool _waitWhenBusy = true;
+std::function<void()> _busyObserver;
+
+int waitWhileBusy(void* /*unused*/, int tries) {
+  if (_busyObserver) _busyObserver();
+  if (!_waitWhenBusy || tries >= kBusyTries) return 0;
+  sqlite3_sleep(10);
+  return 1;
+}
+
+// The data folder's lock file while this game plays on the folder.
+int _folderLock = -1;
+#ifndef __EMSCRIPTEN__
+std::string _lockedFolder;
+pid_t _lockOwner = 0;
+#endif
+
 struct StatementDeleter {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
@@ -42,7 +72,13 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 struct Outcome {
   bool ok;
   std::string error;
+  int code = SQLITE_OK;
 };
+
+bool lockedOut(int code) {
+  code &= 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
 
 Statement prepare(sqlite3* db, const char* sql) {
   sqlite3_stmt* statement = nullptr;
@@ -69,16 +105,18 @@ std::string errorText(sqlite3* db) {
   return text;
 }
 
+Outcome failure(sqlite3* db) { return {false, errorText(db), sqlite3_extended_errcode(db)}; }
+
 Outcome runBound(sqlite3* db, const char* sql, std::initializer_list<const std::string*> texts) {
   Statement statement = prepare(db, sql);
-  if (!statement) return {false, errorText(db)};
+  if (!statement) return failure(db);
   bindTexts(statement.get(), texts);
-  if (sqlite3_step(statement.get()) != SQLITE_DONE) return {false, errorText(db)};
+  if (sqlite3_step(statement.get()) != SQLITE_DONE) return failure(db);
   return {true, {}};
 }
 
 Outcome run(sqlite3* db, const char* sql) {
-  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return {false, errorText(db)};
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return failure(db);
   return {true, {}};
 }
 
@@ -113,7 +151,10 @@ void prepareDataDirectory(const std::string& dir) {
 // A first run: an empty database with its one table. Errors are left to the open that follows.
 void createFreshStore(const std::string& path) {
   sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) run(db, kCreateTable);
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+    sqlite3_busy_handler(db, waitWhileBusy, nullptr);
+    run(db, kCreateTable);
+  }
   sqlite3_close(db);
 }
 
@@ -214,12 +255,16 @@ std::string fileStamp(int64_t seconds) {
 // Moves the file (and any journal SQLite left beside it, which belongs to it and would
 // otherwise be played back into the fresh store) to a name no file has yet. Returns the new
 // name, or "" with the reason when the file cannot be moved.
-std::string moveAside(const std::string& path, std::string& reason) {
+std::string moveAside(const std::string& path, std::string& reason,
+                      const char* why = "unreadable") {
   namespace fs = std::filesystem;
-  const std::string stem = path + ".unreadable-" + fileStamp(engine::calendarSeconds());
+  const std::string stem = path + "." + why + "-" + fileStamp(engine::calendarSeconds());
   std::string aside = stem;
   std::error_code error;
-  for (int copy = 2; fs::exists(aside, error) || fs::exists(aside + "-journal", error); ++copy)
+  auto taken = [&error](const std::string& name) {
+    return fs::symlink_status(name, error).type() != fs::file_type::not_found;
+  };
+  for (int copy = 2; taken(aside) || taken(aside + "-journal"); ++copy)
     aside = stem + "-" + std::to_string(copy);
   fs::rename(path, aside, error);
   if (error) {
@@ -242,7 +287,10 @@ std::string moveAside(const std::string& path, std::string& reason) {
 
 sqlite3* openStore(const std::string& path) {
   sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) return db;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+    sqlite3_busy_handler(db, waitWhileBusy, nullptr);
+    return db;
+  }
   const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
   sqlite3_close(db);
   cannotOpen(path, why);
@@ -306,7 +354,65 @@ sqlite3* openHealed(const std::string& path, bool& readable) {
   return db;
 }
 
+// Writes the kept writes of the store in use with the given key and value (if any), in one
+// transaction; the kept ones are forgotten once they are on disk.
+Outcome writeRows(sqlite3* db, std::map<std::string, std::string>& rows) {
+  if (Outcome begun = run(db, "begin"); !begun.ok) return begun;
+  Outcome outcome{true, {}};
+  // The delete is the first statement that needs the journal: when it fails, its reason is
+  // the real one (an insert after it would only complain that the key is still there).
+  for (const auto& [key, value] : rows) {
+    outcome = runBound(db, "delete from varb where key=?", {&key});
+    if (outcome.ok)
+      outcome = runBound(db, "insert into varb(key,value) values(?,?)", {&key, &value});
+    if (!outcome.ok) break;
+  }
+  if (outcome.ok) outcome = run(db, "commit");
+  if (!outcome.ok) rollbackIfOpen(db);
+  return outcome;
+}
+
+// The writes kept for the store in use, tried once more without waiting (or waiting, when
+// the store is about to be closed).
+void writeUnsaved(bool wait) {
+  const auto kept = _unsaved.find(_store_file);
+  if (kept == _unsaved.end() || !_db_main) return;
+  _waitWhenBusy = wait;
+  const Outcome outcome = writeRows(_db_main, kept->second);
+  _waitWhenBusy = true;
+  if (!outcome.ok) return;
+  engine::log("the %zu write(s) kept while %s was busy are saved now", kept->second.size(),
+              _store_file.c_str());
+  _unsaved.erase(kept);
+  engine::FileUtils::instance().savedFilesChanged();
+}
+
+// Why a child's store is not a file of its own, or "": a link (to a sister's store, or
+// anywhere), a folder, or another name of the first child's or a sister's store would play
+// one child on another's coins.
+std::string notItsOwn(const std::string& dir, const std::string& fileName) {
+  namespace fs = std::filesystem;
+  const std::string path = dir + "/" + fileName;
+  struct stat own {};
+  if (lstat(path.c_str(), &own) != 0) return {};
+  if (S_ISLNK(own.st_mode)) return "is a symbolic link, not a file of its own";
+  if (!S_ISREG(own.st_mode)) return dm_pathProblem(path).substr(fileName.size() + 1);
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir, error)) {
+    const std::string other = entry.path().filename().string();
+    if (other == fileName || other.rfind("dataset", 0) != 0 || other.size() < 4 ||
+        other.compare(other.size() - 4, 4, ".dat") != 0)
+      continue;
+    struct stat found {};
+    if (stat(entry.path().c_str(), &found) == 0 && found.st_dev == own.st_dev &&
+        found.st_ino == own.st_ino)
+      return "is the same file as " + other;
+  }
+  return {};
+}
+
 void closeChildStore() {
+  writeUnsaved(true);
   if (_db_main && _db_main != _db_device) sqlite3_close(_db_main);
   _db_main = _db_device;
   _db_readable = _device_readable;
@@ -322,6 +428,7 @@ sqlite3* openStoreToRead(const std::string& path, std::string& why) {
     sqlite3_close(db);
     return nullptr;
   }
+  sqlite3_busy_handler(db, waitWhileBusy, nullptr);
   const Inspection found = inspectStore(db);
   if (found.shape != StoreShape::usable) {
     why = path + " is not a saved game that can be read (" +
@@ -361,6 +468,18 @@ void dm_useStoreFile(const std::string& fileName) {
   if (!_db_device || fileName == _store_file) return;
   closeChildStore();
   if (fileName == "dataset.dat") return;
+  if (const std::string problem = notItsOwn(dm_documentdir, fileName); !problem.empty()) {
+    const std::string path = dm_documentdir + "/" + fileName;
+    std::string whyNotMoved;
+    const std::string aside = moveAside(path, whyNotMoved, "not-its-own");
+    if (aside.empty())
+      engine::log("the saved progress in %s %s and cannot be moved aside (%s)", path.c_str(),
+                  problem.c_str(), whyNotMoved.c_str());
+    else
+      engine::log("the saved progress in %s %s: it is kept as %s and a fresh store takes its "
+                  "place",
+                  path.c_str(), problem.c_str(), aside.c_str());
+  }
   bool readable = false;
   _db_main = openHealed(dm_documentdir + "/" + fileName, readable);
   _db_readable = readable;
@@ -376,24 +495,35 @@ void dm_write(const std::string& key, const std::string& value) {
     logWriteError("the store is not open", key, value);
     return;
   }
-  // Delete and insert commit together: if the insert fails, the old value stays.
-  if (Outcome begun = run(_db_main, "begin"); !begun.ok) {
-    logWriteError(begun.error, key, value);
+  // Delete and insert commit together: if the insert fails, the old value stays. Writes kept
+  // while another program held the file go out with it.
+  std::map<std::string, std::string>& rows = _unsaved[_store_file];
+  const size_t keptBefore = rows.size();
+  const auto before = rows.find(storedKey);
+  const std::optional<std::string> keptValue =
+      before == rows.end() ? std::nullopt : std::optional<std::string>(before->second);
+  rows[storedKey] = storedValue;
+  const Outcome outcome = writeRows(_db_main, rows);
+  if (outcome.ok) {
+    if (keptBefore > 0)
+      engine::log("the %zu write(s) kept while %s was busy are saved now", keptBefore,
+                  _store_file.c_str());
+    _unsaved.erase(_store_file);
+    engine::FileUtils::instance().savedFilesChanged();
     return;
   }
-  // The delete is the first statement that needs the journal: when it fails, its reason is the
-  // real one (an insert after it would only complain that the key is still there).
-  Outcome outcome = runBound(_db_main, "delete from varb where key=?", {&storedKey});
-  if (outcome.ok)
-    outcome =
-        runBound(_db_main, "insert into varb(key,value) values(?,?)", {&storedKey, &storedValue});
-  if (outcome.ok) outcome = run(_db_main, "commit");
-  if (!outcome.ok) {
-    rollbackIfOpen(_db_main);
-    logWriteError(outcome.error, key, value);
+  logWriteError(outcome.error, key, value);
+  if (lockedOut(outcome.code)) {
+    engine::log("%s is held by another program: the write of %s is kept and written again",
+                _store_file.c_str(), key.c_str());
     return;
   }
-  engine::FileUtils::instance().savedFilesChanged();
+  // Refused by the file itself: trying again would never help, and the old value stays.
+  if (keptValue)
+    rows[storedKey] = *keptValue;
+  else
+    rows.erase(storedKey);
+  if (rows.empty()) _unsaved.erase(_store_file);
 }
 
 void dm_write(const std::string& key, int value) { dm_write(key, std::to_string(value)); }
@@ -401,6 +531,13 @@ void dm_write(const std::string& key, int value) { dm_write(key, std::to_string(
 std::string dm_read(const std::string& key) {
   if (!_db_main) return {};
   const std::string storedKey = dm_encrypt(key);
+  if (const auto kept = _unsaved.find(_store_file); kept != _unsaved.end()) {
+    if (const auto row = kept->second.find(storedKey); row != kept->second.end()) {
+      std::string value;
+      dm_decrypt(row->second, value);
+      return value;
+    }
+  }
   Statement query = prepare(_db_main, "select value from varb where key=?");
   if (!query) return {};
   bindTexts(query.get(), {&storedKey});
@@ -484,8 +621,115 @@ sqlite3* dm_database() { return _db_readable ? _db_main : nullptr; }
 
 sqlite3* dm_deviceDatabase() { return _device_readable ? _db_device : nullptr; }
 
+std::string dm_checkStoreFile(const std::string& path) {
+  if (const std::string problem = dm_pathProblem(path); !problem.empty()) return problem;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    const std::string why =
+        std::string("cannot be opened (") + (db ? sqlite3_errmsg(db) : "out of memory") + ")";
+    sqlite3_close(db);
+    return why;
+  }
+  std::string why;
+  // Every page of the file, not only the saved progress: the record and the list live there.
+  if (Statement check = prepare(db, "pragma integrity_check")) {
+    const int step = sqlite3_step(check.get());
+    const auto* verdict = step == SQLITE_ROW
+                              ? reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))
+                              : nullptr;
+    if (step != SQLITE_ROW)
+      why = std::string("is not a saved game (") + sqlite3_errmsg(db) + ")";
+    else if (!verdict || std::string(verdict) != "ok")
+      why = std::string("is damaged (") + (verdict ? verdict : "") + ")";
+  } else {
+    why = std::string("is not a saved game (") + sqlite3_errmsg(db) + ")";
+  }
+  if (why.empty()) {
+    Inspection found = inspectStore(db);
+    if (found.shape == StoreShape::usable) found = probeWrite(db);
+    if (found.shape == StoreShape::withoutTable)
+      why = "holds no saved game (no table varb)";
+    else if (found.shape != StoreShape::usable)
+      why = "is not a saved game this game can use (" + found.reason + ")";
+  }
+  sqlite3_close(db);
+  return why;
+}
+
+std::string dm_moveStoreAside(const std::string& fileName, const char* why) {
+  std::string whyNotMoved;
+  const std::string path = dm_documentdir + "/" + fileName;
+  const std::string aside = moveAside(path, whyNotMoved, why);
+  if (aside.empty()) engine::log("cannot move %s aside: %s", path.c_str(), whyNotMoved.c_str());
+  return aside;
+}
+
+void dm_retryUnsavedWrites() { writeUnsaved(false); }
+
+bool dm_hasUnsavedWrites() { return !_unsaved.empty(); }
+
+void dm_setBusyObserver(std::function<void()> observer) { _busyObserver = std::move(observer); }
+
+bool dm_claimDataFolder(std::string& why) {
+#ifdef __EMSCRIPTEN__
+  // The page keeps to one window with the browser's own lock.
+  (void)why;
+  return true;
+#else
+  const std::string dir = engine::FileUtils::instance().writablePath();
+  // A copy of this process (a fork) holds no lock of ours: the lock is the process's own.
+  if (_folderLock >= 0 && _lockOwner != getpid()) {
+    close(_folderLock);
+    _folderLock = -1;
+  }
+  if (_folderLock >= 0 && dir == _lockedFolder) return true;
+  dm_releaseDataFolder();
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  const std::string path = dir + "/" + kFolderLockName;
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  // A folder that cannot be written keeps nothing anyway, and a lock file of another kind is
+  // no sign of another game: the game plays, as it always has.
+  if (fd < 0) return true;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (fcntl(fd, F_SETLK, &lock) == 0) {
+    _folderLock = fd;
+    _lockedFolder = dir;
+    _lockOwner = getpid();
+    return true;
+  }
+  const bool held = errno == EACCES || errno == EAGAIN;
+  struct flock holder {};
+  holder.l_type = F_WRLCK;
+  holder.l_whence = SEEK_SET;
+  const bool known = held && fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK;
+  close(fd);
+  if (!held) return true; // a file system without locks (some network folders)
+  why = "another game is already playing on the saved progress in " + dir;
+  if (known) why += " (process " + std::to_string(holder.l_pid) + ")";
+  return false;
+#endif
+}
+
+void dm_releaseDataFolder() {
+  if (_folderLock < 0) return;
+#ifndef __EMSCRIPTEN__
+  close(_folderLock);
+  _folderLock = -1;
+  _lockedFolder.clear();
+#endif
+}
+
 void dm_exit() {
   closeChildStore();
+  for (const auto& [file, rows] : _unsaved)
+    for (const auto& [key, value] : rows)
+      engine::log("err:%s was still held by another program when the game closed it: "
+                  "dm_write(%s,%s) is lost",
+                  file.c_str(), key.c_str(), value.c_str());
+  _unsaved.clear();
   _db_readable = false;
   _device_readable = false;
   _db_main = nullptr;
@@ -494,4 +738,7 @@ void dm_exit() {
   _db_device = nullptr;
 }
 
-void dm_close() { dm_exit(); }
+void dm_close() {
+  dm_exit();
+  dm_releaseDataFolder();
+}

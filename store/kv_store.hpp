@@ -4,9 +4,14 @@
 // One process-wide handle, opened once at start-up and kept for the whole run.
 // Nothing is reported to callers: failures are logged and reads give "" / 0.
 
+#include <functional>
 #include <string>
 
 struct sqlite3;
+
+// The file in the data folder a playing game holds locked, so a second game started on the
+// same folder (a second start from the icon, a test run beside a child's game) is told.
+inline constexpr const char* kFolderLockName = "train-game.lock";
 
 // The writable directory the store lives in, remembered by dm_init.
 extern std::string dm_documentdir;
@@ -46,13 +51,17 @@ void dm_decrypt(const std::string& source, std::string& destination);
 
 // Makes another child's store, a file of exactly the same format beside "dataset.dat" (for
 // example "dataset-2.dat"), the one every dm_ call reads and writes, with the same checks and
-// mending as dm_init; "dataset.dat" switches back. "dataset.dat" itself stays open for the
-// device's own tables. Nothing happens before dm_init.
+// mending as dm_init; "dataset.dat" switches back. A store that is not a file of its own (a
+// link, a folder, another name of a sister's store) is moved aside first, with a line.
+// "dataset.dat" itself stays open for the device's own tables. Nothing happens before dm_init.
 void dm_useStoreFile(const std::string& fileName);
 // The same for reading only, as the parents' report does: nothing is made, mended or moved.
 // False, with the reason, when the file cannot be read as a store; the first child's store
 // is in use again then.
 bool dm_readStoreFile(const std::string& fileName, std::string& why);
+// Moves a file of the data folder (with its journal) to "<file>.<why>-<UTC time>", never over
+// another file: the new path, or "" (and a log line) when it cannot be moved.
+std::string dm_moveStoreAside(const std::string& fileName, const char* why);
 // The file the dm_ calls use now: "dataset.dat" after dm_init.
 const std::string& dm_storeFileName();
 
@@ -64,9 +73,23 @@ sqlite3* dm_database();
 // is closed or cannot be read.
 sqlite3* dm_deviceDatabase();
 
-// Closes the store if it is open; does nothing otherwise.
+// Takes the data folder (the writable directory) for this game until dm_close: false, with a
+// line for a parent in `why`, when another game plays on it now. Then this game must not
+// open the store: two games writing one child's coins lose a journey.
+bool dm_claimDataFolder(std::string& why);
+void dm_releaseDataFolder();
+
+// A write another program's lock kept out (after a second of waiting) is kept in memory,
+// read back as written and written again with the next write or a retry; the game retries
+// every few seconds. True while any is kept.
+void dm_retryUnsavedWrites();
+bool dm_hasUnsavedWrites();
+// Called each time a statement finds the file locked by another program (for tests).
+void dm_setBusyObserver(std::function<void()> observer);
+
+// Closes the store if it is open; does nothing otherwise. Kept writes are tried a last time.
 void dm_exit();
 
-// The same as dm_exit, for tests that reopen the store or start afresh
-// (the game itself keeps the store open until the process ends).
+// The same as dm_exit, and lets go of the data folder, for tests that reopen the store or
+// start afresh (the game itself keeps the store open until the process ends).
 void dm_close();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
@@ -91,6 +92,87 @@ bool changeList(const char* what,
   return true;
 }
 
+// A line said once per run: the list is read at every card, page and journey.
+void logOnce(const std::string& line) {
+  static std::set<std::string> said;
+  if (said.insert(line).second) engine::log("%s", line.c_str());
+}
+
+bool storeFileThere(int slot) {
+  std::error_code error;
+  return std::filesystem::symlink_status(
+             std::filesystem::path(dm_documentdir) / storeFileName(slot), error)
+             .type() != std::filesystem::file_type::not_found;
+}
+
+// The children as the list keeps them, and those whose stores are there when the list cannot
+// say (it cannot be read, or the device's file was found unreadable and made afresh): they
+// are never taken for gone, and their slots never given to a new child.
+struct Listed {
+  std::vector<Profile> children;
+  std::vector<Profile> notInTheList;
+};
+
+Listed readList() {
+  Listed listed;
+  std::vector<Profile>& found = listed.children;
+  sqlite3* db = dm_deviceDatabase();
+  auto query = store_sql::prepare(db, "select slot,picture,name from profiles order by slot");
+  bool whole = false;
+  std::string why = db ? sqlite3_errmsg(db) : "the saved progress of this device cannot be read";
+  if (query) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(query.get())) == SQLITE_ROW) {
+      const bool whole_number = sqlite3_column_type(query.get(), 0) == SQLITE_INTEGER;
+      const sqlite3_int64 slot = sqlite3_column_int64(query.get(), 0);
+      if (!whole_number || slot < 1 || slot > kMostChildren) {
+        logOnce("the list of children holds slot " + store_sql::columnText(query.get(), 0) +
+                ", which the game does not use");
+        continue;
+      }
+      if (std::any_of(found.begin(), found.end(),
+                      [slot](const Profile& child) { return child.slot == slot; })) {
+        logOnce("the list of children holds slot " + std::to_string(slot) +
+                " twice: the first is kept");
+        continue;
+      }
+      const sqlite3_int64 picture = sqlite3_column_int64(query.get(), 1);
+      found.push_back({static_cast<int>(slot),
+                       static_cast<int>(std::clamp<sqlite3_int64>(picture, 0, kPictureCount - 1)),
+                       tidyName(store_sql::columnText(query.get(), 2))});
+    }
+    whole = step == SQLITE_DONE;
+    if (!whole) why = sqlite3_errmsg(db);
+  }
+  const bool noList = db && !query && why.rfind("no such table", 0) == 0;
+  if (whole && !found.empty()) return listed;
+  if (found.empty() || !whole) {
+    // The first child is always there: "dataset.dat" itself.
+    if (std::none_of(found.begin(), found.end(),
+                     [](const Profile& child) { return child.slot == 1; }))
+      found.insert(found.begin(), Profile{});
+  }
+  if (whole) return listed;
+  for (int slot = 2; slot <= kMostChildren; ++slot) {
+    if (!storeFileThere(slot) || std::any_of(found.begin(), found.end(),
+                                             [slot](const Profile& c) { return c.slot == slot; }))
+      continue;
+    Profile child{slot, 0, ""};
+    while (std::any_of(found.begin(), found.end(),
+                       [&child](const Profile& c) { return c.picture == child.picture; }))
+      ++child.picture;
+    found.push_back(child);
+    listed.notInTheList.push_back(child);
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Profile& a, const Profile& b) { return a.slot < b.slot; });
+  if (!listed.notInTheList.empty())
+    logOnce(std::string(noList ? "there is no list of children"
+                               : "the list of children cannot be read (" + why + ")") +
+            ": the children whose stores are there play on");
+  return listed;
+}
+
 void removeFile(const std::filesystem::path& path) {
   std::error_code error;
   for (const char* companion : {"", "-journal", "-wal", "-shm"}) {
@@ -134,22 +216,7 @@ std::string shownName(const Profile& profile) {
   return profile.name.empty() ? pictureName(profile.picture) : profile.name;
 }
 
-std::vector<Profile> children() {
-  std::vector<Profile> found;
-  auto query = store_sql::prepare(dm_deviceDatabase(),
-                                  "select slot,picture,name from profiles order by slot");
-  while (query && sqlite3_step(query.get()) == SQLITE_ROW) {
-    const int slot = sqlite3_column_int(query.get(), 0);
-    if (slot < 1 || slot > kMostChildren) {
-      engine::log("the list of children holds slot %d, which the game does not use", slot);
-      continue;
-    }
-    found.push_back({slot, std::clamp(sqlite3_column_int(query.get(), 1), 0, kPictureCount - 1),
-                     tidyName(store_sql::columnText(query.get(), 2))});
-  }
-  if (found.empty()) found.push_back({});
-  return found;
-}
+std::vector<Profile> children() { return readList().children; }
 
 std::optional<Profile> find(int slot) {
   for (const Profile& child : children())
@@ -158,6 +225,12 @@ std::optional<Profile> find(int slot) {
 }
 
 int activeSlot() { return slotOfFile(dm_storeFileName()); }
+
+Profile playing() {
+  const int slot = activeSlot();
+  if (const std::optional<Profile> child = find(slot)) return *child;
+  return Profile{slot, 0, ""};
+}
 
 bool play(int slot) {
   const std::optional<Profile> child = find(slot);
@@ -186,21 +259,36 @@ bool choiceNeeded() {
 }
 
 std::optional<Profile> add() {
-  const std::vector<Profile> all = children();
+  const Listed listed = readList();
+  const std::vector<Profile>& all = listed.children;
   if (all.size() >= kMostChildren) return std::nullopt;
   auto taken = [&all](auto member, int value) {
     return std::any_of(all.begin(), all.end(),
                        [&](const Profile& child) { return child.*member == value; });
   };
   Profile child;
-  while (taken(&Profile::slot, child.slot)) ++child.slot;
+  // The child playing keeps its slot even when the list has lost it: its coins are in use.
+  while (taken(&Profile::slot, child.slot) || child.slot == activeSlot()) ++child.slot;
+  if (child.slot > kMostChildren) return std::nullopt;
   while (taken(&Profile::picture, child.picture)) ++child.picture;
-  // A removal cut short may have left the slot's progress behind.
-  clearSlot(child.slot);
-  if (!changeList("adding a child",
-                  {{"insert into profiles(slot,picture,name) values(?,?,'')",
-                    {Value(int64_t{child.slot}), Value(int64_t{child.picture})}}}))
-    return std::nullopt;
+  // A removal cut short may have left the slot's progress behind: a file is kept aside,
+  // never deleted (it may be a sister's the list forgot).
+  if (child.slot == 1) {
+    clearSlot(1);
+  } else if (storeFileThere(child.slot)) {
+    const std::string aside = dm_moveStoreAside(storeFileName(child.slot), "left-behind");
+    if (aside.empty()) return std::nullopt;
+    engine::log("%s was left in slot %d: it is kept as %s and the new child starts afresh",
+                storeFileName(child.slot).c_str(), child.slot, aside.c_str());
+  }
+  std::vector<std::pair<const char*, std::vector<Value>>> statements;
+  // Children whose stores are there but the list did not hold come into it too.
+  for (const Profile& kept : listed.notInTheList)
+    statements.push_back({"insert or ignore into profiles(slot,picture,name) values(?,?,'')",
+                          {Value(int64_t{kept.slot}), Value(int64_t{kept.picture})}});
+  statements.push_back({"insert into profiles(slot,picture,name) values(?,?,'')",
+                        {Value(int64_t{child.slot}), Value(int64_t{child.picture})}});
+  if (!changeList("adding a child", statements)) return std::nullopt;
   engine::log("a new child, %s, has slot %d", pictureName(child.picture), child.slot);
   return child;
 }

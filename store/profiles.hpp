@@ -39,12 +39,15 @@ const char* pictureName(int picture);
 // The typed name, or the animal's.
 std::string shownName(const Profile& profile);
 
-// Every child, by slot; one (the first, with the mascot) when the device keeps no list.
+// Every child, by slot; one (the first, with the mascot) when the device keeps no list. When
+// the list cannot be read, the first child and every child whose store is there.
 std::vector<Profile> children();
 std::optional<Profile> find(int slot);
 
 // The child playing now (1 after the store has opened).
 int activeSlot();
+// That child as the list keeps it; with the first animal when the list does not hold it.
+Profile playing();
 // Puts the journey of the child playing aside, opens the other child's store and record
 // and takes up that child's journey where it was (a fresh one the first time). False, and
 // nothing changes, when there is no such child.
@@ -54,8 +57,9 @@ bool play(int slot);
 bool choiceNeeded();
 
 // A new child in the lowest free slot, with the first animal nobody has yet; none when four
-// children are there already (or the list cannot be written). Whatever an earlier child of
-// that slot left behind is cleared first, so nobody inherits a sister's coins.
+// children are there already (or the list cannot be written). A store an earlier child of
+// that slot left behind is moved aside (dated) first, so nobody inherits a sister's coins and
+// no file is deleted.
 std::optional<Profile> add();
 bool rename(int slot, const std::string& name);
 bool setPicture(int slot, int picture);

@@ -385,9 +385,8 @@ void ParentsCorner::drawSettings() {
   addButton(kChildrenTag, {800, 688, 190, 56}, say("corner.children"), false,
             [this] { showPage(Page::Children); });
   if (profiles::children().size() > 1)
-    addText(say("corner.playing",
-                {{"name", profiles::shownName(*profiles::find(profiles::activeSlot()))}}),
-            {70, 675}, 22, -1);
+    addText(say("corner.playing", {{"name", profiles::shownName(profiles::playing())}}), {70, 675},
+            22, -1);
 
   struct VolumeRow {
     const char* line;
@@ -527,8 +526,7 @@ void ParentsCorner::drawHelps() {
 void ParentsCorner::drawConfirmReset() {
   // With brothers and sisters, only the child playing is reset: the page says whose.
   addText(profiles::children().size() > 1
-              ? say("corner.reset.child",
-                    {{"name", profiles::shownName(*profiles::find(profiles::activeSlot()))}})
+              ? say("corner.reset.child", {{"name", profiles::shownName(profiles::playing())}})
               : say("corner.reset.all"),
           {512, 580}, 44, 0, kPageRoom);
   addText(say("corner.reset.what"), {512, 500}, 26, 0, kPageRoom);

@@ -10,8 +10,11 @@
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "scenes/profiles/kemo_profile_scene.hpp"
 #include "store/game_state.hpp"
+#include "store/kv_store.hpp"
 #include "store/profiles.hpp"
 #include "store/progress.hpp"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -223,6 +226,27 @@ TEST(ChildrenPage, AResetErasesOnlyTheChildPlaying) {
   tapButton(*game, ParentsCorner::kEraseTag);
   EXPECT_EQ(dm_readint("money"), 0);
   profiles::readAs(1, [] { EXPECT_EQ(dm_readint("money"), 40); });
+}
+
+// The list no longer holds the child playing (edited, or mended from another device's
+// backup): the corner still opens its pages and names that child by its animal.
+TEST(ChildrenPage, TheCornerOpensWhenTheChildPlayingIsNotOnTheList) {
+  auto game = twoChildren(40, 300);
+  tapCard(*game, 1);
+  ASSERT_TRUE(game->layer<KemoChooseScene>());
+  ASSERT_EQ(sqlite3_exec(dm_deviceDatabase(), "delete from profiles where slot=1", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  // A new child never takes the slot of the child playing.
+  const auto added = profiles::add();
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->slot, 3);
+  ASSERT_EQ(profiles::activeSlot(), 1);
+  EXPECT_EQ(dm_readint("money"), 40);
+  openSettings(*game);
+  EXPECT_THAT(corner()->texts(), testing::Contains("Playing: Vesk"));
+  tapButton(*game, ParentsCorner::kResetTag);
+  EXPECT_THAT(corner()->texts(), testing::Contains("Erase Vesk's progress?"));
 }
 
 } // namespace

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string fileContents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 using KvStoreTest = StoreTest;
 
 TEST_F(KvStoreTest, FirstRunCreatesTheFileWithItsOneTable) {

@@ -322,14 +322,155 @@ TEST_F(ProfilesTest, ADamagedSistersStoreIsMovedAsideAndAStrangeListIsLeftAlone)
   ASSERT_TRUE(profiles::play(1));
   EXPECT_EQ(dm_readint("money"), 730);
 
-  // A list of another shape: one child as before, and adding says why it cannot.
+  // A list of another shape: the first child and the sister whose store is there, and
+  // adding says why it cannot and leaves her store as it was.
   dm_close();
   execOnFile("drop table profiles;create table profiles(x);");
   dm_init();
-  EXPECT_EQ(profiles::children(), (std::vector<Profile>{{1, 0, ""}}));
+  EXPECT_EQ(profiles::children(), (std::vector<Profile>{{1, 0, ""}, {2, 1, ""}}));
   EXPECT_FALSE(profiles::add());
   EXPECT_THAT(logged.lines(), testing::Contains(testing::HasSubstr("when adding a child")));
   EXPECT_EQ(dm_readint("money"), 730);
+  ASSERT_TRUE(profiles::play(2));
+  EXPECT_EQ(dm_readint("money"), 5);
 }
 
 } // namespace
+
+// The sister's store is replaced by something that is not a file of her own: card 2 must never
+// play on the first child's coins, nothing else is touched, and she starts afresh.
+TEST_F(ProfilesTest, AStoreThatIsNotAFileOfItsOwnIsMovedAsideAndNoCoinCrosses) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& sister)> make;
+    const char* said;
+  };
+  const fs::path outside = dataDir() / "elsewhere.txt";
+  const Case cases[] = {
+      {"a link to the first child's store",
+       [this](const fs::path& sister) { fs::create_symlink(storePath(), sister); },
+       "is a symbolic link, not a file of its own"},
+      {"a link to a file elsewhere",
+       [&outside](const fs::path& sister) { fs::create_symlink(outside, sister); },
+       "is a symbolic link, not a file of its own"},
+      {"a second name of the first child's store",
+       [this](const fs::path& sister) { fs::create_hard_link(storePath(), sister); },
+       "is the same file as dataset.dat"},
+      {"a folder",
+       [](const fs::path& sister) {
+         fs::create_directory(sister);
+         std::ofstream(sister / "drawing.txt") << "kept";
+       },
+       "is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dm_close();
+    for (const auto& entry : fs::directory_iterator(dataDir())) fs::remove_all(entry.path());
+    std::ofstream(outside) << "not a game";
+    writeOldPlayer();
+    execOnFile("create table profiles(slot integer primary key,picture integer not null,name "
+               "text not null);insert into profiles values(1,0,''),(2,1,'');");
+    const fs::path sister = dataDir() / "dataset-2.dat";
+    c.make(sister);
+    logged.clear();
+    dm_init();
+    ASSERT_TRUE(profiles::play(2));
+    EXPECT_EQ(dm_readint("money"), 0);
+    progress::setMoney(20);
+    EXPECT_EQ(logged.count(c.said), 1u);
+    ASSERT_TRUE(profiles::play(1));
+    EXPECT_EQ(dm_readint("money"), 730);
+    ASSERT_TRUE(profiles::play(2));
+    EXPECT_EQ(dm_readint("money"), 20);
+    dm_close();
+    // What stood in her place is kept aside as it was, and what it pointed at is untouched.
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dataDir()))
+      if (entry.path().filename().string().rfind("dataset-2.dat.not-its-own-", 0) == 0)
+        aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::symlink_status(sister).type(), fs::file_type::regular);
+    EXPECT_EQ(queryFile("select value from varb where key='money'"), (Rows{{"730"}}));
+    EXPECT_EQ(fileContents(outside), "not a game");
+  }
+}
+
+// The list of children cannot be read, or the device's file was found damaged and made afresh:
+// the sister whose store is there still has her card, and a new child never takes her slot.
+TEST_F(ProfilesTest, AListThatCannotBeReadNeverLosesASisterWhoseStoreIsThere) {
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"a list without a column",
+       [this] {
+         execOnFile("drop table profiles;create table profiles(slot integer primary key,picture "
+                    "integer not null);insert into profiles values(1,0),(2,1);");
+       }},
+      {"the device's file damaged",
+       [this] { std::ofstream(storePath(), std::ios::binary) << "damaged beyond reading"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dm_close();
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+      std::filesystem::remove_all(entry.path());
+    dm_init();
+    ASSERT_TRUE(profiles::add());
+    ASSERT_TRUE(profiles::play(2));
+    progress::setMoney(200);
+    dm_close();
+    c.spoil();
+    dm_init();
+    const std::vector<Profile> listed = profiles::children();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1].slot, 2);
+    EXPECT_TRUE(profiles::choiceNeeded());
+    const auto added = profiles::add();
+    if (added) {
+      EXPECT_EQ(added->slot, 3);
+    }
+    EXPECT_EQ(queryIn("dataset-2.dat", "select value from varb where key='money'"),
+              (Rows{{"200"}}));
+    ASSERT_TRUE(profiles::play(2));
+    EXPECT_EQ(dm_readint("money"), 200);
+  }
+}
+
+TEST_F(ProfilesTest, AStoreLeftInAFreeSlotIsKeptAsideWhenAChildIsAdded) {
+  dm_init();
+  ASSERT_TRUE(profiles::add());
+  ASSERT_TRUE(profiles::remove(2));
+  // A removal cut short, or a file a parent put back by hand.
+  std::ofstream(dataDir() / "dataset-2.dat", std::ios::binary) << "someone's progress";
+  logged.clear();
+  ASSERT_TRUE(profiles::add());
+  std::vector<std::filesystem::path> aside;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+    if (entry.path().filename().string().rfind("dataset-2.dat.left-behind-", 0) == 0)
+      aside.push_back(entry.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(fileContents(aside.front()), "someone's progress");
+  EXPECT_EQ(logged.count("dataset-2.dat was left in slot 2: it is kept as"), 1u);
+  ASSERT_TRUE(profiles::play(2));
+  EXPECT_EQ(dm_readint("money"), 0);
+}
+
+// Slots are whole numbers 1 to 4, one card each, whatever the list holds.
+TEST_F(ProfilesTest, SlotsAreWholeNumbersInRangeAndEachIsOneCard) {
+  writeOldPlayer();
+  execOnFile("create table profiles(slot,picture,name);insert into profiles values"
+             "(1,0,''),(4294967299,2,'wraps to 3'),('3abc',2,'text'),(2.5,2,'half'),"
+             "(2,1,'Ada'),(2,3,'again'),(3,99999999999,'Bo');");
+  dm_init();
+  logged.clear();
+  EXPECT_EQ(
+      profiles::children(),
+      (std::vector<Profile>{{1, 0, ""}, {2, 1, "Ada"}, {3, profiles::kPictureCount - 1, "Bo"}}));
+  EXPECT_EQ(profiles::children().size(), 3u);
+  EXPECT_EQ(logged.count("the list of children holds slot 4294967299"), 1u);
+  EXPECT_EQ(logged.count("the list of children holds slot 2 twice"), 1u);
+}

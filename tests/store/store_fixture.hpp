@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sqlite3.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
 #include "store/kv_store.hpp"
+
+inline std::string fileContents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 class StoreTest : public ::testing::Test {
 public:
