@@ -1,16 +1,20 @@
 #include "app/app_delegate.hpp"
 
 #include <memory>
+#include <string>
 
 #include "app/pictures_ahead.hpp"
 #include "app/sound_mixes.hpp"
 #include "engine/audio.hpp"
+#include "engine/clock.hpp"
 #include "engine/director.hpp"
+#include "engine/log.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "scenes/parents/applied_settings.hpp"
 #include "scenes/parents/kemo_depot_scene.hpp"
 #include "scenes/parents/parents_corner.hpp"
 #include "scenes/parents/play_clock.hpp"
+#include "scenes/profiles/kemo_elsewhere_scene.hpp"
 #include "scenes/profiles/kemo_profile_scene.hpp"
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
@@ -21,7 +25,31 @@ engine::SurfaceAttributes AppDelegate::surfaceAttributes() const {
   return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
 }
 
+namespace {
+
+// Seconds of play between retries of writes another program's lock kept out.
+constexpr double kRetryUnsavedSeconds = 3;
+
+void setUpView() {
+  auto& director = engine::Director::instance();
+  if (!director.view()) director.setView(std::make_shared<engine::View>("My Game"));
+  director.setDisplayStats(false);
+  director.setAnimationInterval(1.0 / 60);
+  director.view()->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+}
+
+} // namespace
+
 bool AppDelegate::applicationDidFinishLaunching() {
+  // A second game on the same saved progress would write the same coins as the first: it
+  // says so and never opens the store.
+  if (std::string elsewhere; !dm_claimDataFolder(elsewhere)) {
+    engine::log("%s: this game does not play on it; close it and play in the other one",
+                elsewhere.c_str());
+    setUpView();
+    engine::Director::instance().runWithScene(KemoElsewhereScene::createScene());
+    return true;
+  }
   // Every scene may read the store from the moment it is created.
   dm_init();
   // With several children the picker asks who plays; a device left with one child who is
@@ -32,11 +60,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
   parents::applySettings(settings::load());
   parents::installPlayClock();
 
+  setUpView();
   auto& director = engine::Director::instance();
-  if (!director.view()) director.setView(std::make_shared<engine::View>("My Game"));
-  director.setDisplayStats(false);
-  director.setAnimationInterval(1.0 / 60);
-  director.view()->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+  // A write kept out by another program's lock goes out again every few seconds of play.
+  director.addFrameObserver([lastTry = 0.0]() mutable {
+    if (!dm_hasUnsavedWrites() || engine::gameTime() - lastTry < kRetryUnsavedSeconds) return;
+    lastTry = engine::gameTime();
+    dm_retryUnsavedWrites();
+  });
 
   decodePicturesAhead();
   // Once the day's play is over, the train wakes up asleep in the depot until tomorrow.
