@@ -24,13 +24,15 @@ constexpr const char* kCreateTable =
 
 int64_t clampVolume(int64_t value) { return std::clamp<int64_t>(value, 0, 100); }
 
-// The nearest limit a parent could have picked; a long limit becomes the longest.
+// The nearest limit a parent could have picked; a long limit becomes the longest. A short
+// one is kept as it was set: a few minutes must never read as no limit at all.
 int64_t nearestLimit(int64_t minutes) {
   // Brought near the limits first, so the distances below cannot overflow.
   const int64_t near = std::clamp<int64_t>(minutes, INT_MIN, INT_MAX);
   int best = kPlayLimits[0];
   for (int limit : kPlayLimits)
     if (std::llabs(limit - near) < std::llabs(best - near)) best = limit;
+  if (best == 0 && near > 0) return near;
   return best;
 }
 
@@ -124,7 +126,15 @@ void loadFrom(sqlite3* db, bool perChild, ParentSettings& loaded) {
   auto exists = store_sql::prepare(db, "select 1 from sqlite_master where type='table' and "
                                        "name='parents_setting'");
   if (!exists || sqlite3_step(exists.get()) != SQLITE_ROW) return;
-  auto query = store_sql::prepare(db, "select key,value from parents_setting");
+  // Only the game's own keys: rows of anything else (an edit, a flood of junk) cost nothing.
+  std::string sql = "select key,value from parents_setting where key in (";
+  std::vector<Value> keys;
+  for (const Stored& stored : toStored({})) {
+    sql += keys.empty() ? "?" : ",?";
+    keys.emplace_back(std::string(stored.key));
+  }
+  auto query = store_sql::prepare(db, (sql + ")").c_str());
+  if (query) store_sql::bind(query.get(), keys);
   if (!query) {
     engine::log("the parents' settings cannot be read (%s): the defaults are used",
                 sqlite3_errmsg(db));
@@ -134,7 +144,10 @@ void loadFrom(sqlite3* db, bool perChild, ParentSettings& loaded) {
     const std::string key = store_sql::columnText(query.get(), 0);
     if (isPerChild(key) != perChild) continue;
     if (sqlite3_column_type(query.get(), 1) != SQLITE_INTEGER) {
-      engine::log("parents' setting %s holds no number: its default is used", key.c_str());
+      // Said once per value a run: the settings are read at every scene.
+      static std::set<std::pair<std::string, std::string>> told;
+      if (told.emplace(key, store_sql::columnText(query.get(), 1)).second)
+        engine::log("parents' setting %s holds no number: its default is used", key.c_str());
       continue;
     }
     applyStored(loaded, key, sqlite3_column_int64(query.get(), 1), "in the store");

@@ -102,6 +102,32 @@ TEST_F(SettingsTest, AStoredTextInsteadOfANumberGivesThatDefault) {
   EXPECT_TRUE(logged.contains("parents' setting musicVolume holds no number"));
 }
 
+TEST_F(SettingsTest, AValueThatIsNoNumberIsLoggedOnceAndJunkRowsAreNotRead) {
+  dm_init();
+  ASSERT_TRUE(settings::save({.voiceVolume = 30}));
+  execOnFile("update parents_setting set value='quiet' where key='voiceVolume';"
+             "with recursive n(i) as (select 1 union all select i+1 from n where i<5) "
+             "insert into parents_setting select 'junk'||i,'x' from n");
+  logged.clear();
+  for (int read = 0; read < 3; ++read) EXPECT_EQ(settings::load().voiceVolume, 100);
+  execOnFile("update parents_setting set value='soft' where key='voiceVolume'");
+  for (int read = 0; read < 3; ++read) EXPECT_EQ(settings::load().voiceVolume, 100);
+  EXPECT_EQ(logged.count("parents' setting voiceVolume holds no number"), 2u);
+  EXPECT_EQ(logged.count("junk"), 0u);
+}
+
+// A few minutes a parent (or an older build) set never become no limit at all.
+TEST_F(SettingsTest, AShortDailyLimitIsKeptAsSet) {
+  dm_init();
+  for (const int minutes : {1, 5, 7}) {
+    SCOPED_TRACE(minutes);
+    ASSERT_TRUE(settings::save({}));
+    execOnFile("update parents_setting set value=" + std::to_string(minutes) +
+               " where key='playLimitMinutes'");
+    EXPECT_EQ(settings::load().playLimitMinutes, minutes);
+  }
+}
+
 TEST_F(SettingsTest, SavingClampsFirst) {
   dm_init();
   ASSERT_TRUE(settings::save({.musicVolume = 400, .playLimitMinutes = 31}));
