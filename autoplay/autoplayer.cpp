@@ -128,6 +128,14 @@ void Autoplayer::Child::onFrame() {
   if (!scene) return;
   if (scene != sceneSeen.lock()) {
     sceneSeen = scene;
+    // A card of a sister who is not there must not pass as the first child's journey.
+    if (!firstSceneSeen && plan.child > 1 && scene->contentClassName() != "KemoProfileScene") {
+      firstSceneSeen = true;
+      fail("card " + std::to_string(plan.child) +
+           " was to be tapped, but the game asked nobody who is playing: there is one child");
+      return;
+    }
+    firstSceneSeen = true;
     enterScene(scene->contentClassName());
   }
   finger.step(now);

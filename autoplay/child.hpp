@@ -83,6 +83,7 @@ struct Autoplayer::Child {
 
   // The scene in front of the child.
   std::weak_ptr<engine::Node> sceneSeen;
+  bool firstSceneSeen = false; // a card to tap needs the picker to come first
   std::string sceneClass;
   double lastProgress = 0;
   double sceneEnteredAt = 0;

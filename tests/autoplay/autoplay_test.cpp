@@ -375,6 +375,21 @@ TEST(Autoplay, ASisterTapsHerCardAndTheJourneyIsHers) {
   EXPECT_GT(std::atoi(savedValue(data.path(), "money", "dataset-2.dat").c_str()), 0);
 }
 
+// A sister's card asked for on a device with one child: the run fails and says so, rather
+// than passing with the first child's journey.
+TEST(Autoplay, ACardOfAChildWhoIsNotThereFailsTheRun) {
+  TempDir data, scratch;
+  saveBefore(data.path(), "money", "40");
+  const GameRun run = runGame(
+      {"--data", data.path().string(), "--headless", "900", "--autoplay=perfect,seed=3,child=2"},
+      scratch.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("card 2 was to be tapped, but the game asked nobody who is playing"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(savedMoney(data.path()), 40);
+}
+
 struct BadPlan {
   std::vector<std::string> arguments;
   const char* said;
