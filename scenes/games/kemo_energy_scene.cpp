@@ -9,6 +9,7 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/sprite.hpp"
 #include "engine/touch_answer.hpp"
 #include "engine/touch_area.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
@@ -56,6 +57,7 @@ enum Tag {
   kEquals = 1009,
   kFinger = 1100,
   kHelpFinger = 1101, // the finger of a stuck child's help: its end stores nothing
+  kHelpDots = 1120,   // the stuck child's help: the sum as dots to count
   kQuestionMark = 1110,
   kFriendAskingTag = 1200,
   kFriendReactionTag = 1201,
@@ -105,6 +107,40 @@ std::string padPicture(const char* kind, int key) {
 }
 
 void play(const char* effect) { engine::AudioEngine::instance().playEffect(effect); }
+
+// The finger picture points with its tip at the top, a little left of its middle: standing
+// this far from a key's middle, the tip rests on the key.
+constexpr engine::Vec2 kFingerFromKey{12, -40};
+
+engine::Vec2 keyCentre(int key) {
+  for (const auto& pad : kPad)
+    if (pad.key == key) return {pad.x, pad.y};
+  return {kPad[0].x, kPad[0].y};
+}
+
+// The help's dots: in rows of two groups of five, a little gap between the groups, so a child
+// counts fives and ones.
+constexpr float kDotSide = 9, kDotStep = 12, kDotGroupGap = 8;
+constexpr int kDotsPerGroup = 5, kGroupsPerRow = 2;
+constexpr float kDotsGap = 12;
+constexpr engine::Color3B kDotColour{230, 90, 40};
+
+// `count` dots in groups of five, their rows centred on x and going down from the top line.
+void addDots(engine::Node& parent, int count, float centreX, float top) {
+  const int perRow = kDotsPerGroup * kGroupsPerRow;
+  const float rowWidth = kDotStep * (perRow - 1) + kDotGroupGap * (kGroupsPerRow - 1);
+  for (int i = 0; i < count; ++i) {
+    const int row = i / perRow, column = i % perRow;
+    auto dot = engine::Sprite::createWithTexture(engine::Texture::blank(1, 1));
+    if (!dot) continue;
+    dot->setScale(kDotSide);
+    dot->setColor(kDotColour);
+    dot->setPosition({centreX - rowWidth / 2 + kDotStep * static_cast<float>(column) +
+                          kDotGroupGap * static_cast<float>(column / kDotsPerGroup),
+                      top - kDotSide / 2 - kDotStep * static_cast<float>(row)});
+    parent.addChild(dot, 0, i);
+  }
+}
 
 } // namespace
 
@@ -229,6 +265,8 @@ void KemoEnergyScene::addTiMu(float /*dt*/) {
   // A sum whose units pass ten, or a difference that borrows, is the hard kind.
   const bool acrossTen = difference ? first % 10 < second % 10 : first % 10 + second % 10 >= 10;
   shownQuestion = std::to_string(first) + (difference ? "-" : "+") + std::to_string(second);
+  shownFirst = first;
+  shownSecond = second;
   askedQuestion.ask(learning::kEnergy, shownQuestion, std::to_string(answer),
                     learning::sumDetail(acrossTen ? (difference ? "borrow" : "carry") : "",
                                         numberLimit > 0 ? sumsRangeName : ""));
@@ -427,6 +465,7 @@ void KemoEnergyScene::barFilled() {
     clearTypedDigits();
     for (const auto& picture : questionPictures) picture->removeFromParent(true);
     questionPictures.clear();
+    removeChildByTag(kHelpDots, true);
     addTiMu(0);
     return;
   }
@@ -492,13 +531,35 @@ void KemoEnergyScene::askAgain() {
   auto& audio = engine::AudioEngine::instance();
   audio.unloadEffect("trainGame/music/011.mp3");
   play("trainGame/music/011.mp3");
-  // The finger taps the pad once more, as on the first play.
+  // The sum as dots under its numbers, so the child can count it out.
+  if (!getChildByTag(kHelpDots) && !answers.empty()) {
+    auto dots = engine::Node::create();
+    auto box = getChildByTag(kBox);
+    const float top = (box ? box->boundingBox().minY() : kQuestionY - 40) - kDotsGap;
+    addDots(*dots, shownFirst, shownFirst > 9 ? 302 : 332, top);
+    addDots(*dots, shownSecond, shownSecond > 9 ? 522 : 492, top);
+    addChild(dots, 1, kHelpDots);
+  }
+  // The finger taps the key the child should press next.
   auto firstPlayFinger = getChildByTag(kFinger);
   if (getChildByTag(kHelpFinger) ||
       (firstPlayFinger && firstPlayFinger->numberOfRunningActions() > 0))
     return;
-  addAnimate(630, 164, 10, kHelpFinger, "trainGame/find_chair/find_chair_shouzhi", 2, 1.0f, 2, true,
-             this, this, COORD_SCENE);
+  const engine::Vec2 at = keyCentre(nextRightKey()) + kFingerFromKey;
+  addAnimate(at.x, at.y, 10, kHelpFinger, "trainGame/find_chair/find_chair_shouzhi", 2, 1.0f, 2,
+             true, this, this, COORD_SCENE);
+}
+
+int KemoEnergyScene::nextRightKey() const {
+  if (answers.empty()) return kConfirmKey;
+  const int answer = answers.front();
+  const std::string digits = std::to_string(answer);
+  if (inputState == 0) return digits[0] - '0';
+  if (inputValue == answer) return kConfirmKey;
+  // One digit typed, and it begins the answer: the answer's second digit comes next.
+  if (inputState == 1 && answer > 9 && firstDigit == digits[0] - '0') return digits[1] - '0';
+  // What is typed cannot become the answer: it goes first.
+  return kDeleteKey;
 }
 
 // --- leaving -----------------------------------------------------------------

@@ -50,6 +50,9 @@ public:
   // How the friend who asks the sums answers the child now.
   enum class FriendLook { Away, Asking, Puzzled, Cheering };
   FriendLook friendLook() const;
+  // The key a child who is stuck should press next: the answer's next digit, confirm once it
+  // is typed, delete while what is typed cannot become it.
+  int nextRightKey() const;
 
 protected:
   bool followsTouchMoves() const override { return false; }
@@ -83,6 +86,7 @@ private:
   int numberLimit = 0;
   std::string sumsRangeName;
   std::string shownQuestion;
+  int shownFirst = 0, shownSecond = 0;
   int inputValue = 0;
   // 0 nothing typed, 1 one digit, 2 two digits, 3 answered right (locked until the next question).
   int inputState = 0;
