@@ -413,19 +413,35 @@ void KemoPuzzleScene::askAgain() {
   auto& audio = engine::AudioEngine::instance();
   audio.unloadEffect("trainGame/music/012.mp3");
   audio.playEffect("trainGame/music/012.mp3");
-  // The finger slides once more as it did on the first play.
+  // The finger drags one piece that is not yet in its place onto its own cell: the swap that
+  // puts it there.
   if (finger && finger->numberOfRunningActions() > 0) return;
+  engine::Vec2 from, to;
+  if (!swapThatPlacesAPiece(from, to)) return;
   if (!finger)
-    finger = addPicAtCenter(202, 384, 30, kFingerTag,
+    finger = addPicAtCenter(from.x, from.y, 30, kFingerTag,
                             "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
   if (!finger) return;
   finger->setVisible(true);
-  finger->setPosition({202, 384});
+  finger->setPosition(from);
   std::weak_ptr<engine::Node> weakScene = weak_from_this();
   finger->runAction(engine::sequence(
-      {engine::moveTo(1.0f, kFingerTarget), engine::callFunc([weakScene](engine::Node* moved) {
+      {engine::moveTo(1.0f, to), engine::callFunc([weakScene](engine::Node* moved) {
          if (weakScene.lock() && moved) moved->setVisible(false);
        })}));
+}
+
+bool KemoPuzzleScene::swapThatPlacesAPiece(engine::Vec2& from, engine::Vec2& to) const {
+  if (slotPoints.size() < static_cast<size_t>(kPieceCount)) return false;
+  for (int i = 0; i < kPieceCount; ++i) {
+    auto piece = getChildByTag(kFirstPieceTag + i);
+    const engine::Vec2 home = slotPoints[static_cast<size_t>(i)];
+    if (!piece || pointEqualToPoint(piece->position(), home)) continue;
+    from = piece->position();
+    to = home;
+    return true;
+  }
+  return false;
 }
 
 // --- the end --------------------------------------------------------------------

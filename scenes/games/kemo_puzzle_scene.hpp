@@ -50,6 +50,9 @@ public:
   bool pieceWaiting() const { return waitingPiece; }
   // The finger that shows the drag (first play, or a stuck child), or none.
   const engine::SpritePtr& fingerPicture() const { return finger; }
+  // A piece not on its own cell, where it lies and its cell: the swap that puts it in place.
+  // False when every piece is home.
+  bool swapThatPlacesAPiece(engine::Vec2& from, engine::Vec2& to) const;
 
 protected:
   void enterContent() override;

@@ -116,6 +116,55 @@ TEST(Finger, NotShownOnceTheTutorialWasSeen) {
     EXPECT_FALSE(child->tag() == 10 && child->localZOrder() == 30) << "a finger";
 }
 
+// A child who stops for ten seconds sees the finger drag one piece that is not yet home onto
+// its own cell; doing what it shows, swap after swap, makes the picture whole.
+TEST(StuckHelp, EachSlideIsASwapThatPutsAPieceInItsPlace) {
+  // A board with no piece at home, so every help must pick a piece that needs moving.
+  const int64_t base = puzzle_test::firstCalendarBase([](const std::vector<int>& cells) {
+    for (size_t k = 0; k < cells.size(); ++k)
+      if (cells[k] == static_cast<int>(k)) return false;
+    return true;
+  });
+  ASSERT_GE(base, 0);
+  Round round(base);
+  round.pressStart();
+  auto& game = round.game;
+  const int puzzleCountBefore = puzzleNum;
+  for (int help = 1; help <= 8 && !round.scene->whetherToFigh(); ++help) {
+    SCOPED_TRACE("help " + std::to_string(help));
+    auto nowAtHome = [&] {
+      int home = 0;
+      for (int k = 1; k <= 9; ++k) home += round.where(k) == kCells[static_cast<size_t>(k - 1)];
+      return home;
+    };
+    const int homeBefore = nowAtHome();
+    // The finger shows up where its slide starts.
+    const double quietFrom = game.now();
+    auto finger = round.scene->fingerPicture();
+    while (!(finger = round.scene->fingerPicture(), finger && finger->isVisible()) &&
+           game.now() < quietFrom + 21) // ten quiet seconds, and twenty between helps
+      game.frame();
+    ASSERT_TRUE(finger && finger->isVisible());
+    const Vec2 from = finger->position();
+    game.advance(1.1);
+    EXPECT_FALSE(finger->isVisible()) << "one slide";
+    const Vec2 to = finger->position();
+    // It starts on a piece and ends on that piece's own cell.
+    int shown = 0;
+    for (int k = 1; k <= 9; ++k)
+      if (round.where(k).distance(from) < 12) shown = k;
+    ASSERT_NE(shown, 0) << "the slide starts on no piece";
+    EXPECT_EQ(to, kCells[static_cast<size_t>(shown - 1)]);
+    EXPECT_NE(round.where(shown), to) << "a piece already home";
+
+    round.drag(round.where(shown), to);
+    EXPECT_EQ(round.where(shown), to);
+    EXPECT_GT(nowAtHome(), homeBefore);
+  }
+  EXPECT_TRUE(round.scene->whetherToFigh()) << "the help's swaps make the picture whole";
+  EXPECT_EQ(puzzleNum, puzzleCountBefore) << "help is not the hint";
+}
+
 TEST(Hint, ShowsTheFinishedPictureAndClosesBackToTheSameBoard) {
   Round round;
   auto& game = round.game;
