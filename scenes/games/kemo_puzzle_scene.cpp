@@ -24,6 +24,8 @@ constexpr int kButtonTag = 1;
 constexpr int kStarBurstTag = 200;
 constexpr uint8_t kOpaque = 255;
 constexpr uint8_t kUnderTheCopy = 128;
+// A lifted piece is drawn over the board's frame (26) and the hint (27), under the finger.
+constexpr int kLiftedZ = 28;
 
 const engine::Vec2 kFingerTarget{512, 384};
 
@@ -229,8 +231,8 @@ bool KemoPuzzleScene::onTouchBegan(const engine::Touch& touch) {
     piece->setVisible(false);
     heldPiece = piece;
     if (!dragCopy) {
-      dragCopy = addPicAtCenter(heldHome.x, heldHome.y, 25, kDragCopyTag, piecePicture(k), this,
-                                COORD_SCENE);
+      dragCopy = addPicAtCenter(heldHome.x, heldHome.y, kLiftedZ, kDragCopyTag, piecePicture(k),
+                                this, COORD_SCENE);
     }
     if (dragCopy) engine::liftItem(*dragCopy);
     dragging = true;

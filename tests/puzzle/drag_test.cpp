@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sprite.hpp"
 #include "puzzle_support.hpp"
 
 namespace {
@@ -124,7 +125,16 @@ TEST_P(Hover, OnlyThePieceUnderTheCopyIsHalfTransparent) {
   auto copy = game.child(120);
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->position(), kCells[0]);
-  EXPECT_EQ(copy->localZOrder(), 25);
+  // Lifted over the board's frame, so none of it hides under the frame's edge.
+  int frames = 0;
+  for (const auto& child : round.scene->children()) {
+    auto sprite = std::dynamic_pointer_cast<engine::Sprite>(child);
+    if (!sprite || !sprite->texture() || !sprite->texture()->path().ends_with("puzzle_bg1.png"))
+      continue;
+    ++frames;
+    EXPECT_GT(copy->localZOrder(), sprite->localZOrder());
+  }
+  EXPECT_EQ(frames, 1);
 
   // Pass over another cell first, so a stale mark would show.
   game.touchMoved(kCells[4].x, kCells[4].y);
