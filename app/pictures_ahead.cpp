@@ -29,10 +29,11 @@ const std::map<std::string, std::vector<std::string>>& groupsOfScenes() {
 }
 
 // Scenes that show their optional pictures whenever the art has them (the depot's twinkling
-// stars and the sleeping train's breath, the energy game's friend); elsewhere an optional
-// picture may never be loaded.
+// stars and the sleeping train's breath, the energy game's friend, the patterns on the bags);
+// elsewhere an optional picture may never be loaded.
 bool showsOptionalPictures(const std::string& sceneClass) {
-  return sceneClass == "KemoDepotScene" || sceneClass == "KemoEnergyScene";
+  return sceneClass == "KemoDepotScene" || sceneClass == "KemoEnergyScene" ||
+         sceneClass == "KemoFindBagScene";
 }
 
 // The game each entry of basicNumArr starts from the hub.

@@ -60,12 +60,19 @@ std::string colourName(int bag) {
   return kNames[bag];
 }
 
+// The pattern picture of a colour, or "" when the art has none (its bags are plain then).
+std::string patternPicture(const char* format, int colour) {
+  char path[72];
+  std::snprintf(path, sizeof path, format, colour);
+  return engine::Director::instance().textureCache().addImage(path) ? path : "";
+}
+
 // Over a bag or a colour picture, its colour's own pattern: a child who cannot tell two
 // hues apart still tells stripes from stars.
 void addPattern(const engine::SpritePtr& picture, const char* format, int colour) {
   if (!picture) return;
-  char path[72];
-  std::snprintf(path, sizeof path, format, colour);
+  const std::string path = patternPicture(format, colour);
+  if (path.empty()) return;
   const engine::Size size = picture->contentSize();
   BasicLayer::addPicAtCenter(size.width / 2, size.height / 2, 1, KemoFindBagScene::kPatternTag,
                              path, picture.get(), COORD_SCENE);
@@ -211,10 +218,9 @@ void KemoFindBagScene::moveStop(engine::Node* /*sender*/) {
   const bool patterns = settings::patternsOnColours();
   if (patterns) addPattern(colourPicture, "trainGame/find_bag/find_bag_color_pattern%d.png", asked);
   // What is said, shown too: the colour and its word, between the rack and the request.
-  char pattern[72];
-  std::snprintf(pattern, sizeof pattern, "trainGame/find_bag/find_bag_color_pattern%d.png", asked);
-  said::showBubble(*this, kBubbleCentre, colourPictureOf(asked), colourName(asked), 9,
-                   patterns ? pattern : "");
+  said::showBubble(
+      *this, kBubbleCentre, colourPictureOf(asked), colourName(asked), 9,
+      patterns ? patternPicture("trainGame/find_bag/find_bag_color_pattern%d.png", asked) : "");
   engine::AudioEngine::instance().playEffect(voiceOfColour(asked));
   askedQuestion.ask(learning::kLuggage, colourName(asked), colourName(asked));
   if (!firstPlay(kFirstPlayKey) && !bagPlaceOrder.empty() && !bagPoints.empty()) {

@@ -66,6 +66,28 @@ TEST(Checker, TheGeneratedPackPasses) {
     EXPECT_NE(report.str().find("[" + scene + "] ok"), std::string::npos) << scene;
 }
 
+TEST(Checker, ArtWithoutTheBagPatternsPassesAndListsThem) {
+  Folder copy;
+  fs::copy(packRoot() / "trainGame", copy.path() / "trainGame", fs::copy_options::recursive);
+  const fs::path bags = copy.path() / "trainGame/find_bag";
+  int removed = 0;
+  for (const auto& file : fs::directory_iterator(bags)) {
+    const std::string name = file.path().filename().string();
+    if (name.starts_with("find_bag_pattern") || name.starts_with("find_bag_color_pattern"))
+      removed += fs::remove(file.path()) ? 1 : 0;
+  }
+  ASSERT_EQ(removed, 23);
+
+  std::ostringstream out;
+  EXPECT_EQ(assets::checkAssets(copy.path().string(), out), 0) << out.str();
+  const std::string luggage = sceneSection(out.str(), "luggage");
+  EXPECT_NE(luggage.find("(23 optional absent)"), std::string::npos) << luggage;
+  EXPECT_NE(luggage.find("trainGame/find_bag/find_bag_pattern11.png"), std::string::npos)
+      << luggage;
+  EXPECT_NE(luggage.find("trainGame/find_bag/find_bag_color_pattern0.png"), std::string::npos)
+      << luggage;
+}
+
 TEST(Checker, ADamagedCopyFailsAndNamesEveryProblemUnderItsScene) {
   Folder copy;
   fs::copy(packRoot() / "trainGame", copy.path() / "trainGame", fs::copy_options::recursive);

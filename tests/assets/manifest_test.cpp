@@ -369,6 +369,11 @@ TEST(GameManifest, OnlyFilesThePlayCanNeverLoadOrDoesWithoutAreOptional) {
     for (int frame = 1; frame <= frames; ++frame)
       expected.insert(std::string("trainGame/supplementary_energy/energy_pello/pello_") + look +
                       "/pello_" + look + std::to_string(frame) + ".png");
+  // The patterns on the bags: without them the bags are plain.
+  for (int bag = 0; bag <= 11; ++bag)
+    expected.insert("trainGame/find_bag/find_bag_pattern" + std::to_string(bag) + ".png");
+  for (int colour = 0; colour <= 10; ++colour)
+    expected.insert("trainGame/find_bag/find_bag_color_pattern" + std::to_string(colour) + ".png");
   EXPECT_EQ(optional, expected);
 }
 

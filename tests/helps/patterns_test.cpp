@@ -44,4 +44,34 @@ TEST(PatternsOnColours, EveryBagAndTheAskedColourCarryTheirOwnPatternWhileOn) {
   }
 }
 
+// Art that has no pattern pictures (an artist's pack made before patterns) plays on plain bags,
+// and no question writes a missing picture into the log.
+TEST(PatternsOnColours, ArtWithoutThemPlaysOnPlainBagsWithoutALogLine) {
+  std::vector<std::string> patterns;
+  for (int bag = 0; bag <= 11; ++bag)
+    patterns.push_back("trainGame/find_bag/find_bag_pattern" + std::to_string(bag) + ".png");
+  for (int colour = 0; colour <= 10; ++colour)
+    patterns.push_back("trainGame/find_bag/find_bag_color_pattern" + std::to_string(colour) +
+                       ".png");
+  harness::Game game(harness::withoutLaunch());
+  harness::EditedPack pack(patterns);
+  ASSERT_TRUE(settings::save({.patternsOnColours = true}));
+  ASSERT_TRUE(startAtQuestion(game, fiveGames()[0]));
+  auto luggage = game.layer<KemoFindBagScene>();
+  for (int question = 0; question < 3; ++question) {
+    SCOPED_TRACE("question " + std::to_string(question));
+    const double end = game.now() + 8;
+    while (!game.child(100) && game.now() < end) game.frame();
+    game.advance(0.5);
+    for (const auto& bag : luggage->bagPictures()) EXPECT_EQ(patternOn(bag), "");
+    EXPECT_EQ(patternOn(luggage->requestColour()), "");
+    auto right = game.child(100);
+    ASSERT_TRUE(right);
+    game.drag(harness::Game::centreOf(*right), KemoFindBagScene::kStandingPoint, 8);
+    game.advance(4.5);
+  }
+  EXPECT_EQ(game.runningClass(), "KemoWonderfulScene");
+  EXPECT_FALSE(game.log().contains("pattern")) << "no line about the absent patterns";
+}
+
 } // namespace
