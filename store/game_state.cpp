@@ -4,6 +4,7 @@ int sceneNum = 0;
 int platform = 0;
 int gameSucCount = 0;
 int moneySum = 0;
+int moneySavedAtBedtime = 0;
 int bagFallNum = 0;
 int chairFallNum = 0;
 int foodFallNum = 0;
@@ -17,9 +18,9 @@ int64_t journeyStartedAt = 0;
 void resetGameState() { restoreJourney(JourneyState{}); }
 
 JourneyState currentJourney() {
-  return {sceneNum,     platform,    gameSucCount,    moneySum,  bagFallNum,
-          chairFallNum, foodFallNum, energyFallNum,   puzzleNum, basicNumArr,
-          newPersent1,  gFirst,      journeyStartedAt};
+  return {sceneNum,    platform,     gameSucCount, moneySum,        moneySavedAtBedtime,
+          bagFallNum,  chairFallNum, foodFallNum,  energyFallNum,   puzzleNum,
+          basicNumArr, newPersent1,  gFirst,       journeyStartedAt};
 }
 
 void restoreJourney(const JourneyState& journey) {
@@ -27,6 +28,7 @@ void restoreJourney(const JourneyState& journey) {
   platform = journey.platform;
   gameSucCount = journey.gameSucCount;
   moneySum = journey.moneySum;
+  moneySavedAtBedtime = journey.moneySavedAtBedtime;
   bagFallNum = journey.bagFallNum;
   chairFallNum = journey.chairFallNum;
   foodFallNum = journey.foodFallNum;

@@ -16,6 +16,9 @@ extern int platform;
 extern int gameSucCount;
 // Money earned in this journey, added to the saved money at the journey result.
 extern int moneySum;
+// Money of this journey already in the saved money, put there when the train went to sleep:
+// still the journey's for its result and bonus, never saved twice.
+extern int moneySavedAtBedtime;
 // Wrong drops in the luggage, seat and food games.
 extern int bagFallNum;
 extern int chairFallNum;
@@ -44,6 +47,7 @@ struct JourneyState {
   int platform = 0;
   int gameSucCount = 0;
   int moneySum = 0;
+  int moneySavedAtBedtime = 0;
   int bagFallNum = 0;
   int chairFallNum = 0;
   int foodFallNum = 0;

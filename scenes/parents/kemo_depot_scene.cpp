@@ -1,5 +1,8 @@
 #include "scenes/parents/kemo_depot_scene.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/events.hpp"
@@ -20,10 +23,13 @@ void KemoDepotScene::onEnterTransitionDidFinish() {
   BasicLayer::onEnterTransitionDidFinish();
   // The coins of the games finished on this journey are the child's: they are saved as the
   // train goes to sleep, so neither the night nor a restart takes them. The journey goes on
-  // from its stop when the train wakes; its result adds what the later stops bring.
+  // from its stop when the train wakes; they stay the journey's, so its result counts them
+  // and their bonus with what the later stops bring, and saves only what is not saved yet.
   if (moneySum > 0) {
     engine::log("the train goes to sleep: the journey's %d coins are saved", moneySum);
     progress::setMoney(moneySum);
+    moneySavedAtBedtime =
+        static_cast<int>(std::min<int64_t>(int64_t{moneySavedAtBedtime} + moneySum, INT32_MAX));
     moneySum = 0;
   }
   auto& audio = engine::AudioEngine::instance();

@@ -70,7 +70,7 @@ void resetGameCounters() { bagFallNum = chairFallNum = puzzleNum = foodFallNum =
 // What the journey result leaves behind: everything of the journey.
 void resetJourney() {
   resetGameCounters();
-  energyFallNum = moneySum = platform = gameSucCount = 0;
+  energyFallNum = moneySum = moneySavedAtBedtime = platform = gameSucCount = 0;
 }
 
 } // namespace
@@ -187,6 +187,10 @@ void KemoWonderfulScene::addBackGround1() {
              "trainGame/wonderful/congratulations_typeface/congratulations_typeface", 8, 1.0f, 0,
              true, this, this, COORD_SCENE);
 
+  // The whole journey's coins, those already saved when the train went to sleep included: the
+  // bonus is on all of them and the count shows all of them.
+  const int32_t savedAtBedtime = std::max(moneySavedAtBedtime, 0);
+  moneySum = cappedMoney(int64_t{moneySum} + savedAtBedtime);
   // 10 for each stop without a finished game...
   if (gameSucCount <= 4)
     moneySum = cappedMoney(int64_t{moneySum} + (5 - int64_t{gameSucCount}) * 10);
@@ -195,7 +199,9 @@ void KemoWonderfulScene::addBackGround1() {
   const long r = lrand48() % 20;
   moneySum = cappedMoney(moneySum + (r + 1) * int64_t{moneySum} / 100);
 
-  setMoney(moneySum);
+  // What the depot saved is in the saved money already.
+  setMoney(std::max(moneySum - savedAtBedtime, 0));
+  moneySavedAtBedtime = 0;
   // A coin for every 50 of the journey (any part of 50 counts), at most a row of twelve.
   addCoinRow(static_cast<int>(std::min<int64_t>((int64_t{moneySum} + 49) / 50, 12)), 230, this);
 

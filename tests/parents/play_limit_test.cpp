@@ -16,6 +16,7 @@
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "scenes/parents/kemo_depot_scene.hpp"
 #include "scenes/parents/play_clock.hpp"
+#include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
@@ -264,6 +265,52 @@ TEST(PlayLimit, ALittleBeforeTheLimitTheTrainYawnsOnce) {
     game->advance(100);
     EXPECT_EQ(voices(), c.warned ? 1 : 0);
     EXPECT_EQ(game->runningClass(), c.inEnergyGame ? "KemoEnergyScene" : "KemoChooseScene");
+  }
+}
+
+// Five perfect games and the journey's result, the train going to sleep after the games
+// listed: the money saved in the end, and the total the result counts up to.
+struct JourneyEnd {
+  int saved = 0;
+  int counted = 0;
+};
+
+JourneyEnd playJourneySleepingAfter(const std::vector<int>& sleepsAfter) {
+  harness::Game game(harness::withoutLaunch(kMorning));
+  dm_write("money", 40);
+  for (int played = 1; played <= 5; ++played) {
+    sceneNum = 5; // a game result of the energy game, without a look at the hint: 100
+    energyFallNum = 0;
+    platform = played;
+    game.start(KemoWonderfulScene::createScene());
+    game.advance(1);
+    const bool sleeps =
+        std::find(sleepsAfter.begin(), sleepsAfter.end(), played) != sleepsAfter.end();
+    // Both journeys take the same time, so the bonus is drawn in the same second.
+    if (sleeps)
+      game.start(KemoDepotScene::createScene());
+    else
+      game.frame();
+    game.advance(1);
+  }
+  EXPECT_EQ(gameSucCount, 5);
+  sceneNum = 20;
+  game.start(KemoWonderfulScene::createScene());
+  game.advance(8);
+  return {dm_readint("money"), moneySum};
+}
+
+TEST(Bedtime, TheJourneysBonusAndSavedMoneyAreTheSameWithOrWithoutASleep) {
+  const JourneyEnd awake = playJourneySleepingAfter({});
+  EXPECT_GE(awake.counted, 505) << "five games of 100 and a bonus of at least 1 %";
+  EXPECT_EQ(awake.saved, 40 + awake.counted);
+  for (const std::vector<int>& sleeps :
+       {std::vector<int>{3}, std::vector<int>{1, 4}, std::vector<int>{1, 2, 3, 4, 5}}) {
+    SCOPED_TRACE("sleeps after " + std::to_string(sleeps.size()) + " games");
+    const JourneyEnd slept = playJourneySleepingAfter(sleeps);
+    EXPECT_EQ(slept.counted, awake.counted) << "the result counts every coin of the journey";
+    EXPECT_EQ(slept.saved, awake.saved) << "nothing lost, nothing saved twice";
+    EXPECT_EQ(moneySavedAtBedtime, 0);
   }
 }
 
