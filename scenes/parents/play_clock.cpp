@@ -117,10 +117,11 @@ void onFrame() {
   }
   if (asleep) {
     state.sleepAsked = false;
-    // A new day, or a parent who lifted the limit, wakes the train where the journey stood.
+    // A new day, or a parent who lifted the limit, wakes the train where the journey stood: a
+    // new journey that was waiting to start still has its start button and its shop.
     if (state.sleeping && !playLimitReached()) {
       state.sleeping = false;
-      director.replaceScene(KemoChooseScene::createScene(false));
+      director.replaceScene(KemoChooseScene::createScene(newPersent1));
     }
     return;
   }

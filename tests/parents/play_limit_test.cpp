@@ -314,6 +314,37 @@ TEST(Bedtime, TheJourneysBonusAndSavedMoneyAreTheSameWithOrWithoutASleep) {
   }
 }
 
+// The limit comes at the end of the route: the journey's result, then the new journey's hub
+// gives way to the depot. When the parent lets the child play on, that new journey waits with
+// its start button and its shop, as a new journey always does.
+TEST(Bedtime, AWakeAtTheRoutesEndShowsTheStartAndOpensTheShop) {
+  auto game = launchWith(15, 15 * 60 - 3);
+  platform = 5;
+  gameSucCount = 5;
+  moneySum = 250;
+  basicNumArr = {};
+  game->start(KemoChooseScene::createScene(false));
+  game->advance(16);
+  ASSERT_EQ(game->runningClass(), "KemoWonderfulScene");
+  game->key(); // as the dress-up button does: a new journey, with the shop
+  game->frame();
+  game->frame();
+  ASSERT_EQ(game->runningClass(), "KemoDepotScene");
+
+  openSettings(*game);
+  tapButton(*game, ParentsCorner::kPlayLimitTag + 2);
+  tapButton(*game, ParentsCorner::kCloseTag);
+  game->frame();
+  game->frame();
+  ASSERT_EQ(game->runningClass(), "KemoChooseScene");
+  game->advance(1);
+  auto hub = game->layer<KemoChooseScene>();
+  EXPECT_TRUE(newPersent1);
+  EXPECT_TRUE(hub->startShown);
+  EXPECT_TRUE(hub->startButton);
+  EXPECT_TRUE(hub->dressOpen) << "the shop is open";
+}
+
 TEST(PlayLimit, WithoutALimitPlayIsCountedButNeverStopped) {
   auto game = launchWith(0, 3 * 3600);
   game->advance(30);
