@@ -77,7 +77,7 @@ bool KemoChooseScene::onTouchBegan(const engine::Touch& touch) {
     listTouches[touch.id] = ListTouch{touch.location, shopView->contentOffset(), false};
   else
     listTouches.clear();
-  if (startShown && hub::contains(startButton, touch.location)) {
+  if (startShown && startButton && hub::targetAt(mapTargets(), touch.location) == 0) {
     hub::removeAndForget(startButton);
     startButton =
         addPicAtCenter(108.5f, 391.5f, 11, 0, "trainGame/game_choose/map_start/map_start3.png",
@@ -92,6 +92,32 @@ void KemoChooseScene::onTouchEnded(const engine::Touch& touch) {
   // However the touch ended, unless it set off the journey, a start button
   // left pressed springs back and waits.
   if (startShown && startPressed) placeStartButton();
+}
+
+std::vector<engine::NodePtr> KemoChooseScene::stationTargets() const {
+  std::vector<engine::NodePtr> targets{exclamationMark};
+  targets.insert(targets.end(), seatedSprites.begin(), seatedSprites.end());
+  return targets;
+}
+
+std::vector<engine::NodePtr> KemoChooseScene::mapTargets() const {
+  std::vector<engine::NodePtr> targets;
+  if (startShown) {
+    targets.push_back(startButton);
+  } else {
+    targets.push_back(platform >= 0 && platform <= 4 ? landmarks[static_cast<size_t>(platform)]
+                                                     : nullptr);
+    targets.push_back(mapTrain);
+  }
+  targets.push_back(veskIdle ? veskPicture : nullptr);
+  return targets;
+}
+
+std::vector<engine::NodePtr> KemoChooseScene::stillLandmarks() const {
+  std::vector<engine::NodePtr> still;
+  for (int k = 0; k < static_cast<int>(landmarks.size()); ++k)
+    if (k != platform || startShown) still.push_back(landmarks[static_cast<size_t>(k)]);
+  return still;
 }
 
 bool KemoChooseScene::draggedTheList(const engine::Touch& touch) {
@@ -109,70 +135,40 @@ void KemoChooseScene::handleTap(Vec2 p) {
   if (scrolling) return;
 
   if (inStation && !notEnoughShown && !shopListActive) {
-    if (hub::contains(exclamationMark, p)) {
+    const int hit = hub::targetAt(stationTargets(), p);
+    if (hit == 0)
       startGame();
-      return;
-    }
-    for (size_t i = 0; i < seatedSprites.size(); ++i) {
-      const auto& passenger = seatedSprites[i];
-      if (!hub::contains(passenger, p)) continue;
-      // A wave still playing (the map button lets taps in again) ends here, so
-      // its passenger is not left hidden when the new wave takes over.
-      if (auto earlier = getChildByTag(kTapAnimationTag)) {
-        earlier->removeFromParent(true);
-        if (tappedIndex >= 0 && tappedIndex < static_cast<int>(seatedSprites.size()))
-          seatedSprites[tappedIndex]->setVisible(true);
-      }
-      const int id = seatedIds[i];
-      hub::playEffect(hub::format("trainGame/music/%s", passengerVoices[id].c_str()));
-      // The passenger waves; the hub takes no other tap until it is done.
-      setTouch(1);
-      tappedIndex = static_cast<int>(i);
-      passenger->setVisible(false);
-      const PassengerRecord& record = seatedRecords[i];
-      const int z = chairZBase != 0 ? passenger->localZOrder() : passenger->localZOrder() - 1;
-      auto wave = addAnimate(passenger->position().x, passenger->position().y, z, kTapAnimationTag,
-                             "trainGame/game_choose/" + record.tapPrefix, record.tapFrames, 1.0f, 1,
-                             true, this, this, kSceneCoords);
-      if (wave) {
-        wave->setScale(passenger->scale());
-      } else {
-        // Without the waving pictures there is nothing to wait for.
-        passenger->setVisible(true);
-        setTouch(0);
-      }
-      return;
-    }
+    else if (hit > 0)
+      waveOf(static_cast<size_t>(hit - 1));
     return;
   }
 
   if (!dressOpen && !shopListActive && !notEnoughShown) {
-    if (startShown) {
-      if (hub::contains(startButton, p)) {
-        // The new journey sets off.
-        newPersent1 = false;
-        startShown = false;
-        startPressed = false;
-        hub::removeAndForget(startButton);
-        addTrain();
-        legSeconds = 0;
-        schedule("setTimer", 1.0f, [this](float dt) { setTimer(dt); });
-        hub::removeAndForget(mapTrain);
-        addMapTrain(0);
-        addMusic();
-        scheduleOnce("closeMap", 10.0f, [this](float dt) { closeMap(dt); });
-      }
-    } else if (platform >= 0 && platform <= 4 && hub::contains(landmarks[platform], p)) {
+    const int hit = hub::targetAt(mapTargets(), p, stillLandmarks());
+    constexpr int kStartOrLandmark = 0, kMapTrain = 1, kMascot = 2;
+    if (startShown && hit == kStartOrLandmark) {
+      // The new journey sets off.
+      newPersent1 = false;
+      startShown = false;
+      startPressed = false;
+      hub::removeAndForget(startButton);
+      addTrain();
+      legSeconds = 0;
+      schedule("setTimer", 1.0f, [this](float dt) { setTimer(dt); });
+      hub::removeAndForget(mapTrain);
+      addMapTrain(0);
+      addMusic();
+      scheduleOnce("closeMap", 10.0f, [this](float dt) { closeMap(dt); });
+    } else if (!startShown && hit == kStartOrLandmark) {
       startGame();
-    } else if (hub::contains(mapTrain, p)) {
+    } else if (!startShown && hit == kMapTrain) {
       veskIdle = false;
       if (platform <= 4) {
         playButtonSound();
         hub::removeAndForget(fingerHint);
         closeMap(0);
       }
-    }
-    if (veskIdle && hub::contains(veskPicture, p)) {
+    } else if (hit == kMascot) {
       if (narrationDone) {
         for (int voice = 0; voice <= 4; ++voice)
           hub::unloadEffect(hub::format("trainGame/music/vk%d.mp3", voice));
@@ -192,6 +188,36 @@ void KemoChooseScene::handleTap(Vec2 p) {
     for (int k = 0; k < 3 && k < static_cast<int>(shopCards.size()); ++k) {
       if (hub::contains(shopCards[k], inList)) tapShopCard(k);
     }
+  }
+}
+
+void KemoChooseScene::waveOf(size_t i) {
+  if (i >= seatedSprites.size()) return;
+  const auto& passenger = seatedSprites[i];
+  // A wave still playing (the map button lets taps in again) ends here, so
+  // its passenger is not left hidden when the new wave takes over.
+  if (auto earlier = getChildByTag(kTapAnimationTag)) {
+    earlier->removeFromParent(true);
+    if (tappedIndex >= 0 && tappedIndex < static_cast<int>(seatedSprites.size()))
+      seatedSprites[tappedIndex]->setVisible(true);
+  }
+  const int id = seatedIds[i];
+  hub::playEffect(hub::format("trainGame/music/%s", passengerVoices[id].c_str()));
+  // The passenger waves; the hub takes no other tap until it is done.
+  setTouch(1);
+  tappedIndex = static_cast<int>(i);
+  passenger->setVisible(false);
+  const PassengerRecord& record = seatedRecords[i];
+  const int z = chairZBase != 0 ? passenger->localZOrder() : passenger->localZOrder() - 1;
+  auto wave = addAnimate(passenger->position().x, passenger->position().y, z, kTapAnimationTag,
+                         "trainGame/game_choose/" + record.tapPrefix, record.tapFrames, 1.0f, 1,
+                         true, this, this, kSceneCoords);
+  if (wave) {
+    wave->setScale(passenger->scale());
+  } else {
+    // Without the waving pictures there is nothing to wait for.
+    passenger->setVisible(true);
+    setTouch(0);
   }
 }
 

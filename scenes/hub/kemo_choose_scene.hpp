@@ -158,6 +158,15 @@ private:
   // Seats the drawn passengers; false when the draw seated nobody.
   bool boardPassengers();
   void handleTap(engine::Vec2 p);
+  // The station view's targets in the order their pictures take a touch: the exclamation mark
+  // (index 0, none when there is none), then the passengers in seating order.
+  std::vector<engine::NodePtr> stationTargets() const;
+  // The route map's targets in that order: the start button of a new journey, or the animated
+  // landmark and the map train; then the still mascot.
+  std::vector<engine::NodePtr> mapTargets() const;
+  // The map's other landmarks: a touch on one of them is theirs, and does nothing.
+  std::vector<engine::NodePtr> stillLandmarks() const;
+  void waveOf(size_t passenger);
   void seatPassenger(int passenger, int seat, bool rightSide);
   void moveAlongLeg(int leg);
   void placeStartButton();
