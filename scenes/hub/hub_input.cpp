@@ -84,13 +84,34 @@ bool KemoChooseScene::onTouchBegan(const engine::Touch& touch) {
                        this, kSceneCoords);
     startPressed = true;
   }
+  // The mark or the passenger under the finger sinks in on the frame it lands; what it does
+  // waits for the finger to lift.
+  if (pressedTarget) engine::unpressItem(*pressedTarget);
+  pressedTarget = nullptr;
+  if (inStation && !notEnoughShown && !shopListActive) {
+    const auto targets = stationTargets();
+    const int hit = hub::targetAt(targets, touch.location);
+    if (hit >= 0) {
+      pressedTarget = targets[static_cast<size_t>(hit)];
+      engine::pressItem(*pressedTarget);
+    }
+  }
   return true;
 }
 
 void KemoChooseScene::onTouchEnded(const engine::Touch& touch) {
+  if (pressedTarget) engine::unpressItem(*pressedTarget);
+  pressedTarget = nullptr;
   if (!draggedTheList(touch)) handleTap(touch.location);
   // However the touch ended, unless it set off the journey, a start button
   // left pressed springs back and waits.
+  if (startShown && startPressed) placeStartButton();
+}
+
+void KemoChooseScene::onTouchCancelled(const engine::Touch& touch) {
+  if (pressedTarget) engine::unpressItem(*pressedTarget);
+  pressedTarget = nullptr;
+  listTouches.erase(touch.id);
   if (startShown && startPressed) placeStartButton();
 }
 

@@ -95,6 +95,9 @@ void KemoChooseScene::onEnterTransitionDidFinish() {
   hubListener->onTouchEnded = [self](const engine::Touch& touch) {
     if (auto scene = self()) scene->onTouchEnded(touch);
   };
+  hubListener->onTouchCancelled = [self](const engine::Touch& touch) {
+    if (auto scene = self()) scene->onTouchCancelled(touch);
+  };
   dispatcher.addEventListenerWithSceneGraphPriority(hubListener, this);
 
   sceneNum = 0;

@@ -48,6 +48,8 @@ public:
   bool init() override;
   bool onTouchBegan(const engine::Touch& touch);
   void onTouchEnded(const engine::Touch& touch);
+  // A touch the system takes away lets go of what it pressed, and does nothing.
+  void onTouchCancelled(const engine::Touch& touch);
   // Any key ends the game.
   void onKeyReleased(engine::KeyCode keyCode);
   void onBtn(engine::Node* sender) override;
@@ -180,6 +182,8 @@ private:
 
   // The start button shows its pressed picture while a finger is on it.
   bool startPressed = false;
+  // The mark or the passenger a finger landed on, sunk in until the finger lifts.
+  engine::NodePtr pressedTarget;
   // Per finger on the shop's list: where it landed, the list's offset then,
   // and whether that finger has since slid the list beyond the tap slop.
   struct ListTouch {

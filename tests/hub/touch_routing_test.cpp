@@ -1,11 +1,13 @@
 // Where a finger lands in the carriage decides who answers: a touch on a passenger's own
 // picture is that passenger's even where the mark or a neighbour reaches over it with its
-// grown touch area; only a touch on no picture goes to the nearest grown area.
+// grown touch area; only a touch on no picture goes to the nearest grown area. The mark and
+// the passengers answer on the frame the finger lands; what they do waits for it to lift.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "engine/touch_answer.hpp"
 #include "engine/touch_area.hpp"
 #include "hub_support.hpp"
 
@@ -128,6 +130,54 @@ TEST(StationTouch, TheMarksPictureAndTheRoomAboveItLaunchTheGame) {
     game.frame();
     EXPECT_EQ(game.runningClass(), "KemoEnergyScene");
   }
+}
+
+// The press answer: on the frame the finger lands the mark or the passenger sinks in; the game
+// starts, or the passenger waves, only when the finger lifts on it.
+TEST(StationTouch, TheMarkAndAPassengerAnswerOnTheFrameTheFingerLands) {
+  harness::Game game(withoutLaunch());
+  auto hub = visit(game, 1, {4, 0, 1, 2, 3});
+  game.advance(10.5);
+  ASSERT_TRUE(hub->exclamationMark);
+
+  int reaching = 0;
+  const auto onPassenger = ownPoint(*hub, 0, reaching);
+  ASSERT_TRUE(onPassenger);
+  const auto passenger = hub->seatedSprites[0];
+  const float passengerScale = passenger->scaleX();
+  game.touchBegan(onPassenger->x, onPassenger->y);
+  EXPECT_TRUE(engine::isPressed(*passenger));
+  EXPECT_LT(passenger->scaleX(), passengerScale);
+  EXPECT_FALSE(game.child(kWave)) << "no wave before the finger lifts";
+  game.frame();
+  game.touchEnded(onPassenger->x, onPassenger->y);
+  EXPECT_FALSE(engine::isPressed(*passenger));
+  auto wave = game.child(kWave);
+  ASSERT_TRUE(wave);
+  EXPECT_FLOAT_EQ(wave->scaleX(), passengerScale) << "the wave at the passenger's own size";
+  game.advance(1.6);
+  EXPECT_FLOAT_EQ(passenger->scaleX(), passengerScale);
+
+  const auto mark = hub->exclamationMark;
+  const Rect markBox = mark->boundingBox();
+  const float markScale = mark->scaleX();
+  game.touchBegan(markBox.midX(), markBox.midY());
+  EXPECT_TRUE(engine::isPressed(*mark));
+  EXPECT_LT(mark->scaleX(), markScale);
+  EXPECT_EQ(sceneNum, 0) << "nothing launched yet";
+  game.frame();
+  // A finger that slides off to nothing lets go without launching.
+  game.touchEnded(20, 740);
+  EXPECT_FALSE(engine::isPressed(*mark));
+  EXPECT_FLOAT_EQ(mark->scaleX(), markScale);
+  game.frame();
+  EXPECT_EQ(game.runningClass(), "KemoChooseScene");
+  game.touchBegan(markBox.midX(), markBox.midY());
+  game.frame();
+  game.touchEnded(markBox.midX(), markBox.midY());
+  game.frame();
+  game.frame();
+  EXPECT_EQ(game.runningClass(), "KemoEnergyScene");
 }
 
 } // namespace
