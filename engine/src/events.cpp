@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/node.hpp"
@@ -144,7 +145,22 @@ void EventDispatcher::pruneDeadRegistrations() {
                 [](const auto& registration) { return registration->node.expired(); });
 }
 
-void EventDispatcher::dispatchTouchBegan(const Touch& touch) {
+Touch EventDispatcher::alongItsPath(const Touch& touch, bool endsTouch) {
+  Touch followed = touch;
+  const double now = gameTime();
+  auto found = paths_.find(touch.id);
+  if (found == paths_.end()) found = paths_.emplace(touch.id, Path{now, 0}).first;
+  Path& path = found->second;
+  path.farthest = std::max(path.farthest, touch.startLocation.distance(touch.location));
+  followed.farthestFromStart = path.farthest;
+  followed.heldSeconds = now - path.beganAt;
+  if (endsTouch) paths_.erase(found);
+  return followed;
+}
+
+void EventDispatcher::dispatchTouchBegan(const Touch& landed) {
+  paths_.erase(landed.id);
+  const Touch touch = alongItsPath(landed, false);
   ++tally_.began;
   lastTouchBegan_ = touch.location;
   pruneDeadRegistrations();
@@ -167,8 +183,9 @@ void EventDispatcher::dispatchTouchBegan(const Touch& touch) {
   }
 }
 
-void EventDispatcher::deliverToClaimants(const Touch& touch, bool endsTouch,
+void EventDispatcher::deliverToClaimants(const Touch& event, bool endsTouch,
                                          TouchHandler EventListenerTouchOneByOne::*handler) {
+  const Touch touch = alongItsPath(event, endsTouch);
   std::vector<std::shared_ptr<Registration>> claimants;
   for (const auto& claim : claims_) {
     if (claim.touchId == touch.id) claimants.push_back(claim.registration);

@@ -237,7 +237,10 @@ Rect restingBoundingBox(const Node& item) {
 
 NodePtr liftShadowOf(const Node& item) { return item.getChildByTag(kLiftShadowTag); }
 
-bool isTap(const Touch& touch) { return touch.startLocation.distance(touch.location) <= kTapSlop; }
+bool isTap(const Touch& touch) {
+  return touch.startLocation.distance(touch.location) <= kTapSlop &&
+         touch.farthestFromStart <= kTapSlop && touch.heldSeconds <= kTapSeconds;
+}
 
 void releaseItem(Node& item, const Touch& touch) {
   if (!isLifted(item)) return;

@@ -152,4 +152,85 @@ TEST(TapThenTap, PuzzleAPieceTappedOntoAnotherSwapsWithIt) {
   EXPECT_EQ(count(game.effectsPlayed(), "trainGame/music/move.mp3"), 1);
 }
 
+// A tap is a touch that stays near where it landed, all the way and briefly. A drag that goes
+// out and comes back, or a finger held long on the item, is a drop where it lifts: judged as
+// every drop is (the seat game counts a passenger let go off the right seat), never left
+// waiting for a second tap.
+struct NotATapCase {
+  const char* name;
+  size_t game; // in fiveGames()
+  std::function<engine::Vec2(const harness::Game&)> item;
+  std::function<bool(const harness::Game&)> waiting;
+  int* counter;
+  int counted;
+};
+
+void PrintTo(const NotATapCase& c, std::ostream* out) { *out << c.name; }
+
+class NotATap : public testing::TestWithParam<NotATapCase> {};
+
+TEST_P(NotATap, ADragOutAndBackOrALongHoldIsADrop) {
+  const NotATapCase& c = GetParam();
+  for (const bool outAndBack : {true, false}) {
+    SCOPED_TRACE(outAndBack ? "out and back" : "held long");
+    harness::Game game(harness::withoutLaunch());
+    ASSERT_TRUE(startAtQuestion(game, fiveGames()[c.game]));
+    const engine::Vec2 from = c.item(game);
+    game.touchBegan(from.x, from.y);
+    if (outAndBack) {
+      const float away = from.x > 512 ? -300.0f : 300.0f;
+      for (int step = 1; step <= 10; ++step)
+        game.touchMoved(from.x + away * static_cast<float>(step) / 10, from.y);
+      for (int step = 9; step >= 0; --step)
+        game.touchMoved(from.x + away * static_cast<float>(step) / 10, from.y);
+    } else {
+      game.advance(2);
+    }
+    game.touchEnded(from.x + 2, from.y);
+    game.frame();
+    EXPECT_FALSE(c.waiting(game)) << "left waiting for a second tap";
+    if (c.counter) {
+      EXPECT_EQ(*c.counter, c.counted);
+    }
+    EXPECT_EQ(count(game.effectsPlayed(), kWrong), c.counted);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, NotATap,
+    testing::Values(
+        NotATapCase{
+            "luggage", 0,
+            [](const harness::Game& game) { return harness::Game::centreOf(*game.child(2)); },
+            [](const harness::Game& game) {
+              return game.layer<KemoFindBagScene>()->bagWaitingToBePlaced() != nullptr;
+            },
+            &bagFallNum, 0},
+        NotATapCase{"seat", 1,
+                    [](const harness::Game& game) {
+                      return game.layer<KemoFindChairScene>()->passengerPicture()->position();
+                    },
+                    [](const harness::Game& game) {
+                      return game.layer<KemoFindChairScene>()->passengerWaiting();
+                    },
+                    &chairFallNum, 1},
+        NotATapCase{
+            "food", 2,
+            [](const harness::Game& game) {
+              const int asked = game.layer<KemoFindFoodScene>()->currentFood();
+              return game.child(KemoFindFoodScene::kFoodTag + (asked == 1 ? 2 : 1))->position();
+            },
+            [](const harness::Game& game) {
+              return game.layer<KemoFindFoodScene>()->foodWaiting();
+            },
+            &foodFallNum, 0},
+        NotATapCase{
+            "puzzle", 3,
+            [](const harness::Game&) {
+              return engine::Vec2{202, 614};
+            },
+            [](const harness::Game& game) { return game.layer<KemoPuzzleScene>()->pieceWaiting(); },
+            nullptr, 0}),
+    [](const testing::TestParamInfo<NotATapCase>& param) { return std::string(param.param.name); });
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/types.hpp"
@@ -21,6 +22,10 @@ struct Touch {
   Vec2 location;         // design points, origin bottom left
   Vec2 previousLocation; // at the previous event of this touch
   Vec2 startLocation;    // where it began
+  // Filled in by the dispatcher: how far the touch has strayed from where it began at any
+  // moment so far, and how long it has been down, in game seconds.
+  float farthestFromStart = 0;
+  double heldSeconds = 0;
   Vec2 delta() const { return location - previousLocation; }
 };
 
@@ -119,8 +124,16 @@ private:
                           TouchHandler EventListenerTouchOneByOne::*handler);
   void dispatchKey(KeyCode key, bool released);
 
+  // Per touch down: when it began and the farthest it has been from where it began.
+  struct Path {
+    double beganAt = 0;
+    float farthest = 0;
+  };
+  Touch alongItsPath(const Touch& touch, bool endsTouch);
+
   std::vector<std::shared_ptr<Registration>> registrations_;
   std::vector<Claim> claims_;
+  std::unordered_map<int, Path> paths_;
   TouchTally tally_;
   Vec2 lastTouchBegan_;
 };

@@ -15,8 +15,10 @@ constexpr float kLiftScale = 1.12f;
 // Short enough that a quick second touch finds the item at rest.
 constexpr float kSettleSeconds = 0.12f;
 constexpr float kWiggleSeconds = 0.4f;
-// A finger that ends this close to where it landed tapped the item rather than dragged it.
+// A finger that stays this close to where it landed, all the way, and lifts within
+// kTapSeconds tapped the item rather than dragged it.
 constexpr float kTapSlop = ScrollView::kDragThreshold;
+constexpr double kTapSeconds = 1.0;
 // How far a held button sinks in: menu buttons and the buttons a scene draws itself alike.
 constexpr float kPressScale = 0.92f;
 // The tag of the shadow a lifted item carries as its child, drawn beneath it.
@@ -42,7 +44,8 @@ Rect restingBoundingBox(const Node& item);
 // The shadow beneath a lifted item, or none.
 NodePtr liftShadowOf(const Node& item);
 
-// The touch ended within the tap slop of where it began.
+// The touch never strayed beyond the tap slop of where it began, and was short: any other
+// release is a drop.
 bool isTap(const Touch& touch);
 // Let go of a lifted item: a tap wiggles it, a drag settles it; anything else stays as it is.
 void releaseItem(Node& item, const Touch& touch);
