@@ -36,6 +36,10 @@ int32_t cappedMoney(int64_t sum) {
   return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
 }
 
+// Where the journey's pile of coins begins: its front row under the total, between the two
+// buttons, the rows behind reaching up towards the total.
+constexpr float kPileFront = 70;
+
 // The three digit places show at most 999, so the count-up lasts a few seconds whatever the total.
 constexpr int32_t kMostShown = 999;
 
@@ -45,21 +49,46 @@ constexpr int kCoinRowTag = 450;
 constexpr float kCoinSpacing = 44;
 constexpr float kCoinPopSeconds = 0.12f;
 
+// One coin for every 10 on every result, ten to a row as on a game's result: a journey's rows
+// pile up behind one another, one row for every 100, so a bigger number is a bigger pile.
+constexpr int kCoinsPerRow = 10;
+constexpr float kRowStep = 22;
+constexpr int kMostRows = 9;
+constexpr float kJourneyPopSeconds = 0.05f;
+
+void popCoin(engine::Node& row, int i, int z, engine::Vec2 at, float popSeconds) {
+  auto coin = BasicLayer::addPicAtCenter(
+      at.x, at.y, 0, i, "trainGame/game_choose/map_ui/map_money.png", nullptr, COORD_SCENE);
+  if (!coin) return;
+  coin->setVisible(false);
+  coin->runAction(
+      engine::sequence({engine::delayTime(popSeconds * static_cast<float>(i + 1)),
+                        engine::callFunc([](engine::Node* node) { node->setVisible(true); })}));
+  row.addChild(coin, z, i);
+}
+
 void addCoinRow(int coins, float y, engine::Node* scene) {
   auto row = engine::Node::create();
   const float firstX = 512 - kCoinSpacing * static_cast<float>(coins - 1) / 2;
-  for (int i = 0; i < coins; ++i) {
-    auto coin = BasicLayer::addPicAtCenter(firstX + kCoinSpacing * static_cast<float>(i), y, 0, i,
-                                           "trainGame/game_choose/map_ui/map_money.png", nullptr,
-                                           COORD_SCENE);
-    if (!coin) continue;
-    coin->setVisible(false);
-    coin->runAction(
-        engine::sequence({engine::delayTime(kCoinPopSeconds * static_cast<float>(i + 1)),
-                          engine::callFunc([](engine::Node* node) { node->setVisible(true); })}));
-    row->addChild(coin, i, i);
-  }
+  for (int i = 0; i < coins; ++i)
+    popCoin(*row, i, i, {firstX + kCoinSpacing * static_cast<float>(i), y}, kCoinPopSeconds);
   scene->addChild(row, 6, kCoinRowTag);
+}
+
+// Rows of ten, the first at `y` in front and each next one a step further back.
+void addCoinPile(int coins, float y, engine::Node* scene) {
+  coins = std::clamp(coins, 0, kCoinsPerRow * kMostRows);
+  auto pile = engine::Node::create();
+  for (int i = 0; i < coins; ++i) {
+    const int rowIndex = i / kCoinsPerRow, place = i % kCoinsPerRow;
+    const int inRow = std::min(kCoinsPerRow, coins - rowIndex * kCoinsPerRow);
+    const float firstX = 512 - kCoinSpacing * static_cast<float>(inRow - 1) / 2;
+    popCoin(*pile, i, kMostRows * kCoinsPerRow - i,
+            {firstX + kCoinSpacing * static_cast<float>(place),
+             y + kRowStep * static_cast<float>(rowIndex)},
+            kJourneyPopSeconds);
+  }
+  scene->addChild(pile, 6, kCoinRowTag);
 }
 
 void play(const char* effect) { engine::AudioEngine::instance().playEffect(effect); }
@@ -179,6 +208,13 @@ void KemoWonderfulScene::addBackGround1() {
   addPicAtCenter(512, 384, 0, 1, "trainGame/wonderful/wonderful_bg1.png", this, COORD_SCENE);
   addParticleSystemQuad(520, 400, 0, 500, kStarCycle, this, this, COORD_SCENE);
   addPicAtCenter(512, 564, 5, 2, "trainGame/wonderful/wonderful_star.png", this, COORD_SCENE);
+  // A whole journey fills the frame's three stars, so it never reads as no stars at all.
+  addPicAtCenter(kFirstStar.x, kFirstStar.y, 5, 0, "trainGame/wonderful/first_star/first_star9.png",
+                 this, COORD_SCENE);
+  addPicAtCenter(kSecondStar.x, kSecondStar.y, 5, 0,
+                 "trainGame/wonderful/second_star/second_star9.png", this, COORD_SCENE);
+  addPicAtCenter(kThirdStar.x, kThirdStar.y, 5, 0, "trainGame/wonderful/third_star/third_star9.png",
+                 this, COORD_SCENE);
   addPicAtCenter(512, 384, 5, 3, "trainGame/wonderful/congratulations_pic.png", this, COORD_SCENE);
   addMascot(104);
   addPicAtCenter(512, 399, 6, 4, "trainGame/wonderful/congratulations_money.png", this,
@@ -202,8 +238,9 @@ void KemoWonderfulScene::addBackGround1() {
   // What the depot saved is in the saved money already.
   setMoney(std::max(moneySum - savedAtBedtime, 0));
   moneySavedAtBedtime = 0;
-  // A coin for every 50 of the journey (any part of 50 counts), at most a row of twelve.
-  addCoinRow(static_cast<int>(std::min<int64_t>((int64_t{moneySum} + 49) / 50, 12)), 230, this);
+  // A coin for every 10 of the journey (any part of 10 counts), as on a game's result.
+  addCoinPile(static_cast<int>(std::min<int64_t>((int64_t{moneySum} + 9) / 10, INT32_MAX)),
+              kPileFront, this);
 
   const int32_t shown = std::min(moneySum, kMostShown);
   hundreds = shown / 100;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -29,7 +30,7 @@ struct BonusCase {
   int earned;
   long draw; // the lucky draw r: 1 + r percent on top
   int total;
-  int coins; // in the row: one for every 50 or part of 50
+  int coins; // one for every 10 or part of 10, as on a game's result
 };
 
 void PrintTo(const BonusCase& c, std::ostream* out) { *out << c.name; }
@@ -62,20 +63,79 @@ INSTANTIATE_TEST_SUITE_P(
     Totals, JourneyBonus,
     testing::Values(
         // 250 + 250 * 1 / 100
-        BonusCase{"five_games_250_lowest_draw", 5, 250, 0, 252, 6},
+        BonusCase{"five_games_250_lowest_draw", 5, 250, 0, 252, 26},
         // 500 + 500 * 20 / 100: the most a journey can bring
-        BonusCase{"five_games_500_highest_draw", 5, 500, 19, 600, 12},
+        BonusCase{"five_games_500_highest_draw", 5, 500, 19, 600, 60},
         // 50 for no finished game; 50 * 1 / 100 rounds down to nothing
-        BonusCase{"no_game_lowest_draw", 0, 0, 0, 50, 1},
+        BonusCase{"no_game_lowest_draw", 0, 0, 0, 50, 5},
         // 50 + 50 * 20 / 100
-        BonusCase{"no_game_highest_draw", 0, 0, 19, 60, 2},
+        BonusCase{"no_game_highest_draw", 0, 0, 19, 60, 6},
         // 90 + 10 = 100, + 100 * 1 / 100
-        BonusCase{"four_games", 4, 90, 0, 101, 3},
+        BonusCase{"four_games", 4, 90, 0, 101, 11},
         // 200 + 20 = 220, + 220 * 10 / 100
-        BonusCase{"three_games_tenth_draw", 3, 200, 9, 242, 5},
+        BonusCase{"three_games_tenth_draw", 3, 200, 9, 242, 25},
         // 99 * 8 / 100 = 7.92: the product comes first and the division truncates
-        BonusCase{"truncates_after_the_product", 5, 99, 7, 106, 3}),
+        BonusCase{"truncates_after_the_product", 5, 99, 7, 106, 11}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A journey's coins are a game's coins, one for every 10, ten to a row at a game's spacing, the
+// rows piled one behind the other: 339 is 34 coins, more than three games' rows of ten.
+TEST(JourneyScreen, PilesItsCoinsInRowsOfTenAtAGamesScale) {
+  harness::Game game(startingInScene(calendarBaseDrawing(0)));
+  sceneNum = 20;
+  gameSucCount = 5;
+  moneySum = 336; // + 1 % = 339
+  game.start(KemoWonderfulScene::createScene());
+  ASSERT_EQ(moneySum, 339);
+  auto pile = game.child(450);
+  ASSERT_TRUE(pile);
+  ASSERT_EQ(pile->children().size(), 34u);
+  std::map<float, std::vector<float>> rows; // y, the places of its coins
+  for (const auto& coin : pile->children()) rows[coin->position().y].push_back(coin->position().x);
+  ASSERT_EQ(rows.size(), 4u);
+  size_t row = 0;
+  for (auto& [y, places] : rows) {
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places.size(), row < 3 ? 10u : 4u) << "row " << row;
+    for (size_t i = 1; i < places.size(); ++i)
+      EXPECT_FLOAT_EQ(places[i] - places[i - 1], 44.0f) << "a game's spacing";
+    EXPECT_FLOAT_EQ((places.front() + places.back()) / 2, 512.0f);
+    ++row;
+  }
+  // In front of the rows behind it, and clear of the total and of the buttons.
+  game.advance(12);
+  const auto& drawn = pile->children();
+  for (size_t i = 1; i < drawn.size(); ++i)
+    EXPECT_GE(drawn[i - 1]->position().y, drawn[i]->position().y) << "front rows drawn last";
+  for (const int tag : {202, 203, 6, 7, 8}) {
+    auto other = game.child(tag);
+    if (!other) continue;
+    for (const auto& coin : drawn)
+      EXPECT_FALSE(coin->boundingBox().intersectsRect(other->boundingBox())) << tag;
+  }
+}
+
+// The frame of three stars is filled: a whole journey never reads as no stars.
+TEST(JourneyScreen, FillsTheStarFrameWithThreeStars) {
+  harness::Game game(startingInScene(calendarBaseDrawing(0)));
+  sceneNum = 20;
+  gameSucCount = 5;
+  moneySum = 300;
+  game.start(KemoWonderfulScene::createScene());
+  const std::pair<engine::Vec2, std::string> stars[] = {
+      {{377, 489}, "first_star/first_star9.png"},
+      {{512, 496}, "second_star/second_star9.png"},
+      {{647, 489}, "third_star/third_star9.png"}};
+  for (const auto& [at, picture] : stars) {
+    bool shown = false;
+    for (const auto& child : game.layer<KemoWonderfulScene>()->children()) {
+      auto sprite = std::dynamic_pointer_cast<engine::Sprite>(child);
+      shown |= sprite && sprite->isVisible() && sprite->position() == at && sprite->texture() &&
+               sprite->texture()->path().ends_with(picture);
+    }
+    EXPECT_TRUE(shown) << picture;
+  }
+}
 
 TEST(JourneyScreen, ShowsItsPicturesAndStartsWithTheSound) {
   harness::Game game(startingInScene(calendarBaseDrawing(0)));
