@@ -457,6 +457,8 @@ void KemoFindChairScene::peopleSitChair() {
   const auto seat = static_cast<size_t>(seatIndex);
   if (characterTable.empty() || seat >= sitPoints.size() || seat >= seatZOrders.size()) return;
   const ChairCharacter& r = characterTable.front();
+  // The seat's number stays in sight on the passenger's lap, over the passenger who sits there.
+  if (auto number = seatNumberOf(answer)) number->setLocalZOrder(seatZOrders[seat] + 1);
   auto sitting =
       addAnimate(sitPoints[seat].x, sitPoints[seat].y, seatZOrders[seat], 0, artPath(r.rightPrefix),
                  r.rightFrames, 1.0f, 1, false, this, this, COORD_SCENE);

@@ -125,6 +125,39 @@ INSTANTIATE_TEST_SUITE_P(EverySeatRange, PlayThrough,
                                          RangeCase{"five_to_ten", 5}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Every seated passenger leaves its seat's number in sight: the number is drawn over the
+// passenger's pictures, whichever row the seat is in.
+TEST(PlayThrough, ASeatedPassengerLeavesItsSeatNumberInSight) {
+  harness::Game game(startingOn(1'800'000'000));
+  auto scene = startAsked(game);
+  ASSERT_TRUE(scene);
+  std::vector<std::pair<int, SitPlace>> seated;
+  for (int question = 0; question < 3; ++question) {
+    const int answer = scene->currentAnswer();
+    seated.push_back({answer, sitPlaceOf(seatOf(game, answer))});
+    answerRight(game);
+    game.advance(question < 2 ? 1.6 : 1.45);
+    const auto& drawn = scene->children(); // in drawing order
+    for (const auto& [number, place] : seated) {
+      SCOPED_TRACE("seat " + std::to_string(number));
+      const auto numberAt =
+          std::find_if(drawn.begin(), drawn.end(), [&, number = number](const auto& node) {
+            return node->tag() == number &&
+                   endsWith(pictureOf(node.get()), "find_chair_" + std::to_string(number) + ".png");
+          });
+      ASSERT_NE(numberAt, drawn.end());
+      int passengerPictures = 0;
+      for (auto at = drawn.begin(); at != drawn.end(); ++at) {
+        if ((*at)->position() != place.sit) continue;
+        ++passengerPictures;
+        EXPECT_LT(at, numberAt) << "the passenger is drawn over its number";
+      }
+      EXPECT_GE(passengerPictures, 1);
+    }
+    if (question < 2) game.advance(0.5);
+  }
+}
+
 TEST(PlayThrough, WrongSeatsOnTheWayCostAStarButTheGameStillEndsAfterThreePassengers) {
   harness::Game game(startingOn(kAnyBase));
   auto scene = startAsked(game);
