@@ -82,6 +82,28 @@ TEST(Pack, PicturesLoadAtTheirManifestSize) {
   }
 }
 
+// The hub's progress bar is the bar alone: the train that crosses it shows the leg's time, and
+// nothing written under it stands still while the time goes by.
+TEST(Pack, TheProgressBarHasNothingUnderItsTrack) {
+  for (int frame = 1; frame <= 3; ++frame) {
+    const std::string path =
+        "trainGame/game_choose/scroll_bar/scroll_bar" + std::to_string(frame) + ".png";
+    SDL_Surface* loaded = IMG_Load(packFile(path).string().c_str());
+    ASSERT_NE(loaded, nullptr) << path;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(surface, nullptr);
+    // Below the track (its lower edge at seven tenths of the height, with its outline).
+    int drawn = 0;
+    for (int y = surface->h * 3 / 4; y < surface->h; ++y) {
+      const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+      for (int x = 0; x < surface->w; ++x) drawn += row[x * 4 + 3] > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 0) << path;
+    SDL_FreeSurface(surface);
+  }
+}
+
 TEST(Pack, EveryAnimationChangesFromFrameToFrame) {
   std::map<std::string, std::vector<std::string>> frames;
   for (const auto& entry : assets::manifest())
