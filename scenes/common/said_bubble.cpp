@@ -74,15 +74,16 @@ engine::NodePtr showBubble(engine::Node& parent, engine::Vec2 centre, const std:
       }
     }
   }
-  const float wordWidth = parents::lettersWidth(word, kWordHeight);
+  // Real letters where the fonts are there, so a word keeps its accents and tone marks.
+  const float wordWidth = parents::textWidth(word, kWordHeight);
   const float width = kPadding * 3 + pictureWidth + wordWidth;
   auto bubble = card(centre, width, kBubbleHeight);
   if (shown) {
     shown->setPosition({kPadding + pictureWidth / 2, kBubbleHeight / 2});
     bubble->addChild(shown, 1);
   }
-  bubble->addChild(parents::makeLettersText(word, {width - kPadding, kBubbleHeight / 2},
-                                            kWordHeight, kInk, parents::Align::Right),
+  bubble->addChild(parents::makeText(word, {width - kPadding, kBubbleHeight / 2}, kWordHeight, kInk,
+                                     parents::Align::Right),
                    1);
   parent.addChild(bubble, zOrder, kBubbleTag);
   return bubble;

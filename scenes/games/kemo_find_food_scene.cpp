@@ -51,12 +51,12 @@ std::string foodName(int food) {
   return kNames[food - 1];
 }
 
-// The food's word in the language spoken, as the bubble writes it (pinyin without its
-// tone marks, which the bubble's letters do not have).
+// The food's word in the language spoken, as the request picture writes it (pinyin with its
+// tone marks).
 std::string foodWord(int food, bool inChinese) {
   static const char* const kEnglish[] = {"apple", "banana", "bread", "carrot", "cake", "milk"};
-  static const char* const kPinyin[] = {"pingguo", "xiangjiao", "mianbao",
-                                        "huluobo", "dangao",    "niunai"};
+  static const char* const kPinyin[] = {"píngguǒ", "xiāngjiāo", "miànbāo",
+                                        "húluóbo", "dàngāo",    "niúnǎi"};
   if (food < 1 || food > static_cast<int>(std::size(kEnglish))) return {};
   return inChinese ? kPinyin[food - 1] : kEnglish[food - 1];
 }

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "assets/manifest.hpp"
+#include "engine/text.hpp"
 #include "helps_support.hpp"
 #include "scenes/common/said_bubble.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
@@ -93,6 +96,37 @@ TEST_P(BubbleTail, PointsDownTowardsTheFriendWhoAsks) {
 INSTANTIATE_TEST_SUITE_P(Games, BubbleTail,
                          testing::Values(TailCase{"luggage", 0, true}, TailCase{"food", 2, false}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The words a bubble shows, whatever draws them: real letters (a text line) where the fonts
+// are there.
+std::string wordsIn(const engine::Node& node) {
+  std::string words;
+  for (const auto& child : node.children()) {
+    if (auto line = std::dynamic_pointer_cast<engine::TextLine>(child)) words += line->text();
+    words += wordsIn(*child);
+  }
+  return words;
+}
+
+// A request in Chinese writes its word as the request picture does, pinyin with its tone marks.
+TEST(ShowWhatIsSaid, TheFoodBubbleWritesPinyinAsTheRequestPictureDoes) {
+  harness::Game game(harness::withoutLaunch());
+  ASSERT_TRUE(
+      settings::save({.foodLanguage = settings::FoodLanguage::Chinese, .showWhatIsSaid = true}));
+  ASSERT_TRUE(startAtQuestion(game, fiveGames()[2]));
+  auto food = game.layer<KemoFindFoodScene>();
+  ASSERT_TRUE(food->askedInChinese());
+  auto bubble = game.child(said::kBubbleTag);
+  ASSERT_TRUE(bubble);
+  const auto request = assets::findAsset("trainGame/find_food/find_food_ch_food" +
+                                         std::to_string(food->currentFood()) + ".png");
+  ASSERT_TRUE(request);
+  const std::string written = wordsIn(*bubble);
+  EXPECT_EQ(written, request->attribute("label"));
+  EXPECT_TRUE(std::any_of(written.begin(), written.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+  })) << "tone marks";
+}
 
 TEST(ShowWhatIsSaid, TheHubsNarrationHasCaptionsThatFollowTheVoice) {
   // The setting is read when each line starts: a parent's change shows on the next line.
