@@ -59,6 +59,11 @@ void dm_useStoreFile(const std::string& fileName);
 // False, with the reason, when the file cannot be read as a store; the first child's store
 // is in use again then.
 bool dm_readStoreFile(const std::string& fileName, std::string& why);
+// Whether the file at the path can be a child's store as start-up would take it: a regular
+// file, a database whose every page is sound, a varb of the game's shape that takes a test
+// write (rolled back). "" when it can; otherwise why not, for a parent ("is damaged (...)").
+// The file is opened for writing: check a copy, never a store in use.
+std::string dm_checkStoreFile(const std::string& path);
 // Moves a file of the data folder (with its journal) to "<file>.<why>-<UTC time>", never over
 // another file: the new path, or "" (and a log line) when it cannot be moved.
 std::string dm_moveStoreAside(const std::string& fileName, const char* why);

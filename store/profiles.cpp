@@ -335,4 +335,35 @@ void readAs(int slot, const std::function<void()>& read) {
 
 void forgetJourneys() { journeysAside().clear(); }
 
+std::string checkBackup(const std::string& folder, const std::vector<std::string>& names) {
+  std::set<int> slots;
+  for (const std::string& name : names) {
+    int slot = 0;
+    for (int candidate = 1; candidate <= kMostChildren; ++candidate)
+      if (storeFileName(candidate) == name) slot = candidate;
+    if (slot == 0) return "\"" + name + "\" is not the name of a child's store";
+    if (!slots.insert(slot).second) return name + " is there twice";
+  }
+  if (!slots.count(1)) return "it holds no dataset.dat, the first child's store";
+  for (const int slot : slots)
+    if (const std::string why = dm_checkStoreFile(folder + "/" + storeFileName(slot)); !why.empty())
+      return storeFileName(slot) + " " + why;
+  // Every further store must be a child of the backup's own list.
+  std::set<int> listed;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((folder + "/dataset.dat").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    if (auto query = store_sql::prepare(db, "select slot from profiles"))
+      while (sqlite3_step(query.get()) == SQLITE_ROW)
+        if (sqlite3_column_type(query.get(), 0) == SQLITE_INTEGER)
+          listed.insert(static_cast<int>(
+              std::clamp<sqlite3_int64>(sqlite3_column_int64(query.get(), 0), 0, 99)));
+  }
+  sqlite3_close(db);
+  for (const int slot : slots)
+    if (slot != 1 && !listed.count(slot))
+      return storeFileName(slot) + " belongs to no child of the backup's list";
+  return {};
+}
+
 } // namespace profiles

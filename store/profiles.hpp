@@ -75,4 +75,10 @@ void readAs(int slot, const std::function<void()>& read);
 // Forgets the journeys put aside (for tests that start afresh).
 void forgetJourneys();
 
+// Whether the stores of a backup, laid out in `folder` under `names`, may replace the device's
+// progress: names exactly those of the children's stores, the first child's among them, each
+// store sound as start-up checks it, and each further one a child of the backup's own list.
+// "" when they may; otherwise the reason, for a parent. The files are opened for writing.
+std::string checkBackup(const std::string& folder, const std::vector<std::string>& names);
+
 } // namespace profiles

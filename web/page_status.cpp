@@ -107,6 +107,21 @@ EMSCRIPTEN_KEEPALIVE int train_game_add_child() {
   return child ? child->slot : 0;
 }
 
+// Whether a backup's stores, written by the page into `folder` (one name a line in `names`),
+// may replace the progress: "" when they may, otherwise why not, for a parent.
+EMSCRIPTEN_KEEPALIVE const char* train_game_check_backup(const char* folder, const char* names) {
+  static std::string why;
+  std::vector<std::string> files;
+  std::string all = names ? names : "";
+  for (size_t start = 0; start <= all.size();) {
+    const size_t end = std::min(all.find('\n', start), all.size());
+    if (end > start) files.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  why = profiles::checkBackup(folder ? folder : "", files);
+  return why.c_str();
+}
+
 // Every child's name as the picker shows it, one a line: the page fetches the large font for
 // Chinese, Japanese and Korean only when a name needs it.
 EMSCRIPTEN_KEEPALIVE const char* train_game_child_names() {

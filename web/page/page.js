@@ -187,6 +187,24 @@
     onSavesKeptAgain: function () {
       notice.hidden = true;
     },
+    // One window plays: this one waits (or has handed the game over) until a parent asks.
+    onPlaysElsewhere: function (handedOver) {
+      message.textContent = handedOver
+        ? "The game now plays in another window. Its progress is saved there."
+        : "The game is open in another window. Play here, and that window saves its progress and stops.";
+      var button = document.createElement("button");
+      button.id = "again";
+      button.textContent = "Play here";
+      button.addEventListener("click", function () {
+        if (handedOver) return location.replace(location.pathname + location.search);
+        message.hidden = true;
+        loading.hidden = false;
+        window.Module.playHere();
+      });
+      message.appendChild(button);
+      message.hidden = false;
+      loading.hidden = true;
+    },
     askToPersist: askToPersist,
     onAbort: function (what) {
       showMessage("The game stopped: " + what, "Play again");
@@ -218,7 +236,12 @@
   var keepLine = document.getElementById("keep-line");
   var backupSaid = document.getElementById("backup-said");
   var BACKUP_KIND = "train-journey-progress";
+  // What may be a store at all (the game's own check then says whether it is one of its own
+  // names); the stores the game keeps, with what SQLite leaves beside them.
   var STORE_NAME = /^dataset[\w.-]*\.dat$/;
+  var CHILD_STORE = /^dataset(-[234])?\.dat$/;
+  var CHILD_STORE_FILE = /^dataset(-[234])?\.dat(-journal|-wal|-shm)?$/;
+  var CHECK_FOLDER = "/tmp/backup-check";
 
   function keepingLine() {
     if (window.Module.savesRefused) return Promise.resolve("This browser keeps no progress here: it is gone after closing.");
@@ -250,7 +273,7 @@
   window.trainGame.backup = function () {
     var files = {};
     FS.readdir("/saves").forEach(function (name) {
-      if (STORE_NAME.test(name)) files[name] = base64(FS.readFile("/saves/" + name));
+      if (CHILD_STORE.test(name)) files[name] = base64(FS.readFile("/saves/" + name));
     });
     return JSON.stringify({ kind: BACKUP_KIND, version: 1, made: new Date().toISOString(), files: files });
   };
@@ -282,21 +305,103 @@
       stores[names[i]] = bytes;
     }
     if (window.Module.savesRefused) return "This browser keeps no progress here, so a backup cannot be loaded.";
-    FS.readdir("/saves").forEach(function (name) {
-      if (STORE_NAME.test(name) && !stores[name]) FS.unlink("/saves/" + name);
-    });
-    names.forEach(function (name) {
-      FS.writeFile("/saves/" + name, stores[name]);
-    });
-    console.log("page: a backup of " + names.length + " store(s) was loaded; the game starts again on it");
-    window.Module.keepSaves();
-    var restart = function () {
-      if (window.Module.savesPending()) return setTimeout(restart, 50);
-      location.replace(location.pathname);
-    };
-    restart();
+    var why = checkBackup(stores, names);
+    if (why) {
+      console.warn("page: a backup was refused: " + why);
+      return "This backup cannot be loaded: " + why + ". Nothing on this device was changed.";
+    }
+    replaceProgress(stores, names);
     return null;
   };
+
+  // Every store of a backup is opened by the game as start-up would open it, in a folder of
+  // its own: damaged, cut short, of another shape or of nobody, the whole backup is refused.
+  function checkBackup(stores, names) {
+    ["/tmp", CHECK_FOLDER].forEach(function (folder) {
+      try {
+        FS.mkdir(folder);
+      } catch (e) {
+        // there already
+      }
+    });
+    try {
+      names.forEach(function (name) {
+        FS.writeFile(CHECK_FOLDER + "/" + name, stores[name]);
+      });
+      return window.Module.ccall("train_game_check_backup", "string", ["string", "string"], [CHECK_FOLDER, names.join("\n")]);
+    } catch (error) {
+      return "it could not be checked (" + (error && error.message ? error.message : error) + ")";
+    } finally {
+      FS.readdir(CHECK_FOLDER).forEach(function (name) {
+        if (name !== "." && name !== "..") FS.unlink(CHECK_FOLDER + "/" + name);
+      });
+    }
+  }
+
+  // Until no write is under way; then whether the last one was kept.
+  function whenWritten(then) {
+    if (window.Module.savesPending()) return setTimeout(whenWritten, 50, then);
+    then(!window.Module.savesUnkept);
+  }
+
+  // The backup takes the place of every store at once: the stores of now are moved aside, the
+  // new ones written and read back, and only once the browser has kept them all (one write)
+  // do the old ones go. Anything refused on the way puts the old ones back.
+  function replaceProgress(stores, names) {
+    var stamp = new Date().toISOString().replace(/[-:]/g, "").slice(0, 15);
+    var aside = [];
+    var put = [];
+    var said = function (text) {
+      backupSaid.textContent = text;
+      console.log("page: " + text);
+    };
+    var putBack = function () {
+      put.forEach(function (name) {
+        FS.unlink("/saves/" + name);
+      });
+      aside.forEach(function (move) {
+        FS.rename(move.to, move.from);
+      });
+    };
+    try {
+      FS.readdir("/saves").forEach(function (name) {
+        if (!CHILD_STORE_FILE.test(name)) return;
+        var move = { from: "/saves/" + name, to: "/saves/" + name + ".before-backup-" + stamp };
+        FS.rename(move.from, move.to);
+        aside.push(move);
+      });
+      names.forEach(function (name) {
+        FS.writeFile("/saves/" + name, stores[name]);
+        put.push(name);
+        var back = FS.readFile("/saves/" + name);
+        var same = back.length === stores[name].length && back.every(function (byte, i) {
+          return byte === stores[name][i];
+        });
+        if (!same) throw new Error(name + " did not read back as it was written");
+      });
+    } catch (error) {
+      putBack();
+      said("The backup could not be put in place (" + (error && error.message ? error.message : error) + "): the progress is as it was.");
+      return;
+    }
+    window.Module.keepSaves();
+    whenWritten(function (kept) {
+      if (!kept) {
+        putBack();
+        window.Module.keepSaves();
+        said("The browser would not keep the backup (its storage may be full): the progress is as it was.");
+        return;
+      }
+      aside.forEach(function (move) {
+        FS.unlink(move.to);
+      });
+      window.Module.keepSaves();
+      whenWritten(function () {
+        console.log("page: a backup of " + names.length + " store(s) was loaded; the game starts again on it");
+        location.replace(location.pathname);
+      });
+    });
+  }
   document.getElementById("backup-save").addEventListener("click", function () {
     var link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([window.trainGame.backup()], { type: "application/json" }));
@@ -307,7 +412,8 @@
     setTimeout(function () {
       URL.revokeObjectURL(link.href);
     }, 10000);
-    backupSaid.textContent = "Backup saved.";
+    // Where it went, so a parent can find it again (and move it somewhere safe).
+    backupSaid.textContent = "Backup saved as " + link.download + " in this browser's downloads.";
   });
   var backupFile = document.getElementById("backup-file");
   document.getElementById("backup-load").addEventListener("click", function () {

@@ -3,6 +3,9 @@
 // refused the game still plays and the page says that progress will not be kept.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import * as browser from "./browser.mjs";
 
 // The results screen of a whole journey, as the last stop hands it over: it awards the
@@ -218,9 +221,16 @@ describe("saved progress", () => {
       assert.match(notice.text, /could not be saved just now/);
       await page.click("#notice-close");
       assert.equal(await page.$eval("#notice", (element) => element.hidden), true, "closed");
+      // Refused again and again: a mark stays in sight, and no refused write stays counted as
+      // under way.
+      await page.waitForFunction(() => Module.savesFailed >= 3, { timeout: 30000 });
+      assert.equal(await page.$eval("#unsaved-mark", (element) => element.hidden), false);
+      assert.ok((await page.evaluate(() => FS.syncFSRequests)) <= 1, "writes in flight");
+      assert.ok(!page.lines.some((line) => /FS\.syncfs operations in flight/.test(line)), page.lines.join("\n"));
 
       await client.send("Storage.overrideQuotaForOrigin", { origin });
       await browser.waitForLine(page, /saves: kept again/, { timeout: 30000 });
+      assert.equal(await page.$eval("#unsaved-mark", (element) => element.hidden), true);
       // What the browser keeps now is exactly what the game has in memory.
       const same = await page.evaluate(
         () =>
@@ -239,6 +249,133 @@ describe("saved progress", () => {
           }),
       );
       assert.equal(same, true);
+      await chromium.close();
+    } finally {
+      browser.removeProfile(profile);
+    }
+  });
+  // Stores a parent could be handed that look like the game's at a glance: each backup is
+  // refused whole, with its reason on the page, and the coins on the device stay as they were.
+  test("a backup whose stores are not whole or not the children's is refused and changes nothing", async () => {
+    const profile = browser.newProfile();
+    try {
+      const chromium = await browser.launch(profile);
+      const { page, earned, backup } = await earnCoins(chromium, url);
+      const store = Buffer.from(JSON.parse(backup).files["dataset.dat"], "base64");
+      const spoilt = Buffer.from(store);
+      spoilt.fill(0x7f, 4096, 4096 + 12);
+      const b64 = (bytes) => Buffer.from(bytes).toString("base64");
+      const backupOf = (files) => JSON.stringify({ kind: "train-journey-progress", version: 1, files });
+      const before = await page.evaluate(() => FS.readdir("/saves").filter((name) => name.startsWith("dataset")).sort());
+      for (const [what, files, reason] of [
+        ["the header and garbage", { "dataset.dat": b64(Buffer.concat([store.subarray(0, 100), Buffer.alloc(4000, 120)])) }, /dataset\.dat is /],
+        ["a damaged page", { "dataset.dat": b64(spoilt) }, /dataset\.dat is /],
+        ["a file cut short", { "dataset.dat": b64(store.subarray(0, store.length / 2)) }, /dataset\.dat is /],
+        ["a sister nobody lists", { "dataset.dat": b64(store), "dataset-2.dat": b64(store) }, /dataset-2\.dat belongs to no child/],
+        ["a fifth child", { "dataset.dat": b64(store), "dataset-5.dat": b64(store) }, /"dataset-5\.dat" is not the name of a child's store/],
+        ["an odd name", { "dataset.dat": b64(store), "datasetX.dat": b64(store) }, /"datasetX\.dat" is not the name/],
+      ]) {
+        const said = await page.evaluate((file) => window.trainGame.restore(file), backupOf(files));
+        assert.match(said || "", /^This backup cannot be loaded: /, what);
+        assert.match(said || "", reason, what);
+        assert.match(said || "", /Nothing on this device was changed\.$/, what);
+      }
+      await browser.frames(page, 5);
+      assert.equal(await money(page), earned, "the coins stay");
+      assert.deepEqual(await page.evaluate(() => FS.readdir("/saves").filter((name) => name.startsWith("dataset")).sort()), before);
+      assert.deepEqual(await page.evaluate(() => FS.readdir("/tmp/backup-check").filter((name) => name[0] !== ".")), [], "the checked copies are gone");
+      // Through the corner's own button the reason shows in the parents' lines.
+      const chooser = page.waitForFileChooser();
+      await page.evaluate(() => document.getElementById("backup-load").click());
+      const folder = mkdtempSync(join(tmpdir(), "train-game-backup-"));
+      try {
+        const file = join(folder, "odd-backup.json");
+        writeFileSync(file, backupOf({ "dataset.dat": b64(store), "dataset-5.dat": b64(store) }));
+        await (await chooser).accept([file]);
+        await page.waitForFunction(() => /cannot be loaded/.test(document.getElementById("backup-said").textContent));
+      } finally {
+        rmSync(folder, { recursive: true, force: true });
+      }
+      assert.equal(await money(page), earned);
+      await chromium.close();
+    } finally {
+      browser.removeProfile(profile);
+    }
+  });
+
+  // A backup the browser will not keep (a full quota) leaves the progress as it was, on this
+  // visit and the next: the old stores come back in place of the new ones.
+  test("a backup the browser refuses to keep leaves the old progress in place", async () => {
+    const profile = browser.newProfile();
+    try {
+      const chromium = await browser.launch(profile);
+      // A backup with no coins in it: the fresh store of a try.
+      const tried = await browser.openGame(chromium, url, { query: "trace=1&start=title", allArt: false });
+      const fresh = await tried.evaluate(() => btoa(String.fromCharCode(...FS.readFile("/try/dataset.dat"))));
+      await tried.close();
+      const empty = JSON.stringify({ kind: "train-journey-progress", version: 1, files: { "dataset.dat": fresh } });
+      const { page, earned } = await earnCoins(chromium, url);
+      // The browser's storage refuses every write, as a full one does.
+      await page.evaluate(() => {
+        const put = IDBObjectStore.prototype.put;
+        window.storageFull = (full) => {
+          IDBObjectStore.prototype.put = full
+            ? () => {
+                throw new DOMException("the quota is used up", "QuotaExceededError");
+              }
+            : put;
+        };
+        window.storageFull(true);
+      });
+      assert.equal(await page.evaluate((text) => window.trainGame.restore(text), empty), null);
+      await page.waitForFunction(() => /would not keep the backup/.test(document.getElementById("backup-said").textContent), { timeout: 30000 });
+      assert.equal(await money(page), earned, "the game plays on the old coins");
+      await page.evaluate(() => window.storageFull(false));
+      await page.evaluate(() => Module.keepSaves());
+      await page.waitForFunction(() => !Module.savesPending() && !Module.savesUnkept, { timeout: 30000 });
+      await page.reload();
+      await browser.waitForFirstFrame(page);
+      assert.equal(await money(page), earned, "and finds them on the next visit");
+      assert.equal(await page.evaluate(() => FS.readdir("/saves").some((name) => /before-backup/.test(name))), false);
+      await chromium.close();
+    } finally {
+      browser.removeProfile(profile);
+    }
+  });
+
+  // Two windows of the game on one profile: the second waits, and takes over only when asked,
+  // after the first has written what it did last; the first then writes nothing more.
+  test("one window plays; another takes over only when asked and finds the first one's progress", async () => {
+    const profile = browser.newProfile();
+    try {
+      const chromium = await browser.launch(profile);
+      const first = await browser.openGame(chromium, url);
+      const second = await chromium.newPage();
+      second.lines = [];
+      second.on("console", (message) => second.lines.push(message.text()));
+      await second.goto(`${url}?trace=1`);
+      await second.waitForFunction(() => !document.getElementById("message").hidden);
+      assert.match(await second.$eval("#message", (element) => element.textContent), /open in another window/);
+      assert.equal(await second.evaluate(() => !!Module.calledRun), false, "the second window does not play");
+
+      // The first window's child adds a sister just before the other window takes over.
+      assert.equal(await first.evaluate(() => Module._train_game_add_child()), 2);
+      await second.click("#message #again");
+      await browser.waitForFirstFrame(second);
+      assert.equal(await second.evaluate(() => Module.ccall("train_game_child_names", "string", [], []).trim().split("\n").length), 2, "the sister is there");
+      await first.waitForFunction(() => !document.getElementById("message").hidden);
+      assert.match(await first.$eval("#message", (element) => element.textContent), /now plays in another window/);
+
+      // What the first window still does is never written over the second one's progress.
+      assert.equal(await second.evaluate(() => Module._train_game_add_child()), 3);
+      assert.equal(await second.evaluate(() => Module._train_game_add_child()), 4);
+      await second.waitForFunction(() => !Module.savesPending());
+      assert.equal(await first.evaluate(() => Module._train_game_add_child()), 3);
+      await first.evaluate(() => Module.keepSaves());
+      await first.waitForFunction(() => !Module.savesPending());
+      await second.reload();
+      await browser.waitForFirstFrame(second);
+      assert.equal(await second.evaluate(() => Module.ccall("train_game_child_names", "string", [], []).trim().split("\n").length), 4);
       await chromium.close();
     } finally {
       browser.removeProfile(profile);
