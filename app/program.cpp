@@ -319,7 +319,8 @@ int runProgram(int argc, char** argv) {
   ProgramOptions options;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!parseProgramOptions(args, options, std::cerr)) return 2;
-  // The parents' corner speaks the device's language.
-  words::setLanguage(words::languageFor(words::deviceLocales()));
+  // The parents' corner speaks the device's language, and so does a child until a parent
+  // chooses another.
+  words::setDeviceLanguage(words::languageFor(words::deviceLocales()));
   return runProgram(options, std::cout, std::cerr);
 }

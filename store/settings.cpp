@@ -61,7 +61,8 @@ std::vector<Stored> toStored(const ParentSettings& values) {
           // What helps a child play is that child's own.
           {"showWhatIsSaid", values.showWhatIsSaid ? 1 : 0, true},
           {"patternsOnColours", values.patternsOnColours ? 1 : 0, true},
-          {"sumsRange", static_cast<int64_t>(values.sumsRange), true}};
+          {"sumsRange", static_cast<int64_t>(values.sumsRange), true},
+          {"language", values.language, true}};
 }
 
 bool isPerChild(const std::string& key) {
@@ -101,6 +102,10 @@ void applyStored(ParentSettings& into, const std::string& key, int64_t value, co
     const int64_t inRange = value == 0 || value == 1 ? value : 0;
     if (inRange != value) logClamped(where, key.c_str(), value, inRange);
     into.practice = static_cast<Practice>(inRange);
+  } else if (key == "language") {
+    const int64_t inRange = value >= 0 && value < kLanguageNumbers ? value : 0;
+    if (inRange != value) logClamped(where, key.c_str(), value, inRange);
+    into.language = static_cast<int>(inRange);
   } else if (key == "playLimitMinutes") {
     const int64_t inRange = nearestLimit(value);
     if (inRange != value) logClamped(where, key.c_str(), value, inRange);

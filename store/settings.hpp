@@ -35,9 +35,15 @@ struct ParentSettings {
   // Each bag colour carries its own pattern, for a child who cannot tell the hues apart.
   bool patternsOnColours = true;
   SumsRange sumsRange = SumsRange::AsDesigned;
+  // The language the child hears and reads: its code as a number (words::languageNumber),
+  // 0 for the device's language.
+  int language = 0;
 
   bool operator==(const ParentSettings&) const = default;
 };
+
+// A language's number is below this: codes of up to three letters.
+inline constexpr int kLanguageNumbers = 27 * 27 * 27;
 
 // The limits a parent can pick, in the order the corner offers them.
 inline constexpr int kPlayLimits[] = {0, 15, 30, 45, 60};

@@ -42,6 +42,46 @@ void logGaps(const std::string& code) {
 
 const std::string& language() { return current(); }
 
+std::vector<std::string> languages() { return catalogue().languages(); }
+
+namespace {
+
+std::string& device() {
+  static std::string code = Catalogue::kSourceLanguage;
+  return code;
+}
+
+} // namespace
+
+void setDeviceLanguage(const std::string& code) {
+  if (!catalogue().hasLanguage(code)) return;
+  device() = code;
+  setLanguage(code);
+}
+
+const std::string& deviceLanguage() { return device(); }
+
+int languageNumber(const std::string& code) {
+  if (code.empty() || code.size() > 3) return 0;
+  int number = 0;
+  for (char letter : code) {
+    if (letter < 'a' || letter > 'z') return 0;
+    number = number * 27 + (letter - 'a' + 1);
+  }
+  return number;
+}
+
+std::string languageOfNumber(int number) {
+  std::string code;
+  while (number > 0 && code.size() <= 3) {
+    const int letter = number % 27;
+    if (letter == 0) return {};
+    code.insert(code.begin(), static_cast<char>('a' + letter - 1));
+    number /= 27;
+  }
+  return number == 0 ? code : std::string();
+}
+
 bool setLanguage(const std::string& code) {
   if (!catalogue().hasLanguage(code)) {
     engine::log("words: no language '%s'; the game stays in %s", code.c_str(), current().c_str());

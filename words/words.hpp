@@ -9,12 +9,25 @@
 
 namespace words {
 
-// The language in use: "en" until another is chosen.
+// The game's languages: English first, then one for each catalogue.
+std::vector<std::string> languages();
+
+// The language the child hears and reads: "en" until another is chosen.
 const std::string& language();
 
 // Chooses a language of the built-in catalogues; an unknown code keeps the one in use and
 // is logged. The first time a language is chosen, the lines it says in English are logged.
 bool setLanguage(const std::string& code);
+
+// The device's language, which the parents' corner speaks and a child's language follows
+// until a parent chooses another; it is the language in use too from then on.
+void setDeviceLanguage(const std::string& code);
+const std::string& deviceLanguage();
+
+// A language code of up to three small letters as a number and back ("fr" is 6 * 27 + 18),
+// so a child's store keeps it as a number; 0 (and a number that is no code) is "".
+int languageNumber(const std::string& code);
+std::string languageOfNumber(int number);
 
 // The game's language for a device's locale names, most wanted first ("fr_FR.UTF-8",
 // "zh-Hans-CN", "ar"): the first one the game has a catalogue for, English when none.

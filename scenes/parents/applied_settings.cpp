@@ -1,6 +1,7 @@
 #include "scenes/parents/applied_settings.hpp"
 
 #include "engine/audio.hpp"
+#include "words/words.hpp"
 
 namespace parents {
 
@@ -9,6 +10,9 @@ void applySettings(const settings::ParentSettings& values) {
   audio.setMixVolume(engine::SoundMix::Music, static_cast<float>(values.musicVolume) / 100);
   audio.setMixVolume(engine::SoundMix::Voice, static_cast<float>(values.voiceVolume) / 100);
   audio.setMixVolume(engine::SoundMix::Effect, static_cast<float>(values.effectVolume) / 100);
+  // The child's language, or the device's when none is chosen (or the chosen one is gone).
+  const std::string chosen = words::languageOfNumber(values.language);
+  if (chosen.empty() || !words::setLanguage(chosen)) words::setLanguage(words::deviceLanguage());
 }
 
 } // namespace parents

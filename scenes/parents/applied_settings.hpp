@@ -1,7 +1,7 @@
 #pragma once
 // The parents' settings put to work: the three volumes go to the audio engine
-// at once. (The food game reads its language, and the play clock its limit,
-// from the store when they need them.)
+// and the child's language to the game's words at once. (The food game reads its
+// language, and the play clock its limit, from the store when they need them.)
 
 #include "store/settings.hpp"
 

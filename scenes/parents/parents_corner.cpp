@@ -288,7 +288,7 @@ void ParentsCorner::showPage(Page page) {
 std::string ParentsCorner::drawnLanguage() {
   // A language whose letters the fonts cannot draw yet (a page whose fonts are still to come)
   // would be a page of boxes: English until they are there.
-  const std::string wanted = words::language();
+  const std::string wanted = words::deviceLanguage();
   return engine::canDraw(words::textIn("language.name", wanted)) ? wanted : "en";
 }
 
@@ -519,6 +519,29 @@ void ParentsCorner::drawHelps() {
   row("corner.helps.sums", "corner.helps.sums_note", 280, kSumsRangeTag,
       {sums(SumsRange::AsDesigned), sums(SumsRange::UpTo10), sums(SumsRange::UpTo20)});
 
+  // The child's language, each by its own name, as its speakers know it.
+  constexpr float kLanguageY = 190, kLanguageLeft = 330, kLanguageGap = 8;
+  addText(say("corner.helps.language"), {60, kLanguageY}, 30, -1, kLanguageLeft - 70);
+  addText(say("corner.helps.language_note"), {60, kLanguageY - 40}, 18, -1, kLanguageLeft - 70);
+  const auto languages = words::languages();
+  const float width = (1004 - kLanguageLeft) / static_cast<float>(languages.size()) - kLanguageGap;
+  for (size_t i = 0; i < languages.size(); ++i) {
+    const std::string code = languages[i];
+    // A name the fonts cannot draw yet (a page still fetching them) shows as its code.
+    const std::string name = words::textIn("language.name", code);
+    addButton(kChildLanguageTag + static_cast<int>(i),
+              {kLanguageLeft + static_cast<float>(i) * (width + kLanguageGap), kLanguageY - 30,
+               width, 60},
+              engine::canDraw(name) ? name : code, code == words::language(), [this, code] {
+                settings::ParentSettings changed = settings::load();
+                changed.language =
+                    code == words::deviceLanguage() ? 0 : words::languageNumber(code);
+                settings::save(changed);
+                applySettings(settings::load());
+                showPage(Page::Helps);
+              });
+  }
+
   addButton(kBackTag, {382, 60, 260, 80}, say("corner.back"), false,
             [this] { showPage(Page::Settings); });
 }
@@ -712,6 +735,7 @@ void ParentsCorner::drawChildren() {
 
 void ParentsCorner::playChild(int slot) {
   if (slot == profiles::activeSlot() || !profiles::playAs(slot)) return;
+  applySettings(settings::load()); // the child's own language
   // The hub behind is the child's before, with its train and coins: it is drawn afresh.
   progressReset_ = true;
   showPage(Page::Children);

@@ -69,6 +69,7 @@ public:
     kShowWhatIsSaidTag = 510, // + 0 off, 1 on
     kPatternsTag = 520,       // + 0 off, 1 on
     kSumsRangeTag = 530,      // + 0 as designed, 1 up to 10, 2 up to 20
+    kChildLanguageTag = 540,  // + the language's place in words::languages()
   };
 
   // Where a typed name shows on the name page.

@@ -157,6 +157,7 @@ TEST_F(ProfilesTest, VolumesAndTheLimitBelongToTheDeviceTheRestToTheChild) {
   chosen.showWhatIsSaid = true;
   chosen.patternsOnColours = false;
   chosen.sumsRange = settings::SumsRange::UpTo10;
+  chosen.language = 6 * 27 + 18; // French
   ASSERT_TRUE(settings::save(chosen));
   EXPECT_EQ(settings::load(), chosen);
 
@@ -170,8 +171,10 @@ TEST_F(ProfilesTest, VolumesAndTheLimitBelongToTheDeviceTheRestToTheChild) {
   EXPECT_FALSE(first.showWhatIsSaid);
   EXPECT_TRUE(first.patternsOnColours);
   EXPECT_EQ(first.sumsRange, settings::SumsRange::AsDesigned);
+  EXPECT_EQ(first.language, 0);
   EXPECT_EQ(queryIn("dataset-2.dat", "select key from parents_setting order by key"),
             (Rows{{"foodLanguage"},
+                  {"language"},
                   {"patternsOnColours"},
                   {"practice"},
                   {"showWhatIsSaid"},

@@ -18,10 +18,13 @@ namespace {
 
 using namespace parents_test;
 
-// The language for one test; English again after it.
+// The device's language for one test; English again after it.
 struct InLanguage {
-  explicit InLanguage(const std::string& code) { EXPECT_TRUE(words::setLanguage(code)); }
-  ~InLanguage() { words::setLanguage("en"); }
+  explicit InLanguage(const std::string& code) {
+    words::setDeviceLanguage(code);
+    EXPECT_EQ(words::language(), code);
+  }
+  ~InLanguage() { words::setDeviceLanguage("en"); }
 };
 
 bool shows(const std::string& text) {

@@ -25,8 +25,11 @@
 namespace {
 
 struct InLanguage {
-  explicit InLanguage(const std::string& code) { EXPECT_TRUE(words::setLanguage(code)); }
-  ~InLanguage() { words::setLanguage("en"); }
+  explicit InLanguage(const std::string& code) {
+    words::setDeviceLanguage(code);
+    EXPECT_EQ(words::language(), code);
+  }
+  ~InLanguage() { words::setDeviceLanguage("en"); }
 };
 
 TEST(VoiceFolders, EnglishKeepsItsPathsAndEveryOtherLanguageHasAFolderBesideThem) {
