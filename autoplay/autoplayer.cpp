@@ -105,7 +105,8 @@ std::string Autoplayer::Child::stopName() const {
 }
 
 std::optional<int> Autoplayer::Child::lastRequestHeard(int lowest, int highest) const {
-  static const std::regex request(R"(trainGame/music/0(\d\d)\.mp3$)");
+  // In English or, from its folder, in the child's language.
+  static const std::regex request(R"(trainGame/music/(?:[a-z]{2,3}/)?0(\d\d)\.mp3$)");
   const auto& heard = engine::AudioEngine::instance().history();
   for (auto it = heard.rbegin(); it != heard.rend() && it->gameTime >= sceneEnteredAt; ++it) {
     std::smatch match;

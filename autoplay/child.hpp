@@ -55,8 +55,9 @@ struct Autoplayer::Child {
   engine::Vec2 aim(engine::Vec2 at); // a point near the middle, as a small hand hits it
   int pick(int count) { return count <= 0 ? 0 : static_cast<int>(random() % count); }
   std::string stopName() const;
-  // The number of the last spoken request "trainGame/music/0NN.mp3" heard in this scene with
-  // NN from `lowest` to `highest`, or none.
+  // The number of the last spoken request "trainGame/music/0NN.mp3" heard in this scene (or
+  // its clip in the child's language, "trainGame/music/fr/0NN.mp3") with NN from `lowest` to
+  // `highest`, or none.
   std::optional<int> lastRequestHeard(int lowest, int highest) const;
 
   Plan plan;
