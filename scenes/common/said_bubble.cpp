@@ -27,6 +27,7 @@ constexpr float kEdgeWidth = 3;
 // bubble's side nearer the speaker.
 constexpr int kTailRows = 6;
 constexpr float kTailRowHeight = 4, kTailWidth = 26, kTailInset = 28;
+constexpr float kCaptionRoom = 1024 - 2 * 40 - 2 * kPadding;
 
 // A speech bubble: a white card with a dark edge, its middle at `centre`, and a tail from its
 // bottom towards whoever speaks. The friend who speaks stands on the far side of the screen
@@ -99,12 +100,14 @@ engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std
   if (!settings::showWhatIsSaid()) return nullptr;
   const std::string line = sentenceOf(clip);
   if (line.empty()) return nullptr;
-  const float width = parents::lettersWidth(line, kCaptionHeight) + kPadding * 2;
+  // In the child's language, any script, with the game's fonts (its letters picture until
+  // they are there); a long line gets smaller letters rather than running off the screen.
+  const float letters = parents::fittedHeight(line, kCaptionHeight, kCaptionRoom);
+  const float width = parents::textWidth(line, letters) + kPadding * 2;
   const float height = kCaptionHeight + kPadding;
   auto caption = card(centre, width, height);
-  caption->addChild(parents::makeLettersText(line, {width / 2, height / 2}, kCaptionHeight, kInk,
-                                             parents::Align::Centre),
-                    1);
+  caption->addChild(
+      parents::makeText(line, {width / 2, height / 2}, letters, kInk, parents::Align::Centre), 1);
   parent.addChild(caption, zOrder, kCaptionTag);
   std::weak_ptr<engine::Node> weak = caption;
   caption->scheduleOnce("gone", seconds, [weak](float) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "assets/voices.hpp"
 #include "engine/audio.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/text.hpp"
 #include "harness/harness.hpp"
 #include "scenes/common/said_bubble.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
@@ -140,7 +142,7 @@ TEST(HeardVoices, ALineIsHeardInTheLanguageWhereTheArtHasItsClipAndInEnglishOthe
 }
 
 TEST(HeardVoices, TheHubsNarrationIsHeardInTheGamesLanguageAtTheVoicesVolume) {
-  for (const std::string code : {"en", "fr", "hi"}) {
+  for (const std::string code : {"en", "fr", "hi", "zh"}) {
     SCOPED_TRACE(code);
     InLanguage language(code);
     harness::Game game;
@@ -158,8 +160,24 @@ TEST(HeardVoices, TheHubsNarrationIsHeardInTheGamesLanguageAtTheVoicesVolume) {
       EXPECT_FLOAT_EQ(request.mixVolume, 0.4f);
     }
     EXPECT_TRUE(played) << heard;
-    EXPECT_EQ(said::sentenceOf("trainGame/music/002_01.mp3"),
-              words::textIn("trainGame/music/002_01.mp3", code));
+    const std::string sentence = words::textIn("trainGame/music/002_01.mp3", code);
+    EXPECT_EQ(said::sentenceOf("trainGame/music/002_01.mp3"), sentence);
+    // The caption shows it in its own letters, on the screen.
+    auto caption = game.child(said::kCaptionTag);
+    ASSERT_TRUE(caption);
+    bool shown = false;
+    std::function<void(const engine::Node&)> look = [&](const engine::Node& node) {
+      for (const auto& child : node.children()) {
+        if (auto line = std::dynamic_pointer_cast<engine::TextLine>(child))
+          shown = shown || line->text() == sentence;
+        look(*child);
+      }
+    };
+    look(*caption);
+    EXPECT_TRUE(shown) << sentence;
+    const engine::Rect box = caption->boundingBox();
+    EXPECT_GE(box.minX(), 0);
+    EXPECT_LE(box.maxX(), 1024);
   }
 }
 
