@@ -46,13 +46,11 @@ void Finger::press(engine::Vec2 at, double now) {
 
 void Finger::release(double now) {
   if (!down_ && steps_.empty()) return;
-  const engine::Vec2 last = steps_.empty() ? touch_.location : steps_.back().point;
+  const engine::Vec2 last = steps_.empty() ? at_ : steps_.back().point;
   add(lastTime(now), Kind::Up, last);
 }
 
-void Finger::rest(double seconds, double now) {
-  add(lastTime(now) + seconds, Kind::Rest, touch_.location);
-}
+void Finger::rest(double seconds, double now) { add(lastTime(now) + seconds, Kind::Rest, at_); }
 
 void Finger::step(double now) {
   // One step a frame at most, so that every move is seen by the game on a frame of its own.
@@ -63,26 +61,23 @@ void Finger::step(double now) {
   }
 }
 
+// Through the engine's input, as a device's fingers go.
 void Finger::send(const Step& step) {
-  auto& dispatcher = engine::Director::instance().eventDispatcher();
+  auto& input = engine::Director::instance().input();
+  at_ = step.point;
   switch (step.kind) {
   case Kind::Down:
-    touch_ = {kTouchId, step.point, step.point, step.point};
     down_ = true;
-    dispatcher.dispatchTouchBegan(touch_);
+    input.touchBegan(kTouchId, step.point);
     break;
   case Kind::Move:
-    touch_.previousLocation = touch_.location;
-    touch_.location = step.point;
-    dispatcher.dispatchTouchMoved(touch_);
+    input.touchMoved(kTouchId, step.point);
     break;
   case Kind::Rest:
     break;
   case Kind::Up:
-    touch_.previousLocation = touch_.location;
-    touch_.location = step.point;
     down_ = false;
-    dispatcher.dispatchTouchEnded(touch_);
+    input.touchEnded(kTouchId, step.point);
     break;
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The child's finger: each gesture is a touch that goes down, moves a few
-// times at a child's pace and comes up, sent through the same touch dispatch
-// the window's mouse and the tablet's fingers use. Steps are timed in game
+// times at a child's pace and comes up, sent through the engine's input as
+// the window's mouse and the tablet's fingers are. Steps are timed in game
 // time, so the finger keeps pace with the virtual clock and the real one alike.
 
 #include <deque>
@@ -45,7 +45,7 @@ private:
   void send(const Step& step);
 
   std::deque<Step> steps_;
-  engine::Touch touch_;
+  engine::Vec2 at_; // where it last touched
   bool down_ = false;
 };
 

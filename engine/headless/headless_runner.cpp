@@ -16,9 +16,9 @@
 #include "engine/director.hpp"
 #include "engine/events.hpp"
 #include "engine/headless.hpp"
+#include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/renderer.hpp"
-#include "engine/text_input.hpp"
 
 namespace engine {
 namespace {
@@ -49,8 +49,6 @@ Canvas& canvas() {
   }();
   return shared;
 }
-
-int touchSlot(int id) { return ((id % 8) + 8) % 8; }
 
 // The PNG in memory first, so the file itself is written with every step checked.
 bool encodePng(SDL_Surface* surface, std::string& png) {
@@ -96,6 +94,7 @@ HeadlessRunner::HeadlessRunner() {
   auto view = std::make_shared<View>("My Game", Size{kCanvasWidth, kCanvasHeight});
   view->setDesignResolutionSize(kCanvasWidth, kCanvasHeight, ResolutionPolicy::ExactFit);
   Director::instance().setView(std::move(view));
+  Director::instance().input().reset();
   AudioEngine::instance().setDevice(makeSilentAudioDevice());
 }
 
@@ -153,28 +152,25 @@ void HeadlessRunner::tap(Vec2 point) {
   frame();
 }
 
+// The same input part as a device's window: a test's touches take the device's way in.
 void HeadlessRunner::touchBegan(Vec2 point, int id) {
   ++inputEvents_;
-  const int slot = touchSlot(id);
-  startTouch_[slot] = point;
-  lastTouch_[slot] = point;
-  Director::instance().eventDispatcher().dispatchTouchBegan(Touch{id, point, point, point});
+  Director::instance().input().touchBegan(id, point);
 }
 
 void HeadlessRunner::touchMoved(Vec2 point, int id) {
   ++inputEvents_;
-  const int slot = touchSlot(id);
-  const Touch touch{id, point, lastTouch_[slot], startTouch_[slot]};
-  lastTouch_[slot] = point;
-  Director::instance().eventDispatcher().dispatchTouchMoved(touch);
+  Director::instance().input().touchMoved(id, point);
 }
 
 void HeadlessRunner::touchEnded(Vec2 point, int id) {
   ++inputEvents_;
-  const int slot = touchSlot(id);
-  const Touch touch{id, point, lastTouch_[slot], startTouch_[slot]};
-  lastTouch_[slot] = point;
-  Director::instance().eventDispatcher().dispatchTouchEnded(touch);
+  Director::instance().input().touchEnded(id, point);
+}
+
+void HeadlessRunner::touchCancelled(int id) {
+  ++inputEvents_;
+  Director::instance().input().touchCancelled(id);
 }
 
 void HeadlessRunner::drag(const std::vector<Vec2>& points, int id) {
@@ -191,23 +187,21 @@ void HeadlessRunner::drag(const std::vector<Vec2>& points, int id) {
 
 void HeadlessRunner::keyReleased(int key) {
   ++inputEvents_;
-  // As on the desktop: while a field takes text, Backspace deletes instead of going back.
-  if (key == kKeyBackspace && textInputActive())
-    Director::instance().eventDispatcher().dispatchTextEdit(TextEdit::DeleteBack);
-  else
-    Director::instance().eventDispatcher().dispatchKeyReleased(key);
+  Input& input = Director::instance().input();
+  input.keyDown(key);
+  input.keyUp(key);
   frame();
 }
 
 void HeadlessRunner::typeText(const std::string& utf8) {
   ++inputEvents_;
-  if (textInputActive()) Director::instance().eventDispatcher().dispatchTextInput(utf8);
+  Director::instance().input().textTyped(utf8);
   frame();
 }
 
 void HeadlessRunner::pressTextEdit(TextEdit edit) {
   ++inputEvents_;
-  if (textInputActive()) Director::instance().eventDispatcher().dispatchTextEdit(edit);
+  Director::instance().input().textEdited(edit);
   frame();
 }
 

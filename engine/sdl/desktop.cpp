@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <string>
 
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/events.hpp"
+#include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/renderer.hpp"
 #include "engine/renderer_choice.hpp"
@@ -19,8 +19,9 @@
 namespace engine {
 
 static_assert(kKeyBack == SDLK_ESCAPE && kKeyBackspace == SDLK_BACKSPACE &&
-                  kKeyAcBack == SDLK_AC_BACK,
-              "the back keys are SDL's key codes");
+                  kKeyAcBack == SDLK_AC_BACK && kKeyReturn == SDLK_RETURN &&
+                  kKeyKeypadEnter == SDLK_KP_ENTER,
+              "the keys the game hears are SDL's key codes");
 
 namespace {
 
@@ -44,48 +45,23 @@ void requestSurface(const SurfaceAttributes& attributes) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
 }
 
-// Touches in design points, with where each one began and last was.
-class Fingers {
+// SDL's finger ids are large numbers; the game sees small ones, the mouse being 0.
+class FingerIds {
 public:
-  void began(int id, Vec2 point) {
-    Touch& touch = touches_[id];
-    touch = {id, point, point, point};
-    Director::instance().eventDispatcher().dispatchTouchBegan(touch);
-  }
-  void moved(int id, Vec2 point) {
-    const auto found = touches_.find(id);
-    if (found == touches_.end()) return; // a hover, not a drag
-    advance(found->second, point);
-    Director::instance().eventDispatcher().dispatchTouchMoved(found->second);
-  }
-  void ended(int id, Vec2 point) {
-    const auto found = touches_.find(id);
-    if (found == touches_.end()) return;
-    advance(found->second, point);
-    const Touch touch = found->second;
-    touches_.erase(found);
-    Director::instance().eventDispatcher().dispatchTouchEnded(touch);
-  }
-  // SDL's finger ids are large numbers; the game sees small ones, the mouse being 0.
-  int idForFinger(SDL_FingerID finger) {
-    const auto found = fingerIds_.find(finger);
-    if (found != fingerIds_.end()) return found->second;
+  int idFor(SDL_FingerID finger) {
+    const auto found = ids_.find(finger);
+    if (found != ids_.end()) return found->second;
     int id = 1;
-    while (std::any_of(fingerIds_.begin(), fingerIds_.end(),
+    while (std::any_of(ids_.begin(), ids_.end(),
                        [id](const auto& entry) { return entry.second == id; }))
       ++id;
-    fingerIds_.emplace(finger, id);
+    ids_.emplace(finger, id);
     return id;
   }
-  void releaseFinger(SDL_FingerID finger) { fingerIds_.erase(finger); }
+  void release(SDL_FingerID finger) { ids_.erase(finger); }
 
 private:
-  static void advance(Touch& touch, Vec2 point) {
-    touch.previousLocation = touch.location;
-    touch.location = point;
-  }
-  std::map<int, Touch> touches_;
-  std::map<SDL_FingerID, int> fingerIds_;
+  std::map<SDL_FingerID, int> ids_;
 };
 
 class DesktopLoop final : public FrameLoop {
@@ -124,11 +100,6 @@ private:
     renderer.present();
   }
 
-  Vec2 designPoint(float windowX, float windowY) const {
-    View* view = Director::instance().view();
-    return view ? view->windowToDesign({windowX, windowY}) : Vec2{windowX, windowY};
-  }
-
   void toBackground() override {
     if (inBackground_) return;
     inBackground_ = true;
@@ -141,8 +112,10 @@ private:
     app_.applicationWillEnterForeground();
   }
 
+  // Raw events go to the engine's input, which turns them into the game's; only what is SDL's
+  // own (its made-up mouse, its finger ids, its window) is sorted out here.
   void handle(const SDL_Event& event) {
-    EventDispatcher& dispatcher = Director::instance().eventDispatcher();
+    Input& input = Director::instance().input();
     switch (event.type) {
     case SDL_QUIT:
       Director::instance().end();
@@ -159,75 +132,55 @@ private:
     case SDL_MOUSEBUTTONDOWN:
       // Touch screens also send made-up mouse events; their finger events count instead.
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-        fingers_.began(kMouseFinger, designPoint(static_cast<float>(event.button.x),
-                                                 static_cast<float>(event.button.y)));
+        input.pointerDown(kMouseFinger, mousePixel(event.button.x, event.button.y));
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK))
-        fingers_.moved(kMouseFinger, designPoint(static_cast<float>(event.motion.x),
-                                                 static_cast<float>(event.motion.y)));
+        input.pointerMoved(kMouseFinger, mousePixel(event.motion.x, event.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-        fingers_.ended(kMouseFinger, designPoint(static_cast<float>(event.button.x),
-                                                 static_cast<float>(event.button.y)));
+        input.pointerUp(kMouseFinger, mousePixel(event.button.x, event.button.y));
       break;
     case SDL_FINGERDOWN:
-      fingers_.began(fingers_.idForFinger(event.tfinger.fingerId), fingerPoint(event.tfinger));
+      input.pointerDown(fingerIds_.idFor(event.tfinger.fingerId), fingerPixel(event.tfinger));
       break;
     case SDL_FINGERMOTION:
-      fingers_.moved(fingers_.idForFinger(event.tfinger.fingerId), fingerPoint(event.tfinger));
+      input.pointerMoved(fingerIds_.idFor(event.tfinger.fingerId), fingerPixel(event.tfinger));
       break;
     case SDL_FINGERUP:
-      fingers_.ended(fingers_.idForFinger(event.tfinger.fingerId), fingerPoint(event.tfinger));
-      fingers_.releaseFinger(event.tfinger.fingerId);
+      input.pointerUp(fingerIds_.idFor(event.tfinger.fingerId), fingerPixel(event.tfinger));
+      fingerIds_.release(event.tfinger.fingerId);
       break;
     case SDL_TEXTINPUT:
-      if (textInputActive()) dispatcher.dispatchTextInput(event.text.text);
+      input.textTyped(event.text.text);
       break;
-    // Only the keys that mean back reach the game, and those that edit a field taking text;
-    // every other key is ignored.
     case SDL_KEYDOWN:
-      if (textInputActive() && editsText(event.key)) break;
-      if (!event.key.repeat && isBackKey(event.key.keysym.sym))
-        dispatcher.dispatchKeyPressed(event.key.keysym.sym);
+      input.keyDown(event.key.keysym.sym, event.key.repeat != 0);
       break;
     case SDL_KEYUP:
-      // A key whose press edited the text does not go back when it comes up.
-      if (editingKeys_.erase(event.key.keysym.sym) > 0) break;
-      if (isBackKey(event.key.keysym.sym)) dispatcher.dispatchKeyReleased(event.key.keysym.sym);
+      input.keyUp(event.key.keysym.sym);
       break;
     default:
       break;
     }
   }
 
-  // Backspace (held, it goes on deleting) and Return, while a field takes text.
-  bool editsText(const SDL_KeyboardEvent& key) {
-    const SDL_Keycode code = key.keysym.sym;
-    EventDispatcher& dispatcher = Director::instance().eventDispatcher();
-    if (code == SDLK_BACKSPACE) {
-      dispatcher.dispatchTextEdit(TextEdit::DeleteBack);
-    } else if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
-      if (!key.repeat) dispatcher.dispatchTextEdit(TextEdit::Done);
-    } else {
-      return false;
-    }
-    editingKeys_.insert(code);
-    return true;
+  static Vec2 mousePixel(Sint32 x, Sint32 y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
   }
 
   // A finger comes as a share of the window: it is measured against the window size the view
   // knows, which changes in the events' own order. The window's size now may already be a
   // newer one (a page that changed its drawing resolution in this frame), whose change the
   // view hears of only after the fingers that came before it.
-  Vec2 fingerPoint(const SDL_TouchFingerEvent& finger) const {
+  Vec2 fingerPixel(const SDL_TouchFingerEvent& finger) const {
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     Size window{static_cast<float>(width), static_cast<float>(height)};
     if (View* view = Director::instance().view(); view && view->windowSize().width > 0)
       window = view->windowSize();
-    return designPoint(finger.x * window.width, finger.y * window.height);
+    return {finger.x * window.width, finger.y * window.height};
   }
 
   void handleWindow(const SDL_WindowEvent& window) {
@@ -253,8 +206,7 @@ private:
   Application& app_;
   SDL_Window* window_;
   SDL_Renderer* sdl_;
-  Fingers fingers_;
-  std::set<SDL_Keycode> editingKeys_;
+  FingerIds fingerIds_;
   Uint64 last_ = 0;
   bool inBackground_ = false;
 };

@@ -212,6 +212,7 @@ void Director::reset() {
   }
   next_ = nullptr;
   dispatcher_.removeAllEventListeners();
+  input_.reset();
   textures_.removeAllTextures();
   frames_.removeAllSpriteFrames();
   observers_.clear();

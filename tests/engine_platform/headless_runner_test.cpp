@@ -216,12 +216,16 @@ TEST_F(HeadlessInputTest, SeparateFingersKeepTheirOwnStart) {
   EXPECT_EQ(touches_.entries[3].touch.previousLocation, (Vec2{500, 500}));
 }
 
-TEST_F(HeadlessInputTest, KeyReleaseReachesTheKeyboardListener) {
+// As on a device: only the keys that mean back reach the game; a letter or Return does
+// nothing, so a child at the keyboard cannot leave a game by accident.
+TEST_F(HeadlessInputTest, OnlyTheBackKeysReachTheKeyboardListener) {
   const uint64_t frameBefore = Director::instance().frameCount();
-  runner_->keyReleased();
-  runner_->keyReleased('q');
-  EXPECT_EQ(touches_.keys, (std::vector<int>{engine::kKeyBack, 'q'}));
-  EXPECT_EQ(Director::instance().frameCount(), frameBefore + 2);
+  for (const int key : {engine::kKeyBack, int{'q'}, engine::kKeyBackspace, engine::kKeyReturn,
+                        engine::kKeyAcBack, int{' '}})
+    runner_->keyReleased(key);
+  EXPECT_EQ(touches_.keys,
+            (std::vector<int>{engine::kKeyBack, engine::kKeyBackspace, engine::kKeyAcBack}));
+  EXPECT_EQ(Director::instance().frameCount(), frameBefore + 6);
 }
 
 class RecordingApp : public engine::Application {

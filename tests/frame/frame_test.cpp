@@ -88,7 +88,8 @@ TEST_P(BackKeyInGame, AnyKeyIsTheBackKey) {
   gFirst = 0;
   basicNumArr = {1};
   game.start(GetParam().create());
-  game.key('a');
+  // Whatever key reaches the scene; the platform lets only the back keys through.
+  engine::Director::instance().eventDispatcher().dispatchKeyReleased('a');
   game.frame();
   EXPECT_EQ(runningClass(game), "KemoChooseScene");
   EXPECT_EQ(platform, 1);

@@ -504,11 +504,17 @@ TEST(NewJourney, TheNextVisitIsAnOrdinaryOne) {
 
 class AnyKey : public testing::TestWithParam<int> {};
 
+// Whatever key reaches the hub; the platform lets only the back keys through.
+void keyHeard(harness::Game& game, int key) {
+  engine::Director::instance().eventDispatcher().dispatchKeyReleased(key);
+  game.frame();
+}
+
 TEST_P(AnyKey, EndsTheGame) {
   harness::Game game(withoutLaunch());
   visit(game, 1);
   EXPECT_FALSE(engine::Director::instance().hasEnded());
-  game.key(GetParam());
+  keyHeard(game, GetParam());
   EXPECT_TRUE(engine::Director::instance().hasEnded());
 }
 
@@ -519,10 +525,21 @@ TEST_P(AnyKey, OnAPlatformThatCannotQuitLeavesTheHubAsItWas) {
   harness::Game game(withoutLaunch());
   auto hub = visit(game, 1);
   engine::Director::instance().setQuitAllowed(false);
-  game.key(GetParam());
+  keyHeard(game, GetParam());
   game.advance(1);
   EXPECT_FALSE(engine::Director::instance().hasEnded());
   EXPECT_EQ(game.layer<KemoChooseScene>(), hub);
+}
+
+TEST(KeysThatMeanNothing, LeaveTheHubAsItWas) {
+  harness::Game game(withoutLaunch());
+  auto hub = visit(game, 1);
+  for (const int key : {int{'a'}, engine::kKeyReturn, int{' '}}) game.key(key);
+  game.advance(1);
+  EXPECT_FALSE(engine::Director::instance().hasEnded());
+  EXPECT_EQ(game.layer<KemoChooseScene>(), hub);
+  game.key(engine::kKeyBackspace);
+  EXPECT_TRUE(engine::Director::instance().hasEnded());
 }
 
 TEST(AnyKeyInTheShop, EndsTheGameToo) {

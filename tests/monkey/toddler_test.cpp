@@ -333,7 +333,7 @@ private:
   void palm() {
     auto& runner = game_->runner();
     if (!palmDown_) {
-      palmAt_ = palmStart_ = {between(0, 1024), chance(50) ? between(0, 120) : between(650, 768)};
+      palmAt_ = {between(0, 1024), chance(50) ? between(0, 120) : between(650, 768)};
       note("palm down " + describe(palmAt_));
       runner.touchBegan(palmAt_, kPalm);
       palmDown_ = true;
@@ -344,8 +344,7 @@ private:
     } else {
       note("palm up");
       if (chance(25))
-        engine::Director::instance().eventDispatcher().dispatchTouchCancelled(
-            engine::Touch{kPalm, palmAt_, palmAt_, palmStart_});
+        runner.touchCancelled(kPalm);
       else
         runner.touchEnded(palmAt_, kPalm);
       palmDown_ = false;
@@ -363,8 +362,7 @@ private:
     runner.frame();
     runner.touchMoved(to, 0);
     runner.frame();
-    engine::Director::instance().eventDispatcher().dispatchTouchCancelled(
-        engine::Touch{0, to, to, from});
+    runner.touchCancelled(0);
     runner.frame();
   }
 
@@ -372,13 +370,16 @@ private:
     const std::string where = game_->runningClass();
     // In the hub the key ends the game: rarer there, or the journey never gets far.
     if (where == "KemoChooseScene" && !chance(10)) return;
-    note("back key");
+    // Now and then a letter instead, which does nothing, as on a device.
+    const bool back = chance(80);
+    note(back ? "back key" : "letter key");
     lastKeyIn_ = where;
-    if (where != "KemoChooseScene" && where != "KemoStartScene" && leavingScene_.expired()) {
+    if (back && where != "KemoChooseScene" && where != "KemoStartScene" &&
+        leavingScene_.expired()) {
       leavingScene_ = engine::Director::instance().runningScene();
       leaveBy_ = game_->now() + kLeaveWithin;
     }
-    game_->key(chance(80) ? engine::kKeyBack : static_cast<int>('a' + below(26)));
+    game_->key(back ? engine::kKeyBack : static_cast<int>('a' + below(26)));
   }
 
   // A big sister types the answer on the energy game's pad now and then, so
@@ -551,7 +552,7 @@ private:
   bool palmDown_ = false;
   bool releaseLost_ = false; // finger 0 is still down as far as the game knows
   double heldSince_ = -1;
-  Vec2 palmAt_, palmStart_;
+  Vec2 palmAt_;
   std::string lastKeyIn_;
   // Watched, not kept: a scene that has gone has left.
   std::weak_ptr<engine::Scene> leavingScene_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/events.hpp"
+#include "engine/input.hpp"
 #include "engine/renderer.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite.hpp"
@@ -66,6 +67,8 @@ public:
   TextureCache& textureCache() { return textures_; }
   SpriteFrameCache& spriteFrameCache() { return frames_; }
   EventDispatcher& eventDispatcher() { return dispatcher_; }
+  // Every backend's touches and keys come in here, and reach the dispatcher from it.
+  Input& input() { return input_; }
 
   // One frame of dt seconds (backends call it; headless with a fixed dt). The frame number
   // goes up first, so what is added during this frame waits for the next one.
@@ -117,6 +120,7 @@ private:
   TextureCache textures_;
   SpriteFrameCache frames_;
   EventDispatcher dispatcher_;
+  Input input_{dispatcher_};
   std::vector<std::weak_ptr<Node>> tickTargets_;
   struct Observer {
     int id;

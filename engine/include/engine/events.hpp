@@ -69,6 +69,8 @@ constexpr bool isBackKey(KeyCode key) {
 
 // The keys that edit typed text while a field takes it (engine/text_input.hpp).
 enum class TextEdit { DeleteBack, Done };
+constexpr KeyCode kKeyReturn = 13;
+constexpr KeyCode kKeyKeypadEnter = 0x40000058;
 
 class EventListenerKeyboard : public EventListener {
 public:

@@ -38,8 +38,12 @@ public:
   void touchBegan(Vec2 point, int id = 0);
   void touchMoved(Vec2 point, int id = 0);
   void touchEnded(Vec2 point, int id = 0);
+  // The platform took the touch away (a system gesture over the game).
+  void touchCancelled(int id = 0);
   // Began at the first point, moved through the rest, ended at the last, one frame between each.
   void drag(const std::vector<Vec2>& points, int id = 0);
+  // A key pressed and let go, one frame after. As on a device, only the keys that mean back
+  // reach the game, and Backspace and Return edit a field that takes text.
   void keyReleased(int key = 27);
   // Typing as a keyboard gives it, one frame after; it reaches the game only while a field
   // takes text (startTextInput), as on a real device.
@@ -70,8 +74,6 @@ private:
   uint64_t inputEvents_ = 0;
   void* surface_ = nullptr;  // SDL_Surface
   void* renderer_ = nullptr; // SDL_Renderer
-  Vec2 lastTouch_[8];
-  Vec2 startTouch_[8];
 };
 
 } // namespace engine
