@@ -15,6 +15,7 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/events.hpp"
+#include "engine/frame_steps.hpp"
 #include "engine/headless.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kCanvasWidth = 1024;
 constexpr int kCanvasHeight = 768;
-constexpr double kFallbackInterval = 1.0 / 60;
 
 // One software canvas for the whole process. Textures keep their copy for the renderer that
 // drew them, so the renderer must outlive every texture: it is made once and never destroyed.
@@ -109,34 +109,27 @@ bool HeadlessRunner::launch(Application& app) {
   return app.applicationDidFinishLaunching();
 }
 
-double HeadlessRunner::frameInterval() const {
-  const double interval = Director::instance().animationInterval();
-  return (interval > 0 && std::isfinite(interval)) ? interval : kFallbackInterval;
-}
-
 void HeadlessRunner::step() {
-  const double interval = frameInterval();
+  const double interval = FrameSteps::interval();
   // Virtual time runs on while the animation is stopped; the director skips the ticks itself.
   Director::instance().mainLoopStep(static_cast<float>(interval));
   virtualTime_ += interval;
+  steps_.stepTaken(interval);
 }
 
 void HeadlessRunner::frame() {
   step();
-  overshoot_ = 0; // time has moved on by other means: the next advance starts afresh
+  steps_.restart(); // time has moved on by other means: the next advance starts afresh
 }
 
+// Whole frames until at least the asked time has passed, as the window's frame loop steps;
+// what the last advance ran beyond its time counts towards this one, so many small advances
+// add up like one large one.
 void HeadlessRunner::advance(double seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) return;
-  // Whole frames until at least the asked time has passed. What the last advance ran beyond
-  // its time counts towards this one, so many small advances add up like one large one.
-  const double target = virtualTime_ + seconds - overshoot_;
-  constexpr double kRoundingSlack = 1e-9;
-  while (virtualTime_ + kRoundingSlack < target) {
-    if (Director::instance().hasEnded()) break;
-    step();
-  }
-  overshoot_ = std::max(0.0, virtualTime_ - target);
+  steps_.elapse(seconds);
+  while (steps_.stepDue() && !Director::instance().hasEnded()) step();
+  steps_.dropOwed();
 }
 
 void HeadlessRunner::fixCalendarSeconds(int64_t base) {

@@ -9,6 +9,7 @@
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/events.hpp"
+#include "engine/frame_steps.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/renderer.hpp"
@@ -82,9 +83,14 @@ public:
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double dt = std::min(kLongestFrame, static_cast<double>(now - last_) / ticksPerSecond);
+    steps_.elapse(std::min(kLongestFrame, static_cast<double>(now - last_) / ticksPerSecond));
     last_ = now;
-    director.mainLoopStep(static_cast<float>(dt));
+    // Whole steps, as the tests take them: the game plays alike whatever the screen's rate.
+    const double interval = FrameSteps::interval();
+    while (steps_.stepDue() && !director.hasEnded()) {
+      director.mainLoopStep(static_cast<float>(interval));
+      steps_.stepTaken(interval);
+    }
     draw();
     return !director.hasEnded();
   }
@@ -207,6 +213,7 @@ private:
   SDL_Window* window_;
   SDL_Renderer* sdl_;
   FingerIds fingerIds_;
+  FrameSteps steps_;
   Uint64 last_ = 0;
   bool inBackground_ = false;
 };

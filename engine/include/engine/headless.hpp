@@ -9,6 +9,7 @@
 
 #include "engine/application.hpp"
 #include "engine/events.hpp"
+#include "engine/frame_steps.hpp"
 #include "engine/types.hpp"
 
 namespace engine {
@@ -66,10 +67,9 @@ public:
   uint32_t pixelAt(Vec2 point) const;
 
 private:
-  double frameInterval() const;
   void step();
   double virtualTime_ = 0;
-  double overshoot_ = 0; // how far the last advance ran past the time it was asked for
+  FrameSteps steps_;
   bool calendarFixed_ = false;
   uint64_t inputEvents_ = 0;
   void* surface_ = nullptr;  // SDL_Surface
