@@ -9,7 +9,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "../sdl/frame_loop.hpp"
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
 #include "engine/drawing_resolution.hpp"
@@ -18,11 +17,13 @@
 #include "engine/picture_decoder.hpp"
 #include "engine/platform_controls.hpp"
 #include "engine/scene.hpp"
+#include "frame_loop.hpp"
 
 namespace engine {
 namespace {
 
-// The page (web/shell.html) may define these; a page without them still plays.
+// The page's scripts (web/page/page.js, web/saves.js) define these; a page without them
+// still plays.
 EM_JS(void, pageKeepSaves, (), {
   if (Module["keepSaves"]) Module["keepSaves"]();
 });

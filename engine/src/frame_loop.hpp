@@ -1,6 +1,6 @@
 #pragma once
-// The window backend's frames, and who drives them: a blocking loop on the desktop, the
-// browser's frame callback in a web page.
+// The frames of a backend with a real screen, and who drives them: a blocking loop on the
+// desktop (engine/sdl), the browser's frame callback in a web page (engine/web).
 
 namespace engine {
 
