@@ -11,6 +11,7 @@
 #include "engine/clock.hpp"
 #include "engine/log.hpp"
 #include "engine/renderer.hpp"
+#include "engine/utf8.hpp"
 
 #ifdef TRAIN_GAME_HAVE_TTF
 #include <SDL_ttf.h>
@@ -28,71 +29,6 @@ std::string defaultFontFolder() {
 #else
   return "fonts";
 #endif
-}
-
-// --- UTF-8 -------------------------------------------------------------------------------
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// The code points of the text; a byte that does not belong to a well-formed sequence
-// (cut short, overlong, a surrogate, beyond U+10FFFF) is one U+FFFD.
-std::u32string decode(const std::string& text) {
-  std::u32string points;
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t point = 0, lowest = 0;
-    if (lead < 0x80) {
-      points.push_back(lead);
-      ++i;
-      continue;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1, point = lead & 0x1F, lowest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, point = lead & 0x0F, lowest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, point = lead & 0x07, lowest = 0x10000;
-    } else {
-      points.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    bool whole = i + static_cast<size_t>(extra) < text.size();
-    for (int k = 1; whole && k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((next & 0xC0) != 0x80)
-        whole = false;
-      else
-        point = (point << 6) | (next & 0x3F);
-    }
-    if (!whole || point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-      points.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    points.push_back(point);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return points;
-}
-
-void encode(char32_t point, std::string& out) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
 }
 
 bool isControl(char32_t point) { return point < 0x20 || (point >= 0x7F && point < 0xA0); }
@@ -140,7 +76,7 @@ Script scriptOf(char32_t c) {
   if (c >= 0xFB1D && c <= 0xFB4F) return Script::Hebrew;
   if ((c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return Script::Arabic;
   if (c >= 0xFF00 && c <= 0xFFEF) return Script::Common; // full-width forms
-  if (c == kReplacement) return Script::Common;
+  if (c == utf8::kReplacement) return Script::Common;
   return Script::Other;
 }
 
@@ -157,7 +93,7 @@ bool isPlainAscii(const std::string& text) {
 } // namespace
 
 bool readsRightToLeft(const std::string& text) {
-  for (char32_t point : decode(text)) {
+  for (char32_t point : utf8::decode(text)) {
     const Script script = scriptOf(point);
     if (script != Script::Common && script != Script::Mark && script != Script::Number)
       return rightToLeft(script);
@@ -168,8 +104,8 @@ bool readsRightToLeft(const std::string& text) {
 std::string cleanUtf8(const std::string& text) {
   std::string clean;
   clean.reserve(text.size());
-  for (char32_t point : decode(text))
-    if (!isControl(point)) encode(point, clean);
+  for (char32_t point : utf8::decode(text))
+    if (!isControl(point)) utf8::append(point, clean);
   return clean;
 }
 
@@ -382,7 +318,7 @@ std::vector<Run> layOut(const std::u32string& points) {
     if (runs.empty() || runs.back().script != piece.script || runs.back().font != piece.font ||
         runs.back().level != piece.level)
       runs.push_back({{}, piece.font, piece.script, piece.level});
-    encode(points[i], runs.back().utf8);
+    utf8::append(points[i], runs.back().utf8);
   }
   // From the highest level down, every stretch at that level or above reads the other way.
   int highest = 0;
@@ -452,7 +388,7 @@ std::map<CacheKey, TexturePtr>& pictures() {
 }
 
 TexturePtr drawLine(const std::string& text, float size, Color3B color, float pixelsPerPoint) {
-  const std::vector<Run> runs = layOut(decode(text));
+  const std::vector<Run> runs = layOut(utf8::decode(text));
   const int pixels = pixelSize(size, pixelsPerPoint);
   const Metrics metrics = lineMetrics(runs, pixels);
   const SDL_Color ink{color.r, color.g, color.b, 255};
@@ -511,7 +447,7 @@ bool textAvailable() {
 
 bool canDraw(const std::string& utf8) {
   if (!textAvailable()) return isPlainAscii(utf8);
-  for (char32_t point : decode(cleanUtf8(utf8))) {
+  for (char32_t point : utf8::decode(cleanUtf8(utf8))) {
     if (scriptOf(point) == Script::Common) continue; // spaces and punctuation
     const bool drawn =
         std::any_of(std::begin(fonts().faces), std::end(fonts().faces),
@@ -523,7 +459,7 @@ bool canDraw(const std::string& utf8) {
 
 Size measureText(const std::string& utf8, float size) {
   if (!textAvailable()) return {};
-  const std::vector<Run> runs = layOut(decode(cleanUtf8(utf8)));
+  const std::vector<Run> runs = layOut(utf8::decode(cleanUtf8(utf8)));
   const int pixels = pixelSize(size, 1);
   const Metrics metrics = lineMetrics(runs, pixels);
   int width = 0;

@@ -12,6 +12,7 @@
 
 #include "engine/director.hpp"
 #include "engine/text_input.hpp"
+#include "engine/utf8.hpp"
 
 namespace {
 // The page lays its field over the name, in shares of the game's screen from its top left.
@@ -62,10 +63,8 @@ EMSCRIPTEN_KEEPALIVE void train_game_text_typed(const char* utf8) {
   constexpr size_t kRoom = sizeof event.text.text - 1;
   size_t left = std::strlen(utf8);
   while (left > 0) {
-    size_t piece = std::min(left, kRoom);
-    // Back to the start of a letter: continuation bytes are 10xxxxxx.
-    while (piece < left && piece > 0 && (static_cast<unsigned char>(utf8[piece]) & 0xC0) == 0x80)
-      --piece;
+    // Back to the start of a letter, unless the piece holds none.
+    size_t piece = engine::utf8::letterStart({utf8, left}, std::min(left, kRoom));
     if (piece == 0) piece = std::min(left, kRoom);
     event = {};
     event.type = SDL_TEXTINPUT;
