@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -26,9 +28,12 @@ class Folder {
 public:
   Folder() {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    // The process id keeps apart two builds' runs of the same test on one machine.
-    path_ = fs::path(testing::TempDir()) / (std::string("assets_") + test->test_suite_name() + "_" +
-                                            test->name() + "_" + std::to_string(getpid()));
+    // The process id keeps apart two builds' runs of the same test on one machine. A table's
+    // test is named "Rows/Suite" and "Test/3": one folder all the same, not one in another.
+    std::string name = std::string("assets_") + test->test_suite_name() + "_" + test->name() + "_" +
+                       std::to_string(getpid());
+    std::replace(name.begin(), name.end(), '/', '_');
+    path_ = fs::path(testing::TempDir()) / name;
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -212,6 +217,9 @@ struct Damage {
   std::string line;
 };
 
+// How the row reads in the test's name.
+void PrintTo(const Damage& row, std::ostream* out) { *out << row.name; }
+
 class CheckerFinds : public testing::TestWithParam<Damage> {};
 
 TEST_P(CheckerFinds, TheProblemAndWhetherItFails) {
@@ -351,6 +359,11 @@ struct Tolerance {
   int expected, actual;
   bool within;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const Tolerance& row, std::ostream* out) {
+  *out << row.actual << " where " << row.expected << " is laid out";
+}
 
 class SizeTolerance : public testing::TestWithParam<Tolerance> {};
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,8 @@ TEST_F(DirectorTest, AProgramEndingWithASceneOnTheStageLetsItsNodesReachTheDirec
         director().runWithScene(holder);
         frames(1);
         holder = nullptr;
+        // This child is a fresh run of the test: its own asset folder goes with it.
+        std::filesystem::remove_all(root_);
         std::exit(0);
       },
       testing::ExitedWithCode(0), "");

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
@@ -530,6 +531,13 @@ TEST_F(KvStoreTest, AStoreThatCannotBeOpenedEndsTheGameWithAFailureStatus) {
       {"a path longer than SQLite accepts (1500 bytes)",
        [](StoreTest& t) { t.useDataDir(deepPath(t.dataDir(), 15)); }, ".*"},
   };
+  // Each child runs this test afresh in a new process and ends inside dm_init, before it can
+  // remove its own data folder: it makes that folder inside this one's, which goes at the end.
+  const std::filesystem::path children = dataDir() / "children";
+  std::filesystem::create_directories(children);
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string savedTmpdir = tmpdir ? tmpdir : "";
+  setenv("TMPDIR", children.c_str(), 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(storePath());
@@ -544,6 +552,10 @@ TEST_F(KvStoreTest, AStoreThatCannotBeOpenedEndsTheGameWithAFailureStatus) {
             "\n.*error on db\\.\\. impossible!!!");
     useDataDir(dataDir());
   }
+  if (tmpdir)
+    setenv("TMPDIR", savedTmpdir.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 // A limit on file sizes (a parent's shell, a service manager) makes a big write fail: the
