@@ -5,6 +5,7 @@
 
 #include "app/scene_names.hpp"
 #include "harness/harness.hpp"
+#include "named_scene_printer.hpp"
 #include "store/game_state.hpp"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "engine/scene.hpp"
 #include "engine/sprite.hpp"
 #include "harness/harness.hpp"
+#include "named_scene_printer.hpp"
 #include "store/game_state.hpp"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct ExpandCase {
   std::string text;
   std::vector<std::string> paths;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const ExpandCase& row, std::ostream* out) { *out << '"' << row.text << '"'; }
 
 class ManifestExpands : public testing::TestWithParam<ExpandCase> {};
 
@@ -55,6 +59,11 @@ struct RejectCase {
   std::string text;
   std::string problem;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const RejectCase& row, std::ostream* out) {
+  *out << row.problem << ": \"" << row.text << '"';
+}
 
 class ManifestRejects : public testing::TestWithParam<RejectCase> {};
 
@@ -165,6 +174,9 @@ struct NamedFile {
   AssetKind kind;
   int width, height; // 0 for files that are not pictures
 };
+
+// How the row reads in the test's name.
+void PrintTo(const NamedFile& row, std::ostream* out) { *out << row.path; }
 
 class GameManifestNames : public testing::TestWithParam<NamedFile> {};
 

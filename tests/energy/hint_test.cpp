@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "energy_support.hpp"
 #include "engine/audio.hpp"
@@ -19,6 +20,9 @@ struct HoldCase {
   std::function<bool(const Question&)> fits;
   std::string typedFirst;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const HoldCase& row, std::ostream* out) { *out << row.name; }
 
 class HoldingTheHint : public testing::TestWithParam<HoldCase> {};
 
@@ -100,6 +104,9 @@ struct TouchCase {
   float x, y;
   bool hint; // inside the 80 by 80 hint picture
 };
+
+// How the row reads in the test's name.
+void PrintTo(const TouchCase& row, std::ostream* out) { *out << row.name; }
 
 class HintTouch : public testing::TestWithParam<TouchCase> {};
 

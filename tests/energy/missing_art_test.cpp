@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "energy_support.hpp"
 #include "store/game_state.hpp"
@@ -16,6 +17,9 @@ struct MissingCase {
   std::string missing;
   int hintLooks; // what tapping the hint three times counts
 };
+
+// How the row reads in the test's name.
+void PrintTo(const MissingCase& row, std::ostream* out) { *out << row.name; }
 
 class MissingArt : public testing::TestWithParam<MissingCase> {};
 

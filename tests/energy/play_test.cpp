@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "energy_support.hpp"
@@ -155,6 +156,9 @@ struct LayoutCase {
   std::optional<Question> exactly; // where the rule leaves one question only
 };
 
+// How the row reads in the test's name.
+void PrintTo(const LayoutCase& row, std::ostream* out) { *out << row.name; }
+
 class QuestionLayout : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(QuestionLayout, PutsTheFirstNumberOnItsUnitsAndTheSecondOnItsFirstDigit) {
@@ -239,6 +243,9 @@ struct BackCase {
   std::function<void(harness::Game&, int answer)> getThere;
   int hintTouches;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const BackCase& row, std::ostream* out) { *out << row.name; }
 
 class BackKeyInEnergy : public testing::TestWithParam<BackCase> {};
 

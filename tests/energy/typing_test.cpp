@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "energy_support.hpp"
 #include "engine/audio.hpp"
@@ -52,6 +53,9 @@ struct TypingCase {
   int state;
   bool questionMark;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const TypingCase& row, std::ostream* out) { *out << row.name; }
 
 class Typing : public testing::TestWithParam<TypingCase> {};
 
@@ -104,6 +108,9 @@ struct WrongCase {
   const char* name;
   std::string typed;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const WrongCase& row, std::ostream* out) { *out << row.name; }
 
 class WrongAnswer : public testing::TestWithParam<WrongCase> {};
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct InstantCase {
   std::function<engine::ActionPtr()> make;
   Vec2 end;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const InstantCase& row, std::ostream* out) { *out << row.name; }
 
 class ZeroLength : public Actions, public testing::WithParamInterface<InstantCase> {};
 
@@ -275,6 +279,9 @@ struct AnimationCase {
   int endFrame;             // the 1/60 s frame on which the end call-back comes
   std::vector<int> changes; // the frame indexes shown, in order, each change once
 };
+
+// How the row reads in the test's name.
+void PrintTo(const AnimationCase& row, std::ostream* out) { *out << row.name; }
 
 class AnimationTiming : public Animations, public testing::WithParamInterface<AnimationCase> {};
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,13 @@ struct BoxCase {
   float scaleX, scaleY;
   engine::Rect expected;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const BoxCase& row, std::ostream* out) {
+  *out << "size " << row.size.width << "x" << row.size.height << " at (" << row.position.x << ", "
+       << row.position.y << "), anchor (" << row.anchor.x << ", " << row.anchor.y << "), scale "
+       << row.scaleX << " by " << row.scaleY;
+}
 
 class BoundingBox : public EngineTest, public testing::WithParamInterface<BoxCase> {};
 

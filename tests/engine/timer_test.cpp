@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct OnceCase {
   float delay;
   int expectedFrame; // on 1/60 s frames
 };
+
+// How the row reads in the test's name.
+void PrintTo(const OnceCase& row, std::ostream* out) { *out << "after " << row.delay << " s"; }
 
 class OnceTiming : public Timers, public testing::WithParamInterface<OnceCase> {};
 

@@ -593,6 +593,9 @@ struct ShortCase {
   int ownCoins; // of the eight the price stands for
 };
 
+// How the row reads in the test's name.
+void PrintTo(const ShortCase& row, std::ostream* out) { *out << row.name; }
+
 class NotEnoughPicture : public testing::TestWithParam<ShortCase> {};
 
 TEST_P(NotEnoughPicture, StacksTheRealCoinsAgainstThePrice) {

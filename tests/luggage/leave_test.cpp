@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
@@ -22,6 +23,9 @@ struct MomentCase {
   bool firstPlay;
   std::function<void(harness::Game&, KemoFindBagScene&)> reach;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const MomentCase& row, std::ostream* out) { *out << row.name; }
 
 void untilAsked(harness::Game& game, KemoFindBagScene& bag) { waitForRequest(game, bag); }
 

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "engine/audio.hpp"
 #include "luggage_support.hpp"
@@ -30,6 +31,9 @@ struct DropsCase {
   const char* name;
   int drops;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const DropsCase& row, std::ostream* out) { *out << row.name; }
 
 class WrongDrops : public WrongBag, public testing::WithParamInterface<DropsCase> {};
 
@@ -142,6 +146,9 @@ struct ElsewhereCase {
   bool rightBag;
 };
 
+// How the row reads in the test's name.
+void PrintTo(const ElsewhereCase& row, std::ostream* out) { *out << row.name; }
+
 class LetGoElsewhere : public WrongBag, public testing::WithParamInterface<ElsewhereCase> {};
 
 TEST_P(LetGoElsewhere, FliesHomeInHalfASecondAndCountsNothing) {
@@ -252,6 +259,9 @@ struct TapCase {
   engine::Vec2 at;
   bool asksAgain;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const TapCase& row, std::ostream* out) { *out << row.name; }
 
 class TapWithoutABag : public WrongBag, public testing::WithParamInterface<TapCase> {};
 

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -49,6 +50,9 @@ struct Session {
   double seconds;      // virtual time played
   uint64_t events = 0; // touch and key events played instead, when not 0
 };
+
+// How the row reads in the test's name.
+void PrintTo(const Session& row, std::ostream* out) { *out << row.name; }
 
 const Session kSessions[] = {
     {"StartUp", 7, "", 0, 0, 240},

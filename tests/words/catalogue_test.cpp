@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct BadLine {
   std::string text;
   std::string problem;
 };
+
+// How the row reads in the test's name.
+void PrintTo(const BadLine& row, std::ostream* out) { *out << row.name; }
 
 class WordsListRejects : public testing::TestWithParam<BadLine> {};
 
