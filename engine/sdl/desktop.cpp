@@ -13,9 +13,9 @@
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/renderer.hpp"
-#include "engine/renderer_choice.hpp"
 #include "engine/text_input.hpp"
 #include "frame_loop.hpp"
+#include "renderer_choice.hpp"
 
 namespace engine {
 

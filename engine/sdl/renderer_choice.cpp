@@ -1,4 +1,4 @@
-#include "engine/renderer_choice.hpp"
+#include "renderer_choice.hpp"
 
 #include <SDL.h>
 #include <algorithm>

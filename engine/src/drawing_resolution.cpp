@@ -1,4 +1,4 @@
-#include "engine/drawing_resolution.hpp"
+#include "drawing_resolution.hpp"
 
 #include <algorithm>
 

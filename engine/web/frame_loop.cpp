@@ -9,9 +9,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "drawing_resolution.hpp"
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
-#include "engine/drawing_resolution.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
 #include "engine/picture_decoder.hpp"

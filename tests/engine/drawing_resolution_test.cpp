@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/drawing_resolution.hpp"
+#include "drawing_resolution.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/renderer_choice.hpp"
+#include "renderer_choice.hpp"
 
 namespace {
 
