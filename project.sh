@@ -13,6 +13,7 @@ JOBS=${JOBS:-$(nproc)} # parallel build and test jobs
 PACKAGES=(
   build-essential cmake pkg-config clang-format git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libplist-dev libsqlite3-dev
+  libdeflate-dev
   libcairo2-dev fonts-dejavu-core fonts-droid-fallback fonts-lohit-deva espeak-ng lame
   gettext
   libgtest-dev libgmock-dev libbenchmark-dev

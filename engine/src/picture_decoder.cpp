@@ -1,6 +1,7 @@
 #include "engine/picture_decoder.hpp"
 
 #include "engine/picture_limits.hpp"
+#include "engine/png_pixels.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -72,7 +73,8 @@ Decoded decode(const std::string& fullPath) {
     result.absent = isAbsent(fullPath);
     return result;
   }
-  SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+  SDL_Surface* loaded = decodePngQuickly(fullPath);
+  if (!loaded) loaded = IMG_Load(fullPath.c_str());
   if (!loaded) {
     result.error = IMG_GetError();
     return result;
