@@ -156,7 +156,8 @@ void printUsage(std::ostream& out) {
          "                        checks its stars and coins; exit 0 when all is as the\n"
          "                        rules say. PLAN: perfect (default), mistakes=N, hints,\n"
          "                        seed=S, child=N (the card it taps when asked who is\n"
-         "                        playing), joined with commas (mistakes=1,seed=7)\n"
+         "                        playing), speed=N (the game's clock N times as fast),\n"
+         "                        joined with commas (mistakes=1,seed=7)\n"
          "  --help                show this text\n";
 }
 

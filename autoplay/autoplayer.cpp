@@ -473,6 +473,7 @@ Autoplayer::~Autoplayer() {
 
 void Autoplayer::start() {
   Child* child = child_.get();
+  engine::Director::instance().setTimeScale(static_cast<float>(child->plan.speed));
   child->frameObserver =
       engine::Director::instance().addFrameObserver([child] { child->onFrame(); });
   // Art the game could not load would leave the child waiting for a picture that never comes;

@@ -14,6 +14,8 @@ template <class Number> bool parseNumber(const std::string& text, Number& into) 
 
 constexpr int kMostMistakes = 20; // beyond this a game would take longer than any child
 constexpr int kMostChildren = 4;
+// Beyond this a frame moves the game on by more than its longest step.
+constexpr int kFastestSpeed = 8;
 
 } // namespace
 
@@ -54,8 +56,17 @@ bool parsePlan(const std::string& text, Plan& plan, std::string& error) {
         return false;
       }
       plan.child = child;
+    } else if (name == "speed") {
+      int speed = 0;
+      if (!parseNumber(value, speed) || speed < 1 || speed > kFastestSpeed) {
+        error = "speed wants how many times as fast the game's clock runs, 1 to " +
+                std::to_string(kFastestSpeed) + ", not \"" + value + "\"";
+        return false;
+      }
+      plan.speed = speed;
     } else {
-      error = "unknown plan \"" + item + "\" (plans: perfect, mistakes=N, hints, seed=S, child=N)";
+      error = "unknown plan \"" + item +
+              "\" (plans: perfect, mistakes=N, hints, seed=S, child=N, speed=N)";
       return false;
     }
   }
@@ -69,6 +80,7 @@ std::string describe(const Plan& plan) {
   if (plan.hints) words += words.empty() ? "hints" : ",hints";
   words += ",seed=" + std::to_string(plan.seed);
   if (plan.child != 1) words += ",child=" + std::to_string(plan.child);
+  if (plan.speed != 1) words += ",speed=" + std::to_string(plan.speed);
   return words;
 }
 

@@ -12,6 +12,7 @@ struct Plan {
   bool hints = false; // touches the hint where a game has one
   uint32_t seed = 1;  // the child's own randomness: pace, aim, which wrong answer
   int child = 1;      // asked who is playing, taps this card (1 the first from the left)
+  int speed = 1;      // the game's clock runs this many times as fast: a whole journey quickly
 };
 
 // "perfect" (or empty) is the default plan; false with a reason for anything unknown.

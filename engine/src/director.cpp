@@ -97,6 +97,7 @@ void Director::switchScene() {
 }
 
 void Director::mainLoopStep(float dt) {
+  dt *= timeScale_;
   ++frame_;
   const bool switched = next_ != nullptr;
   if (next_) switchScene();
@@ -225,6 +226,7 @@ void Director::reset() {
   detail::resetGameTime();
   interval_ = 1.0 / 60;
   animating_ = true;
+  timeScale_ = 1;
   ended_ = false;
   displayStats_ = false;
   transitionSeconds_ = kSceneTransitionSeconds;

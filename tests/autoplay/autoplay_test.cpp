@@ -314,6 +314,25 @@ TEST(Autoplay, AJourneyCutShortByTheTimeLimitFails) {
   EXPECT_NE(run.err.find("autoplay: the journey was not finished"), std::string::npos) << run.err;
 }
 
+// A whole journey takes the simulated child well over a minute of the game's time: with the
+// game's clock four times as fast, a minute of frames holds all of it, the rules checked as ever.
+TEST(Autoplay, AFasterClockPlaysTheWholeJourneyInFewerFrames) {
+  struct Case {
+    const char* plan;
+    int status;
+  };
+  const Case cases[] = {{"--autoplay=perfect,speed=4", 0}, {"--autoplay=perfect", 1}};
+  for (const Case& c : cases) {
+    TempDir data, scratch;
+    const GameRun run =
+        runGame({"--data", data.path().string(), "--headless", "60", c.plan}, scratch.path());
+    EXPECT_EQ(run.status, c.status) << c.plan << ": " << run.err;
+    if (c.status == 0) {
+      EXPECT_GT(savedMoney(data.path()), 0) << c.plan;
+    }
+  }
+}
+
 // Saved money at the largest number it holds stays there: the journey's coins cannot carry it
 // over, and the child expects exactly that.
 TEST(Autoplay, SavedMoneyAtTheLargestSumStaysThere) {
@@ -398,13 +417,15 @@ struct BadPlan {
 TEST(Autoplay, UnknownPlansExitWithTwoAndSayWhy) {
   const BadPlan cases[] = {
       {{"--autoplay=sloppy"},
-       "unknown plan \"sloppy\" (plans: perfect, mistakes=N, hints, seed=S, child=N)"},
+       "unknown plan \"sloppy\" (plans: perfect, mistakes=N, hints, seed=S, child=N, speed=N)"},
       {{"--autoplay=mistakes=many"}, "mistakes wants a number"},
       {{"--autoplay=mistakes=-1"}, "mistakes wants a number"},
       {{"--autoplay=seed=x"}, "seed wants a whole number, not \"x\""},
       {{"--autoplay=child=0"}, "child wants the number of a card, 1 to 4, not \"0\""},
       {{"--autoplay=child=5"}, "child wants the number of a card"},
       {{"--autoplay=perfect,hints,fast"}, "unknown plan \"fast\""},
+      {{"--autoplay=speed=0"}, "speed wants how many times as fast the game's clock runs, 1 to 8"},
+      {{"--autoplay=speed=9"}, "speed wants how many times as fast the game's clock runs"},
       {{"--autoplay", "--start", "energy"}, "not with --start"},
   };
   for (const auto& bad : cases) {

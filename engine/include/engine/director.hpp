@@ -73,6 +73,9 @@ public:
   // One frame of dt seconds (backends call it; headless with a fixed dt). The frame number
   // goes up first, so what is added during this frame waits for the next one.
   void mainLoopStep(float dt);
+  // The game's clock runs this many times as fast as the frames come (1 unless a simulated
+  // child is asked to play a whole journey quickly).
+  void setTimeScale(float scale) { timeScale_ = scale; }
   void drawScene(Renderer& renderer);
   uint64_t frameCount() const { return frame_; }
 
@@ -107,6 +110,7 @@ private:
   std::shared_ptr<View> view_;
   double interval_ = 1.0 / 60;
   bool animating_ = true;
+  float timeScale_ = 1;
   bool ended_ = false;
   bool quitAllowed_ = true;
   bool displayStats_ = false;
