@@ -1,5 +1,6 @@
 // A simulated child plays one whole journey in the page through real touches, and the coins
-// it earned are still there after a reload.
+// it earned are still there after a reload. The game's clock runs four times as fast: the same
+// journey, the same rules checked, in a quarter of the time.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import * as browser from "./browser.mjs";
@@ -10,8 +11,8 @@ describe("a whole journey in the browser", () => {
   after(() => browser.endSession({ server, profile, chromium }));
 
   test("played perfectly, keeps its coins across a reload", { timeout: 600000 }, async () => {
-    const page = await browser.openGame(chromium, url, { query: "autoplay=perfect&trace=1" });
-    // About two minutes of play: five stops, their results and the journey's.
+    const page = await browser.openGame(chromium, url, { query: "autoplay=perfect,speed=4&trace=1" });
+    // Half a minute or so: five stops, their results and the journey's.
     const done = await browser.waitForLine(page, /autoplay .*(done: |failed: )/, { timeout: 480000 });
     const verdict = page.lines[done];
     assert.match(verdict, /done: /, verdict);
