@@ -5,6 +5,8 @@
 #                                      browser tests included
 #   ./project.sh web [PORT]            build the game as a web page into build/web/ and
 #                                      serve it on http://127.0.0.1:PORT/ (8080)
+#   ./project.sh web-page DIR          build only the page, from the pack the native build in
+#                                      DIR drew (the test run does this beside its native tests)
 # Both install what is missing first and can be run again at any time.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -70,6 +72,14 @@ web_build() { # NATIVE-BUILD-DIR (that drew the placeholder pack and the page's 
   cmake --build build/web-build -j"$JOBS"
 }
 
+# Steps of the test run that go on beside it, each in a process group of its own, so that a
+# run that stops (a failed test, Ctrl-C) stops them and everything they started.
+BACKGROUND=()
+stop_background() {
+  local group
+  for group in "${BACKGROUND[@]}"; do kill -- "-$group" 2>/dev/null || true; done
+}
+
 # The browser tests: Debian's chromium through puppeteer-core, pinned by its lock file.
 web_test() {
   install_node
@@ -92,10 +102,36 @@ play)
   ;;
 test)
   install_missing
+  install_missing "${WEB_PACKAGES[@]}"
+  trap stop_background EXIT
+  trap 'exit 130' INT TERM
+  mkdir -p build
+  # The page's libraries need nothing of the native build: a first run builds them meanwhile
+  # (minutes); later runs find them in the cache.
+  JOBS="$JOBS" setsid web/build-libs.sh >/dev/null 2>build/web-libs.log &
+  BACKGROUND+=($!)
   build build/test -DCMAKE_BUILD_TYPE=Debug -DTRAIN_GAME_SANITIZE=ON -DTRAIN_GAME_BENCH=OFF
+  # The page, from the pack just drawn, is built while the native tests run (its libraries'
+  # lock makes it wait for them).
+  echo "Building the page beside the native tests: build/web-libs.log, build/web-page.log"
+  JOBS="$JOBS" setsid ./project.sh web-page build/test >build/web-page.log 2>&1 &
+  page=$!
+  BACKGROUND+=("$page")
   ctest --test-dir build/test --output-on-failure -j"$JOBS" --timeout 600 -LE soak
-  web_build build/test
+  if ! wait "$page"; then
+    cat build/web-libs.log build/web-page.log >&2
+    echo "The page did not build (above: build/web-libs.log, build/web-page.log)" >&2
+    exit 1
+  fi
+  tail -n 12 build/web-page.log
   web_test
+  ;;
+web-page)
+  [ -d "${2:-}" ] || {
+    echo "usage: $0 web-page NATIVE-BUILD-DIR" >&2
+    exit 2
+  }
+  web_build "$2"
   ;;
 web)
   port=${2:-8080}
@@ -108,7 +144,7 @@ web)
   exec node web/serve.mjs build/web "$port"
   ;;
 *)
-  echo "usage: $0 play [game options] | test | web [PORT]" >&2
+  echo "usage: $0 play [game options] | test | web [PORT] | web-page DIR" >&2
   exit 2
   ;;
 esac
