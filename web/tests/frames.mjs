@@ -7,14 +7,16 @@
 // the three seconds after the first frame, how often the drawing resolution changed, and the
 // wasm heap's size at the start and the end.
 //   node web/tests/frames.mjs [RUN...]   (after ./project.sh web or ./project.sh test)
-// RUN is one of full (full speed), slow (the CPU slowed 4x, as on a cheap tablet) and dense
-// (full speed at a device pixel ratio of 2); all three by default.
+// RUN is one of full (full speed), slow (the CPU slowed 4x, as on a cheap tablet), dense
+// (full speed at a device pixel ratio of 2) and line (the cheap tablet on a slow mobile line:
+// 1.6 Mbit/s with 150 ms round trips and the CPU slowed 4x); all four by default.
 import * as browser from "./browser.mjs";
 
 const RUNS = {
   full: { cpuSlowdown: 1, pixelRatio: 1 },
   slow: { cpuSlowdown: 4, pixelRatio: 1 },
   dense: { cpuSlowdown: 1, pixelRatio: 2 },
+  line: { cpuSlowdown: 4, pixelRatio: 1, network: { offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 84375 } },
 };
 const wanted = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(RUNS);
 const SETTLE_MS = 500; // the first frames after the first one set the page up, as the issue counts
@@ -27,12 +29,18 @@ function percentile(sorted, share) {
 
 const round = (value) => Math.round(value * 10) / 10;
 
-async function journey(chromium, url, { cpuSlowdown, pixelRatio }) {
+async function journey(chromium, url, { cpuSlowdown, pixelRatio, network }) {
   const page = await chromium.newPage();
   await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: pixelRatio, hasTouch: true });
   const client = await page.createCDPSession();
   await client.send("Network.setBypassServiceWorker", { bypass: true });
   if (cpuSlowdown > 1) await client.send("Emulation.setCPUThrottlingRate", { rate: cpuSlowdown });
+  if (network) {
+    await client.send("Network.enable");
+    // Every byte over the line, as on a first visit, whatever an earlier run left cached.
+    await client.send("Network.setCacheDisabled", { cacheDisabled: true });
+    await client.send("Network.emulateNetworkConditions", network);
+  }
   const lines = [];
   // Each console line with the page's own time, so that scene changes line up with frames.
   await page.exposeFunction("frameBenchLine", (at, text) => lines.push({ at, text }));
@@ -56,7 +64,8 @@ async function journey(chromium, url, { cpuSlowdown, pixelRatio }) {
     };
   });
   await page.goto(`${url}?autoplay=perfect&trace=1`);
-  await browser.waitForFirstFrame(page);
+  // All the art comes before a simulated child's first frame: on a slow line, a minute or so.
+  await page.waitForFunction(() => window.trainGame && window.trainGame.firstFrameMs !== null, { timeout: 300000 });
   const heapAt = () => page.evaluate(() => (window.Module && Module.HEAP8 ? Module.HEAP8.length : 0));
   const heapStart = await heapAt();
   const deadline = Date.now() + 900000;
@@ -65,9 +74,10 @@ async function journey(chromium, url, { cpuSlowdown, pixelRatio }) {
     await new Promise((done) => setTimeout(done, 500));
   }
   const heapEnd = await heapAt();
-  const { times, firstFrameAt, canvas } = await page.evaluate(() => ({
+  const { times, firstFrameAt, firstFrameMs, canvas } = await page.evaluate(() => ({
     times: window.frameTimes,
     firstFrameAt: window.trainGame.firstFrameAt,
+    firstFrameMs: window.trainGame.firstFrameMs,
     canvas: `${document.getElementById("canvas").width}x${document.getElementById("canvas").height}`,
   }));
   const verdict = lines.find((line) => /autoplay .*(done: |failed: )/.test(line.text)).text;
@@ -89,6 +99,7 @@ async function journey(chromium, url, { cpuSlowdown, pixelRatio }) {
     });
   return {
     canvas,
+    firstFrameMs: Math.round(firstFrameMs),
     verdict: /done: /.test(verdict) ? "done" : verdict,
     frames: played.length,
     medianMs: round(percentile(sorted, 0.5)),

@@ -2,7 +2,7 @@
 // for a first visit on a fresh profile, the bytes on the wire before the first frame (the
 // service worker's included, counted by the server), the time to it and to all the art; then
 // the first frame of a second visit, online and offline; on a local line and on a 10 Mbit/s
-// line with 150 ms round trips; and the hub's frame rate. Then each file's size as built and
+// line with 150 ms round trips and a 1.6 Mbit/s one; and the hub's frame rate. Then each file's size as built and
 // as served.
 //   npm ci --prefix web/tests && node web/tests/measure.mjs    (after ./project.sh web or test)
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
@@ -14,6 +14,8 @@ import { serve } from "../serve.mjs";
 const LINES = [
   { name: "local", conditions: null },
   { name: "10 Mbit/s, 150 ms", conditions: { offline: false, latency: 150, downloadThroughput: 1250000, uploadThroughput: 1250000 } },
+  // A cheap tablet on a slow mobile line.
+  { name: "1.6 Mbit/s, 150 ms", conditions: { offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 84375 } },
 ];
 
 // The line holds for the service worker's own fetches too, as it would on a real line.
