@@ -1,17 +1,42 @@
 #!/usr/bin/env python3
-"""Writes the page's service worker for a finished build: every file the page uses with the
-SHA-256 of its contents, and a cache name made from them, so a new build gets a new cache
-and the worker keeps only files that are this build's own.
+"""Writes the page's own files for a finished build.
 
     make_page.py SW_TEMPLATE OUT_DIR FILE... [--when-fetched FILE...]
 
-The files of OUT_DIR the page uses; those after --when-fetched are kept once a page has
-fetched them, rather than fetched for the offline copy.
+writes the service worker: every file the page uses with the SHA-256 of its contents, and a
+cache name made from them, so a new build gets a new cache and the worker keeps only files
+that are this build's own. The files of OUT_DIR the page uses; those after --when-fetched
+are kept once a page has fetched them, rather than fetched for the offline copy.
+
+    make_page.py --index PAGE_TEMPLATE OUT_DIR PICTURE FIRST_FILE...
+
+writes OUT_DIR/index.html: the loading screen's picture (PICTURE, a file of OUT_DIR) inside
+the page itself, so it shows with the page's first bytes rather than behind the game's, and
+the size of each file the first screen waits for, which the loading bar counts to the end.
 """
+import base64
 import hashlib
 import json
 import os
 import sys
+
+LOADING_PICTURE = 'class="train" src="@LOADING_PICTURE@"'
+FIRST_BYTES = 'data-first-bytes="@FIRST_BYTES@"'
+
+
+def write_index(template, out, picture, first_files):
+    text = open(template, encoding="utf-8").read()
+    for marker in (LOADING_PICTURE, FIRST_BYTES):
+        if text.count(marker) != 1:
+            sys.exit(f"make_page.py: {template} must hold {marker} once")
+    with open(os.path.join(out, picture), "rb") as file:
+        inline = "data:image/png;base64," + base64.b64encode(file.read()).decode("ascii")
+    sizes = " ".join(f"{name}={os.path.getsize(os.path.join(out, name))}" for name in first_files)
+    text = text.replace(LOADING_PICTURE, LOADING_PICTURE.replace("@LOADING_PICTURE@", inline))
+    text = text.replace(FIRST_BYTES, FIRST_BYTES.replace("@FIRST_BYTES@", sizes))
+    with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as file:
+        file.write(text)
+    print(f"index.html: the loading picture inline ({len(inline)} bytes), waits for {sizes}")
 
 
 def address(name):
@@ -20,6 +45,9 @@ def address(name):
 
 
 def main():
+    if sys.argv[1] == "--index":
+        write_index(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
+        return
     template, out = sys.argv[1:3]
     given = sys.argv[3:]
     split = given.index("--when-fetched") if "--when-fetched" in given else len(given)

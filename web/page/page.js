@@ -127,6 +127,71 @@
   document.addEventListener("mouseup", unlock, true);
   document.addEventListener("keyup", unlock, true);
 
+  // The bar counts every byte the first screen waits for, the game's code as well as its
+  // first art, from the first to the last: the build writes their sizes into the page.
+  var waitsFor = {}; // file -> { bytes, share arrived }
+  (loading.getAttribute("data-first-bytes") || "").split(" ").forEach(function (entry) {
+    var parts = /^([\w.-]+)=(\d+)$/.exec(entry);
+    if (parts && Number(parts[2]) > 0) waitsFor[parts[1]] = { bytes: Number(parts[2]), share: 0 };
+  });
+  function arrived(file, share) {
+    if (!waitsFor[file]) return;
+    waitsFor[file].share = share;
+    var all = 0;
+    var done = 0;
+    Object.keys(waitsFor).forEach(function (name) {
+      all += waitsFor[name].bytes;
+      done += waitsFor[name].bytes * waitsFor[name].share;
+    });
+    if (all > 0) progress.style.width = (100 * done / all) + "%";
+  }
+  // The game's code, compiled while it streams in as the game's script would, and counted
+  // on a copy of the stream as it arrives.
+  var WASM = "train-game.wasm";
+  function countArriving(response) {
+    if (!response.body || !waitsFor[WASM]) return;
+    var reader = response.body.getReader();
+    var bytes = 0;
+    var step = function (chunk) {
+      if (chunk.done) return arrived(WASM, 1);
+      bytes += chunk.value.byteLength;
+      arrived(WASM, Math.min(1, bytes / waitsFor[WASM].bytes));
+      return reader.read().then(step);
+    };
+    reader.read().then(step).catch(function () {});
+  }
+  function instantiateWasm(imports, received) {
+    var fetched = fetch(WASM, { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error("status " + response.status);
+      countArriving(response.clone());
+      return response;
+    });
+    var compiled = WebAssembly.instantiateStreaming
+      ? WebAssembly.instantiateStreaming(fetched, imports).catch(function (error) {
+          // A server that sends the wasm under another type: compiled from its bytes instead.
+          console.warn("page: the game's code compiles from its bytes (" + error + ")");
+          return fetch(WASM, { credentials: "same-origin" }).then(function (response) {
+            if (!response.ok) throw new Error("status " + response.status);
+            return response.arrayBuffer();
+          }).then(function (bytes) {
+            return WebAssembly.instantiate(bytes, imports);
+          });
+        })
+      : fetched.then(function (response) {
+          return response.arrayBuffer();
+        }).then(function (bytes) {
+          return WebAssembly.instantiate(bytes, imports);
+        });
+    compiled.then(function (result) {
+      arrived(WASM, 1);
+      received(result.instance, result.module);
+    }, function (error) {
+      console.warn("page: the game's code could not be loaded (" + error + ")");
+      showMessage("Part of the game could not be loaded (" + WASM + "). Please check the connection.", "Try again");
+    });
+    return {};
+  }
+
   var started = performance.now();
   window.trainGame = { firstFrameMs: null, started: started, allArt: false, persisted: null, worker: "waiting" };
   var lastError = null;
@@ -152,8 +217,9 @@
     // The art package reports "Downloading data... (done/total)".
     setStatus: function (status) {
       var match = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(status || "");
-      if (match && Number(match[2]) > 0) progress.style.width = (100 * Number(match[1]) / Number(match[2])) + "%";
+      if (match && Number(match[2]) > 0) arrived("art-first.data", Math.min(1, Number(match[1]) / Number(match[2])));
     },
+    instantiateWasm: instantiateWasm,
     gameStarted: function () {
       gameRunning = true;
       // The platform's back (Android's back button or gesture) comes back as a history step.

@@ -37,6 +37,67 @@ describe("loading", () => {
     await page.close();
   });
 
+  // Holds every request the page makes but those `passes` lets through, until released.
+  async function holdRequests(page, passes) {
+    const held = [];
+    let releasing = false;
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      if (releasing || passes(new URL(request.url()).pathname)) request.continue();
+      else held.push(request);
+    });
+    return {
+      held,
+      release() {
+        releasing = true;
+        for (const request of held.splice(0)) request.continue();
+      },
+    };
+  }
+
+  // The loading screen's train, red on the sky, in the middle of the screen.
+  const TRAIN_RED = [214, 56, 51];
+  async function trainShown(page) {
+    const pixels = await browser.screenshotPixels(page);
+    return browser.shareOfColour(pixels, TRAIN_RED, { tolerance: 40, box: { left: 312, top: 230, right: 712, bottom: 460 } });
+  }
+
+  test("the loading screen's train is painted from the page alone, before the game's code arrives", async () => {
+    const page = await chromium.newPage();
+    // Nothing but the page, its style and its script: no picture, no code, no art.
+    const line = await holdRequests(page, (path) => path === "/" || path === "/page.css" || path === "/page.js");
+    await page.goto(url, { waitUntil: "domcontentloaded" });
+    await page.waitForFunction(() => document.getElementById("loading") && window.trainGame);
+    const share = await trainShown(page);
+    assert.ok(share > 0.02, `share of the train's red in the middle: ${share}`);
+    line.release();
+    await browser.waitForFirstFrame(page);
+    await page.close();
+  });
+
+  test("the bar waits for the game's code as well as its first art", async () => {
+    const page = await chromium.newPage();
+    const line = await holdRequests(page, (path) => path !== "/train-game.wasm");
+    let artArrived = false;
+    page.on("requestfinished", (request) => {
+      if (request.url().endsWith("/art-first.data")) artArrived = true;
+    });
+    await page.goto(url);
+    const deadline = Date.now() + 30000;
+    while (!artArrived) {
+      assert.ok(Date.now() < deadline, "the first art arrived");
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    await browser.frames(page, 3);
+    const width = await page.evaluate(() => parseFloat(document.getElementById("progress").style.width) || 0);
+    // The art is there, the code is not: part-way, by the share the code's bytes hold.
+    assert.ok(width > 5 && width < 90, `bar at ${width}% with the art there and the code held`);
+    line.release();
+    await browser.waitForFirstFrame(page);
+    assert.equal(await page.evaluate(() => document.getElementById("progress").style.width), "100%");
+    await page.close();
+  });
+
   for (const [what, take, says] of [
     ["WebAssembly", () => delete window.WebAssembly, /no WebAssembly/],
     [
