@@ -62,6 +62,15 @@ void installTrace(std::ostream& out) {
   });
 }
 
+// One line per file of the art a scene asks for, with the game time: what a screen needs.
+void installArtTrace(std::ostream& out) {
+  engine::FileUtils::instance().setArtAskedHook([&out](const std::string& path) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", engine::gameTime());
+    out << "[" << time << "] art " << path << "\n" << std::flush;
+  });
+}
+
 // The report and the checker read and exit: any option about playing would be silently
 // ignored, so a parent or a script that gave one is told instead.
 bool refuseOptionsTheModeIgnores(const ProgramOptions& options, std::ostream& errors) {
@@ -73,6 +82,7 @@ bool refuseOptionsTheModeIgnores(const ProgramOptions& options, std::ostream& er
   if (options.headlessSeconds) ignored.push_back("--headless");
   if (!options.screenshot.empty()) ignored.push_back("--screenshot");
   if (options.trace) ignored.push_back("--trace");
+  if (options.traceArt) ignored.push_back("--trace-art");
   if (!options.startScene.empty()) ignored.push_back("--start");
   if (!options.settings.empty()) ignored.push_back("--set");
   if (options.autoplay) ignored.push_back("--autoplay");
@@ -137,6 +147,8 @@ void printUsage(std::ostream& out) {
          "                        allows, then exit\n"
          "  --screenshot FILE     with --headless: write the last frame (1024x768) as a PNG\n"
          "  --trace               print a line per scene change and per game-state change\n"
+         "  --trace-art           print a line per art file a scene asks for (a picture, a\n"
+         "                        sound it plays, a particle effect)\n"
          "  --start SCENE         start in another scene instead of the hub:\n";
   for (const auto& scene : namedScenes())
     out << "                          " << scene.className << " (or " << scene.shortName
@@ -193,6 +205,8 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
       if (!value(options.screenshot)) return false;
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (arg == "--trace-art") {
+      options.traceArt = true;
     } else if (arg == "--start") {
       if (!value(options.startScene)) return false;
       if (!findNamedScene(options.startScene)) {
@@ -292,6 +306,7 @@ int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
   AppDelegate app;
   if (!options.startScene.empty()) app.setFirstScene(findNamedScene(options.startScene)->create);
   if (options.trace) installTrace(out);
+  if (options.traceArt) installArtTrace(out);
   std::unique_ptr<autoplay::Autoplayer> child;
   if (options.autoplay) {
     child =

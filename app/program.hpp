@@ -15,6 +15,7 @@ struct ProgramOptions {
   std::optional<double> headlessSeconds;
   std::string screenshot;
   bool trace = false;
+  bool traceArt = false;          // --trace-art: a line per art file a scene asks for
   std::string startScene;
   std::vector<std::pair<std::string, std::string>> settings; // --set NAME=VALUE, in order
   std::string checkAssetsDir;

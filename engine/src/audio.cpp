@@ -44,6 +44,7 @@ std::set<std::string>& reportedMissing() {
 // The full path of a sound, or empty (logged once) when there is no such file.
 std::string existingSound(const std::string& path) {
   FileUtils& files = FileUtils::instance();
+  if (!path.empty()) files.artAsked(path);
   if (!path.empty() && files.isFileExist(path)) return files.fullPathForFilename(path);
   if (reportedMissing().insert(path).second) log("sound not found :%s", path.c_str());
   return {};

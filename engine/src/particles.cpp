@@ -188,6 +188,7 @@ std::string textureBeside(const std::string& plistPath, const std::string& textu
 }
 
 std::shared_ptr<ParticleSystem::Config> parse(const std::string& plistPath) {
+  FileUtils::instance().artAsked(plistPath);
   const auto bytes = readFile(FileUtils::instance().fullPathForFilename(plistPath));
   if (!bytes || !isShallowXml(*bytes)) return nullptr;
   plist_t root = nullptr;

@@ -297,6 +297,7 @@ void Texture::releaseRendererTextures(SDL_Renderer* renderer) {
 TexturePtr TextureCache::addImage(const std::string& path) {
   if (path.empty()) return nullptr;
   if (auto found = textures_.find(path); found != textures_.end()) return found->second;
+  FileUtils::instance().artAsked(path);
   auto texture = Texture::load(FileUtils::instance().fullPathForFilename(path));
   if (!texture) return nullptr;
   textures_.emplace(path, texture);

@@ -24,6 +24,7 @@
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 TEST(StartUp, FirstRunCreatesTheStoreBeforeTheHubIsBuiltAndRunsTheHub) {
   bool storeExistedAtCreation = false;
@@ -129,15 +130,17 @@ TEST(ProgramOptions, BadOptionsAreRefusedWithAReason) {
 TEST(ProgramOptions, GoodOptionsAreRead) {
   ProgramOptions options;
   std::string errors;
-  ASSERT_TRUE(parse({"--assets", "/art", "--data", "/tmp/d", "--headless", "2.5", "--screenshot",
-                     "f.png", "--trace", "--start", "results", "--set", "sceneNum=20"},
-                    options, errors))
+  ASSERT_TRUE(
+      parse({"--assets", "/art", "--data", "/tmp/d", "--headless", "2.5", "--screenshot", "f.png",
+             "--trace", "--start", "results", "--set", "sceneNum=20", "--trace-art"},
+            options, errors))
       << errors;
   EXPECT_EQ(options.assetRoot, "/art");
   EXPECT_EQ(options.dataDir, "/tmp/d");
   EXPECT_EQ(options.headlessSeconds, 2.5);
   EXPECT_EQ(options.screenshot, "f.png");
   EXPECT_TRUE(options.trace);
+  EXPECT_TRUE(options.traceArt);
   EXPECT_EQ(options.startScene, "results");
   ASSERT_EQ(options.settings.size(), 1u);
   EXPECT_EQ(options.settings[0], std::make_pair(std::string("sceneNum"), std::string("20")));
@@ -147,7 +150,7 @@ TEST(ProgramOptions, HelpDocumentsEveryOption) {
   std::ostringstream out;
   printUsage(out);
   for (const char* option : {"--assets", "--data", "--headless", "--screenshot", "--trace",
-                             "--start", "--set", "--check-assets", "--help"})
+                             "--trace-art", "--start", "--set", "--check-assets", "--help"})
     EXPECT_THAT(out.str(), HasSubstr(option));
   EXPECT_THAT(out.str(), HasSubstr("KemoWonderfulScene"));
 }
@@ -171,6 +174,32 @@ TEST(Program, HeadlessRunTracesScenesAndStateAndWritesTheLastFrame) {
   EXPECT_EQ(frame->w, 1024);
   EXPECT_EQ(frame->h, 768);
   SDL_FreeSurface(frame);
+}
+
+// The page's first art is what this trace names in the hub's first seconds: the pictures it
+// shows and the music it plays, once each, and none of the first game's pictures, which are
+// only decoded ahead meanwhile.
+TEST(Program, ArtTraceNamesWhatTheHubAsksForNotWhatIsDecodedAhead) {
+  harness::Game scratch(harness::withoutLaunch());
+  engine::Director::instance().reset();
+  ProgramOptions options;
+  options.dataDir = scratch.dataDir().string();
+  options.headlessSeconds = 3;
+  options.traceArt = true;
+  options.settings = {{"basicNumArr", "0,1,2,3,4"}}; // the luggage game comes first
+  std::ostringstream out, errors;
+  EXPECT_EQ(runProgram(options, out, errors), 0) << errors.str();
+  engine::FileUtils::instance().setArtAskedHook(nullptr);
+  const std::string trace = out.str();
+  EXPECT_THAT(trace, HasSubstr("] art trainGame/game_choose/game_choose_bg.png\n"));
+  EXPECT_THAT(trace, HasSubstr("] art trainGame/music/bmg2.mp3\n"));
+  EXPECT_THAT(trace, Not(HasSubstr("trainGame/find_bag/")));
+  size_t backgrounds = 0;
+  for (size_t at = trace.find("art trainGame/game_choose/game_choose_bg.png\n");
+       at != std::string::npos;
+       at = trace.find("art trainGame/game_choose/game_choose_bg.png\n", at + 1))
+    ++backgrounds;
+  EXPECT_EQ(backgrounds, 1u);
 }
 
 // Trying a scene without a data folder of its own never touches the saved progress: it runs

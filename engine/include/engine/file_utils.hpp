@@ -32,11 +32,22 @@ public:
     if (savedFilesChanged_) savedFilesChanged_();
   }
 
+  // Told each file of the art a scene asks for (a picture, a sound it plays, a particle
+  // effect), by the name the game gives it: what a screen needs, as against what is only
+  // decoded ahead in case. Empty: nothing to do.
+  void setArtAskedHook(std::function<void(const std::string& path)> hook) {
+    artAsked_ = std::move(hook);
+  }
+  void artAsked(const std::string& path) const {
+    if (artAsked_) artAsked_(path);
+  }
+
 private:
   FileUtils();
   std::string assetRoot_;
   std::string writablePath_;
   std::function<void()> savedFilesChanged_;
+  std::function<void(const std::string&)> artAsked_;
 };
 
 } // namespace engine
