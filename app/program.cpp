@@ -83,6 +83,7 @@ bool refuseOptionsTheModeIgnores(const ProgramOptions& options, std::ostream& er
   if (!options.screenshot.empty()) ignored.push_back("--screenshot");
   if (options.trace) ignored.push_back("--trace");
   if (options.traceArt) ignored.push_back("--trace-art");
+  if (options.calendar) ignored.push_back("--calendar");
   if (!options.startScene.empty()) ignored.push_back("--start");
   if (!options.settings.empty()) ignored.push_back("--set");
   if (options.autoplay) ignored.push_back("--autoplay");
@@ -149,6 +150,8 @@ void printUsage(std::ostream& out) {
          "  --trace               print a line per scene change and per game-state change\n"
          "  --trace-art           print a line per art file a scene asks for (a picture, a\n"
          "                        sound it plays, a particle effect)\n"
+         "  --calendar SECONDS    play as if the calendar said SECONDS since 1970 at the\n"
+         "                        start: the same random choices each run\n"
          "  --start SCENE         start in another scene instead of the hub:\n";
   for (const auto& scene : namedScenes())
     out << "                          " << scene.className << " (or " << scene.shortName
@@ -207,6 +210,15 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
       options.trace = true;
     } else if (arg == "--trace-art") {
       options.traceArt = true;
+    } else if (arg == "--calendar") {
+      double seconds = 0;
+      if (!value(text)) return false;
+      if (!parseSeconds(text, seconds) || seconds > 1e11) {
+        errors << "train-game: --calendar wants seconds since 1970 (not negative), not \"" << text
+               << "\"\n";
+        return false;
+      }
+      options.calendar = seconds;
     } else if (arg == "--start") {
       if (!value(options.startScene)) return false;
       if (!findNamedScene(options.startScene)) {
@@ -307,6 +319,13 @@ int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
   if (!options.startScene.empty()) app.setFirstScene(findNamedScene(options.startScene)->create);
   if (options.trace) installTrace(out);
   if (options.traceArt) installArtTrace(out);
+  if (options.calendar) {
+    // The calendar goes on with the game's time from there: the same choices each run.
+    const auto start = static_cast<int64_t>(*options.calendar);
+    const double began = engine::gameTime();
+    engine::setCalendarSecondsSource(
+        [start, began] { return start + static_cast<int64_t>(engine::gameTime() - began); });
+  }
   std::unique_ptr<autoplay::Autoplayer> child;
   if (options.autoplay) {
     child =

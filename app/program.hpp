@@ -16,6 +16,7 @@ struct ProgramOptions {
   std::string screenshot;
   bool trace = false;
   bool traceArt = false;          // --trace-art: a line per art file a scene asks for
+  std::optional<double> calendar; // --calendar SECONDS: the calendar's time at the start
   std::string startScene;
   std::vector<std::pair<std::string, std::string>> settings; // --set NAME=VALUE, in order
   std::string checkAssetsDir;

@@ -15,6 +15,7 @@
 #include "app/app_delegate.hpp"
 #include "app/program.hpp"
 #include "engine/audio.hpp"
+#include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "harness/harness.hpp"
@@ -102,6 +103,9 @@ TEST(ProgramOptions, BadOptionsAreRefusedWithAReason) {
       {{"--headless", "infinity"}, "--headless wants a number of seconds"},
       {{"--headless", "nan"}, "--headless wants a number of seconds"},
       {{"--headless", "1e400"}, "--headless wants a number of seconds"},
+      {{"--calendar", "-5"}, "--calendar wants seconds since 1970"},
+      {{"--calendar", "noon"}, "--calendar wants seconds since 1970"},
+      {{"--calendar", "1e300"}, "--calendar wants seconds since 1970"},
       {{"--start", "Nowhere"}, "there is no scene \"Nowhere\""},
       {{"--set", "platform"}, "--set wants NAME=VALUE"},
       {{"--screenshot", "a.png"}, "--screenshot works only with --headless"},
@@ -130,10 +134,10 @@ TEST(ProgramOptions, BadOptionsAreRefusedWithAReason) {
 TEST(ProgramOptions, GoodOptionsAreRead) {
   ProgramOptions options;
   std::string errors;
-  ASSERT_TRUE(
-      parse({"--assets", "/art", "--data", "/tmp/d", "--headless", "2.5", "--screenshot", "f.png",
-             "--trace", "--start", "results", "--set", "sceneNum=20", "--trace-art"},
-            options, errors))
+  ASSERT_TRUE(parse({"--assets", "/art", "--data", "/tmp/d", "--headless", "2.5", "--screenshot",
+                     "f.png", "--trace", "--start", "results", "--set", "sceneNum=20",
+                     "--trace-art", "--calendar", "86400"},
+                    options, errors))
       << errors;
   EXPECT_EQ(options.assetRoot, "/art");
   EXPECT_EQ(options.dataDir, "/tmp/d");
@@ -141,6 +145,7 @@ TEST(ProgramOptions, GoodOptionsAreRead) {
   EXPECT_EQ(options.screenshot, "f.png");
   EXPECT_TRUE(options.trace);
   EXPECT_TRUE(options.traceArt);
+  EXPECT_EQ(options.calendar, 86400);
   EXPECT_EQ(options.startScene, "results");
   ASSERT_EQ(options.settings.size(), 1u);
   EXPECT_EQ(options.settings[0], std::make_pair(std::string("sceneNum"), std::string("20")));
@@ -149,8 +154,9 @@ TEST(ProgramOptions, GoodOptionsAreRead) {
 TEST(ProgramOptions, HelpDocumentsEveryOption) {
   std::ostringstream out;
   printUsage(out);
-  for (const char* option : {"--assets", "--data", "--headless", "--screenshot", "--trace",
-                             "--trace-art", "--start", "--set", "--check-assets", "--help"})
+  for (const char* option :
+       {"--assets", "--data", "--headless", "--screenshot", "--trace", "--trace-art", "--calendar",
+        "--start", "--set", "--check-assets", "--help"})
     EXPECT_THAT(out.str(), HasSubstr(option));
   EXPECT_THAT(out.str(), HasSubstr("KemoWonderfulScene"));
 }
@@ -200,6 +206,20 @@ TEST(Program, ArtTraceNamesWhatTheHubAsksForNotWhatIsDecodedAhead) {
        at = trace.find("art trainGame/game_choose/game_choose_bg.png\n", at + 1))
     ++backgrounds;
   EXPECT_EQ(backgrounds, 1u);
+}
+
+// The hub seeds its choices (who sits where, the light in the windows) from the calendar: a
+// calendar given makes a run the same each time, and goes on with the game's time.
+TEST(Program, AGivenCalendarGoesOnWithTheGameTimeFromWhereItWasSet) {
+  harness::Game scratch(harness::withoutLaunch());
+  engine::Director::instance().reset();
+  ProgramOptions options;
+  options.dataDir = scratch.dataDir().string();
+  options.headlessSeconds = 2;
+  options.calendar = 1'000'000'000;
+  std::ostringstream out, errors;
+  EXPECT_EQ(runProgram(options, out, errors), 0) << errors.str();
+  EXPECT_NEAR(static_cast<double>(engine::calendarSeconds()), 1'000'000'002.0, 1.0);
 }
 
 // Trying a scene without a data folder of its own never touches the saved progress: it runs
