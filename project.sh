@@ -139,7 +139,7 @@ web)
   install_node
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTRAIN_GAME_TESTS=OFF \
     -DTRAIN_GAME_BENCH=OFF >/dev/null
-  cmake --build build/release -j"$JOBS" --target asset_pack web_icons
+  cmake --build build/release -j"$JOBS" --target asset_pack web_icons train-game
   web_build build/release
   exec node web/serve.mjs build/web "$port"
   ;;

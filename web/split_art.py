@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""Packs the art for the page in two parts: what the hub needs before a finger touches it
-(with what every scene shares) and the rest, which the page fetches after the first frame.
-Which scene a file belongs to comes from the asset manifest; a file the manifest does
-not name goes with the rest.
+"""Packs the art for the page in two parts: what the first screen asks for in its first
+seconds, and the rest, which the page fetches after the first frame. What the first screen
+asks for is recorded, not listed by hand: the native game plays its first seconds headless
+on a fresh store with --trace-art, which names every picture, sound and particle effect a
+scene asks for (and not what is only decoded ahead in case).
 
-    split_art.py MANIFEST PACK FILE_PACKAGER OUT_DIR
+    split_art.py GAME PACK FILE_PACKAGER OUT_DIR
 
-writes OUT_DIR/art-first.{data,js} and OUT_DIR/art-rest.{data,js}; inside the page the
-files sit under /assets/trainGame/ as in the pack. The pictures go over the line re-encoded
-by optipng, losslessly (every pixel as drawn), a quarter smaller; the pack itself is never
-touched, and without optipng they go as they are.
+GAME is the native train-game that draws from PACK; writes OUT_DIR/art-first.{data,js} and
+OUT_DIR/art-rest.{data,js}; inside the page the files sit under /assets/trainGame/ as in the
+pack. The pictures go over the line re-encoded by optipng, losslessly (every pixel as drawn),
+a quarter smaller; the pack itself is never touched, and without optipng they go as they are.
 """
 import concurrent.futures
 import os
@@ -19,62 +20,43 @@ import subprocess
 import sys
 import tempfile
 
-# Before the rest has arrived the page keeps fingers from the game, so what only a finger
-# brings up waits for the rest: the shop, the title (reached from the results), and a
-# passenger's wave and line when tapped.
-FIRST_SCENES = {"shared", "hub"}
-# Vesk's voice too. And a page always starts the journey at its first stop: the narrations of
-# the later stops play only once a game has been played, which takes a finger.
-ON_A_TAP = [
-    re.compile(r"^trainGame/game_choose/[a-z]+\d+/[a-z]+_dynamic/"),
-    re.compile(r"^trainGame/music/check_[a-z]+\.mp3$"),
-    re.compile(r"^trainGame/music/vk\d\.mp3$"),
-    re.compile(r"^trainGame/music/00[3-7]_\d\d\.mp3$"),
-]
+# The first screen's first seconds: the hub's greeting and its spoken lines, its animations'
+# first rounds, and the finger that shows the way to a child who has not tapped yet. Before
+# the rest has arrived the page keeps fingers from the game, so whatever only a tap brings
+# up (the shop, a passenger's wave, the next stop) waits for the rest.
+FIRST_SECONDS = 12
+ASKED = re.compile(r"^\[(\d+(?:\.\d+)?)\] art (trainGame/\S+)$")
+# The hub seeds its choices (who sits where, the light in the windows) from the calendar: the
+# first screen is played at times spread over the day, each the same at every build, so that the
+# first art holds whatever any first visit may show.
+CALENDARS = [1767225600 + hour * 7207 for hour in range(12)]
 
 
-# What the hub's first frame shows although another scene owns it: the parents' lock in the
-# bottom right corner, at rest and pressed.
-ON_THE_HUB = [re.compile(r"^trainGame/parents/parents_button(_select)?\.png$")]
+def played_at(game, pack, calendar):
+    """The art the game asks for in its first seconds on a fresh store, in the order asked."""
+    with tempfile.TemporaryDirectory(prefix="train-game-first-screen-") as data:
+        run = subprocess.run(
+            [game, "--assets", pack, "--data", data, "--headless", str(FIRST_SECONDS), "--trace-art",
+             "--calendar", str(calendar)],
+            capture_output=True, text=True, timeout=600)
+    if run.returncode != 0:
+        sys.exit(f"split_art.py: {game} could not play the first screen ({run.returncode}):\n{run.stderr}")
+    return [found.group(2) for found in map(ASKED.match, run.stdout.splitlines())
+            if found and float(found.group(1)) <= FIRST_SECONDS]
+
+
+def first_screen(game, pack, jobs):
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        runs = list(pool.map(lambda calendar: played_at(game, pack, calendar), CALENDARS))
+    asked = list(dict.fromkeys(path for run in runs for path in run))
+    if not asked:
+        sys.exit(f"split_art.py: {game} asked for no art in its first {FIRST_SECONDS} s")
+    return asked
 
 
 # The voices of the languages other than English wait for a package of their own, fetched when
 # a child first plays in that language; until then the page speaks English.
 LATER_LANGUAGES = re.compile(r"^trainGame/music/[a-z]{2,3}/")
-
-
-def comes_first(relative, scenes):
-    if any(pattern.search(relative) for pattern in ON_THE_HUB):
-        return True
-    if scenes.get(relative) not in FIRST_SCENES:
-        return False
-    return not any(pattern.search(relative) for pattern in ON_A_TAP)
-
-
-def scene_files(manifest):
-    """Maps each path the manifest names (relative to the pack) to its scene."""
-    scenes = {}
-    scene = None
-    for line in open(manifest, encoding="utf-8"):
-        line = line.strip()
-        if not line or line.startswith("#"):
-            continue
-        words = line.split()
-        if words[0] == "scene":
-            scene = words[1]
-            continue
-        kind, path = words[0], words[1]
-        paths = [path]
-        if len(words) > 2 and re.fullmatch(r"\d+\.\.\d+", words[2]):
-            first, last = (int(n) for n in words[2].split(".."))
-            paths = [path.replace("%d", str(n), 1) for n in range(first, last + 1)]
-        if kind == "particle":
-            texture = re.search(r"\btexture=(\S+)", line)
-            if texture:
-                paths.append(os.path.join(os.path.dirname(path), texture.group(1)))
-        for named in paths:
-            scenes.setdefault(named, scene)
-    return scenes
 
 
 def recompress(pictures, jobs):
@@ -91,20 +73,22 @@ def recompress(pictures, jobs):
 
 
 def main():
-    manifest, pack, packager, out = sys.argv[1:5]
-    scenes = scene_files(manifest)
+    game, pack, packager, out = sys.argv[1:5]
+    jobs = int(os.environ.get("JOBS", min(os.cpu_count() or 2, 4)))
+    first = set(first_screen(game, pack, jobs))
+    print(f"the first screen asks for {len(first)} files in its first {FIRST_SECONDS} s")
     with tempfile.TemporaryDirectory(prefix="train-game-art-") as copy:
         shutil.copytree(os.path.join(pack, "trainGame"), os.path.join(copy, "trainGame"))
         pictures = [os.path.join(folder, name) for folder, _, names in os.walk(copy)
                     for name in names if name.endswith(".png")]
         before = sum(os.path.getsize(picture) for picture in pictures)
-        if recompress(pictures, int(os.environ.get("JOBS", min(os.cpu_count() or 2, 4)))):
+        if recompress(pictures, jobs):
             after = sum(os.path.getsize(picture) for picture in pictures)
             print(f"pictures: {before} bytes as drawn, {after} re-encoded")
-        pack_parts(scenes, copy, packager, out)
+        pack_parts(first, copy, packager, out)
 
 
-def pack_parts(scenes, pack, packager, out):
+def pack_parts(first, pack, packager, out):
     parts = {"first": [], "rest": []}
     for folder, _, names in os.walk(os.path.join(pack, "trainGame")):
         for name in sorted(names):
@@ -112,7 +96,7 @@ def pack_parts(scenes, pack, packager, out):
             relative = os.path.relpath(full, pack)
             if LATER_LANGUAGES.search(relative):
                 continue
-            part = "first" if comes_first(relative, scenes) else "rest"
+            part = "first" if relative in first else "rest"
             parts[part].append(f"{full}@/assets/{relative}")
     os.makedirs(out, exist_ok=True)
     for part, files in parts.items():

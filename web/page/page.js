@@ -614,9 +614,9 @@
     };
     document.body.appendChild(script);
   }
-  // The hub's art first, then the game; the rest of the art follows the first frame. A
-  // simulated child needs every stop at once, and another first scene may need any art, so
-  // those wait for all of it.
+  // The first screen's art first, then the game; the rest of the art follows the first
+  // frame. A simulated child needs every stop at once, and another first scene may need any
+  // art, so those wait for all of it.
   // The game's words (its fonts, the field for typing a name) come with the game.
   load("words.js");
   var restAsked = false;
@@ -624,7 +624,10 @@
     if (left !== 0 || !restAsked || restArrived || !window.Module.calledRun) return;
     artArrived();
   };
-  if (autoplay !== null || trying) {
+  // A later visit has every file in its offline copy, at once: all the art comes before the
+  // game, so the child's own train and stop show on the first screen, whatever they are.
+  var offlineCopy = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  if (autoplay !== null || trying || offlineCopy) {
     restArrived = true;
     window.trainGame.allArt = true;
     window.trainGame.allArtAt = performance.now();
