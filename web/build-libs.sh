@@ -2,7 +2,7 @@
 # Builds the static WebAssembly libraries the browser build links against, from Debian's own
 # sources of the same versions the desktop build uses: SDL2, SDL2_image (its stb PNG loader),
 # SDL2_mixer (WAV and its dr_mp3 decoder), SQLite, libplist, and for a name in any script
-# FreeType, HarfBuzz and SDL2_ttf.
+# FreeType, HarfBuzz and SDL2_ttf; each for size and without the parts the game never uses.
 #
 #   web/build-libs.sh        prints the folder that holds include/ and lib/, building it first
 #                            when it is not in the cache yet
@@ -96,13 +96,20 @@ source_dir() { # WORKDIR SOURCE-PACKAGE
   echo "$found"
 }
 
-CFLAGS_WASM=(-O2)
+# Built for size like the game: a page's code comes over the line before it plays. The
+# objects are LLVM bitcode, so the game's link optimises across them and drops what it never
+# calls.
+CFLAGS_WASM=(-Oz -flto)
 
 build_sdl2() { # SRC PREFIX
   say "SDL2 (configure takes a few minutes)"
-  emcmake cmake -S "$1" -B "$1/build-wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_THREADS=OFF -DSDL_STATIC_PIC=OFF >"$1/build-wasm.log" 2>&1 || {
+  # Only the window, its events, timers and sound: no joysticks, haptics, sensors, power or
+  # the like, which the game never asks for.
+  emcmake cmake -S "$1" -B "$1/build-wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_C_FLAGS_MINSIZEREL="${CFLAGS_WASM[*]} -DNDEBUG" -DCMAKE_INSTALL_PREFIX="$2" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_STATIC_PIC=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+    -DSDL_MISC=OFF >"$1/build-wasm.log" 2>&1 || {
     tail -n 40 "$1/build-wasm.log" >&2
     exit 1
   }
@@ -172,8 +179,13 @@ build_sqlite() { # SRC PREFIX
     tail -n 40 "$1/build-host/"*.log >&2
     exit 1
   }
+  # Without what the game's store never asks for: JSON, UTF-16, tracing, shared caches,
+  # progress callbacks, the memory statistics.
   compile_library sqlite3 "$2" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-    -DSQLITE_OMIT_DEPRECATED -- "$1/build-host/sqlite3.c"
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_TRACE \
+    -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_COMPLETE \
+    -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_DECLTYPE -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -- "$1/build-host/sqlite3.c"
   cp "$1/build-host/sqlite3.h" "$2/include/"
 }
 
