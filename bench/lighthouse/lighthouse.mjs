@@ -7,29 +7,17 @@
 // and each script's own time.
 //   npm ci --prefix bench/lighthouse && node bench/lighthouse/lighthouse.mjs [RUNS]
 // (after ./project.sh web or ./project.sh test); RUNS visits (1 by default), each printed.
-import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as chromeLauncher from "chrome-launcher";
 import lighthouse from "lighthouse";
 import { serve } from "../../web/serve.mjs";
+import { chromiumPath } from "../../web/tests/chromium.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(process.env.TRAIN_GAME_WEB_DIR || join(here, "..", "..", "build", "web"));
 const runs = Math.max(1, Number(process.argv[2]) || 1);
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error("chromium not found: install Debian's chromium or set CHROMIUM");
-}
 
 const config = {
   extends: "lighthouse:default",

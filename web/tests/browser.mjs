@@ -2,29 +2,17 @@
 // started headless on a fresh (or a given) profile, the game's console lines, taps and
 // fingers in the game's own design points, and the pixels of a screenshot.
 import { mkdtempSync, rmSync, existsSync } from "node:fs";
-import { execFileSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 import { serve } from "../serve.mjs";
+import { chromiumPath } from "./chromium.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const webDir = resolve(process.env.TRAIN_GAME_WEB_DIR || join(here, "..", "..", "build", "web"));
 const DESIGN_WIDTH = 1024;
 const DESIGN_HEIGHT = 768;
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error("chromium not found: install Debian's chromium or set CHROMIUM");
-}
 
 export async function startServer() {
   if (!existsSync(join(webDir, "index.html"))) throw new Error(`no built page in ${webDir}`);
