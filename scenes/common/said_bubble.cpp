@@ -23,28 +23,31 @@ constexpr float kWordHeight = 44;
 constexpr float kCaptionHeight = 34;
 constexpr float kPadding = 14;
 constexpr float kEdgeWidth = 3;
-// The tail under the bubble: rows of paper narrowing towards its tip, a little in from the
-// bubble's side nearer the speaker.
+// The tail between the bubble and whoever speaks: rows of paper narrowing towards its tip.
 constexpr int kTailRows = 6;
 constexpr float kTailRowHeight = 4, kTailWidth = 26, kTailInset = 28;
+constexpr float kTailReach = kTailRows * kTailRowHeight;
 constexpr float kCaptionRoom = 1024 - 2 * 40 - 2 * kPadding;
+// Room kept between a bubble and the screen's edge, and between its tail and the speaker.
+constexpr float kScreenMargin = 12, kSpeakerGap = 6;
+constexpr float kScreenWidth = 1024, kScreenHeight = 768;
 
-// A speech bubble: a white card with a dark edge, its middle at `centre`, and a tail from its
-// bottom towards whoever speaks. The friend who speaks stands on the far side of the screen
-// from the bubble's middle. Its box (the card's) is what it covers; the tail reaches below.
-engine::NodePtr card(engine::Vec2 centre, float width, float height) {
+// A speech bubble: a white card with a dark edge, `box` in its parent, and a tail from its
+// bottom (or, when the speaker is below nothing but the bubble's top, from its top) whose
+// tip is at `tipX` in the card. Its box (the card's) is what it covers; the tail reaches out.
+engine::NodePtr card(const engine::Rect& box, float tipX, bool tailUp) {
+  const float width = box.size.width, height = box.size.height;
   auto node = std::make_shared<engine::Node>();
-  node->setContentSize({width, height});
+  node->setContentSize(box.size);
   node->setAnchorPoint({0.5f, 0.5f});
-  node->setPosition(centre);
-  const bool speakerOnTheRight = centre.x < 512;
+  node->setPosition({box.midX(), box.midY()});
   auto tail = [&](float grow, engine::Color3B colour) {
     for (int row = 0; row < kTailRows; ++row) {
       const float rowWidth = kTailWidth * (1 - static_cast<float>(row) / kTailRows) + 2 * grow;
-      const float left =
-          speakerOnTheRight ? width - kTailInset - rowWidth + grow : kTailInset - grow;
-      const float bottom = -kTailRowHeight * static_cast<float>(row + 1) - grow;
-      node->addChild(parents::makeBox({left, bottom, rowWidth, kTailRowHeight + grow}, colour));
+      const float rowOut = kTailRowHeight * static_cast<float>(row + 1) + grow;
+      const float bottom = tailUp ? height + rowOut - kTailRowHeight - grow : -rowOut;
+      node->addChild(
+          parents::makeBox({tipX - rowWidth / 2, bottom, rowWidth, kTailRowHeight + grow}, colour));
     }
   };
   tail(kEdgeWidth, kEdge);
@@ -57,8 +60,25 @@ engine::NodePtr card(engine::Vec2 centre, float width, float height) {
 
 } // namespace
 
-engine::NodePtr showBubble(engine::Node& parent, engine::Vec2 centre, const std::string& picture,
-                           const std::string& word, int zOrder, const std::string& patternPicture) {
+BubblePlace placeBubble(const engine::Rect& speaker, engine::Size size) {
+  BubblePlace place;
+  // Centred over the speaker, kept on the screen.
+  const float left = std::clamp(speaker.midX() - size.width / 2, kScreenMargin,
+                                std::max(kScreenMargin, kScreenWidth - kScreenMargin - size.width));
+  const float above = speaker.maxY() + kSpeakerGap + kTailReach;
+  place.tailUp = above + size.height > kScreenHeight - kScreenMargin;
+  const float bottom =
+      place.tailUp ? speaker.minY() - kSpeakerGap - kTailReach - size.height : above;
+  place.box = {left, bottom, size.width, size.height};
+  // The tip over the speaker's middle, as far as the bubble's rounded corners allow.
+  const float inset = std::min(kTailInset, size.width / 2);
+  place.tipX = std::clamp(speaker.midX() - left, inset, size.width - inset);
+  return place;
+}
+
+engine::NodePtr showBubble(engine::Node& parent, const engine::Rect& speaker,
+                           const std::string& picture, const std::string& word, int zOrder,
+                           const std::string& patternPicture) {
   removeBubble(parent);
   if (!settings::showWhatIsSaid()) return nullptr;
   auto shown = engine::Sprite::create(picture);
@@ -78,7 +98,8 @@ engine::NodePtr showBubble(engine::Node& parent, engine::Vec2 centre, const std:
   // Real letters where the fonts are there, so a word keeps its accents and tone marks.
   const float wordWidth = parents::textWidth(word, kWordHeight);
   const float width = kPadding * 3 + pictureWidth + wordWidth;
-  auto bubble = card(centre, width, kBubbleHeight);
+  const BubblePlace place = placeBubble(speaker, {width, kBubbleHeight});
+  auto bubble = card(place.box, place.tipX, place.tailUp);
   if (shown) {
     shown->setPosition({kPadding + pictureWidth / 2, kBubbleHeight / 2});
     bubble->addChild(shown, 1);
@@ -105,7 +126,11 @@ engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std
   const float letters = parents::fittedHeight(line, kCaptionHeight, kCaptionRoom);
   const float width = parents::textWidth(line, letters) + kPadding * 2;
   const float height = kCaptionHeight + kPadding;
-  auto caption = card(centre, width, height);
+  // The narrator is off the screen: the tail leans a little in from the side further from the
+  // caption's middle, towards where the voice seems to come from.
+  const engine::Rect box{centre.x - width / 2, centre.y - height / 2, width, height};
+  const bool narratorOnTheRight = centre.x < kScreenWidth / 2;
+  auto caption = card(box, narratorOnTheRight ? width - kTailInset : kTailInset, false);
   caption->addChild(
       parents::makeText(line, {width / 2, height / 2}, letters, kInk, parents::Align::Centre), 1);
   parent.addChild(caption, zOrder, kCaptionTag);

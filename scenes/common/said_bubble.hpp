@@ -2,8 +2,9 @@
 // What is said, shown too: for a child who cannot hear the voice (deaf, hard
 // of hearing, or in a loud room). While the parents' "Show what is said" is
 // on, a game's spoken request comes with a bubble (a picture and its word),
-// and the hub's narration with a one-line caption. Each is placed by its
-// scene where it covers nothing the child must touch.
+// and the hub's narration with a one-line caption. A request's bubble comes
+// from the one who asks, by one rule in every game; the hub places its
+// caption where it covers nothing the child must touch.
 
 #include <string>
 
@@ -15,11 +16,21 @@ namespace said {
 inline constexpr int kBubbleTag = 7700;
 inline constexpr int kCaptionTag = 7701;
 
-// The bubble of a request, centred on `centre`: the picture scaled to fit, with the
-// pattern picture (if any) over it, and the word beside it. It replaces an earlier
-// bubble of the parent. None while the setting is off.
-engine::NodePtr showBubble(engine::Node& parent, engine::Vec2 centre, const std::string& picture,
-                           const std::string& word, int zOrder,
+// Where the bubble of a speaker whose box (in the bubble's parent) is `speaker` stands: just
+// above its head and centred over it, kept on the screen (below it when the top of the
+// screen leaves no room), with the tail's tip over the speaker's middle.
+struct BubblePlace {
+  engine::Rect box;    // the card, in the parent
+  float tipX = 0;      // the tail's tip, from the card's left edge
+  bool tailUp = false; // the card is below the speaker and its tail rises from its top
+};
+BubblePlace placeBubble(const engine::Rect& speaker, engine::Size size);
+
+// The bubble of a request from `speaker` (its box in `parent`), placed by placeBubble: the
+// picture scaled to fit, with the pattern picture (if any) over it, and the word beside it.
+// It replaces an earlier bubble of the parent. None while the setting is off.
+engine::NodePtr showBubble(engine::Node& parent, const engine::Rect& speaker,
+                           const std::string& picture, const std::string& word, int zOrder,
                            const std::string& patternPicture = {});
 void removeBubble(engine::Node& parent);
 

@@ -217,10 +217,11 @@ void KemoFindBagScene::moveStop(engine::Node* /*sender*/) {
   colourPicture = addPicAtCenter(585, 63, 0, 0, colourPictureOf(asked), this, COORD_SCENE);
   const bool patterns = settings::patternsOnColours();
   if (patterns) addPattern(colourPicture, "trainGame/find_bag/find_bag_color_pattern%d.png", asked);
-  // What is said, shown too: the colour and its word, between the rack and the request.
-  said::showBubble(
-      *this, kBubbleCentre, colourPictureOf(asked), colourName(asked), 9,
-      patterns ? patternPicture("trainGame/find_bag/find_bag_color_pattern%d.png", asked) : "");
+  // What is said, shown too: the colour and its word, from the one who asks.
+  if (character)
+    said::showBubble(
+        *this, character->boundingBox(), colourPictureOf(asked), colourName(asked), 9,
+        patterns ? patternPicture("trainGame/find_bag/find_bag_color_pattern%d.png", asked) : "");
   engine::AudioEngine::instance().playEffect(voiceOfColour(asked));
   askedQuestion.ask(learning::kLuggage, colourName(asked), colourName(asked));
   if (!firstPlay(kFirstPlayKey) && !bagPlaceOrder.empty() && !bagPoints.empty()) {

@@ -23,9 +23,6 @@ public:
   static constexpr engine::Vec2 kStandingPoint{818.5f, 110.5f};
   // The pattern laid over a bag and over the asked colour's picture is their child.
   static constexpr int kPatternTag = 30;
-  // Where the bubble of what is said stands: below the rack, above the request, left of
-  // the character, so it hides no bag and not the character.
-  static constexpr engine::Vec2 kBubbleCentre{430, 300};
 
   static std::shared_ptr<KemoFindBagScene> create();
   static engine::ScenePtr createScene();

@@ -195,8 +195,9 @@ void KemoFindFoodScene::peopleMoveEnd(engine::Node* /*sender*/) {
   addPicAtCenter(422, 664, 0, kRequestTag, requestPicture(askedFood, chinese != 0), this,
                  COORD_SCENE);
   engine::AudioEngine::instance().playEffect(voiceOf(askedFood, chinese != 0));
-  said::showBubble(*this, kBubbleCentre, foodPicture(askedFood), foodWord(askedFood, chinese != 0),
-                   9);
+  if (character)
+    said::showBubble(*this, character->boundingBox(), foodPicture(askedFood),
+                     foodWord(askedFood, chinese != 0), 9);
   if (!firstPlay(kFirstPlayKey)) {
     askedQuestion.showFinger();
     startFingerHint();

@@ -25,8 +25,6 @@ public:
   static constexpr engine::Vec2 kOffStage{-155, 284};
   // Where the finger of a first play starts: over the table, to the right.
   static constexpr engine::Vec2 kFingerStart{852, 431};
-  // Where the bubble of what is said stands: below the table, right of the character.
-  static constexpr engine::Vec2 kBubbleCentre{640, 140};
   // Food k lies in the picture tagged kFoodTag + k; its dragged copy is tagged kCopyTag + k.
   static constexpr int kFoodTag = 100;
   static constexpr int kCopyTag = 1000;

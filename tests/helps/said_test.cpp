@@ -67,35 +67,79 @@ TEST(ShowWhatIsSaid, TheFoodRequestShowsTheFoodClearOfTheTableAndTheCharacter) {
   EXPECT_FALSE(overlaps(bubble, food->standingCharacter()));
 }
 
-// The bubble is a speech bubble: a tail from its bottom on the side of the friend who asks.
-struct TailCase {
+// In every game the request's bubble comes from the one who asks: just above its head,
+// centred over it, with the tail's tip reaching down over its middle.
+struct SpeakerCase {
   const char* name;
   int game; // of fiveGames()
-  bool friendOnTheRight;
 };
 
-class BubbleTail : public testing::TestWithParam<TailCase> {};
+void PrintTo(const SpeakerCase& row, std::ostream* out) { *out << row.name; }
 
-TEST_P(BubbleTail, PointsDownTowardsTheFriendWhoAsks) {
+class BubbleFromTheSpeaker : public testing::TestWithParam<SpeakerCase> {};
+
+engine::Rect speakerBox(harness::Game& game, int which) {
+  if (which == 0) return game.layer<KemoFindBagScene>()->standingCharacter()->boundingBox();
+  return game.layer<KemoFindFoodScene>()->standingCharacter()->boundingBox();
+}
+
+TEST_P(BubbleFromTheSpeaker, StandsAboveItsHeadWithTheTailOverItsMiddle) {
   harness::Game game(harness::withoutLaunch());
   ASSERT_TRUE(settings::save({.showWhatIsSaid = true}));
   ASSERT_TRUE(startAtQuestion(game, fiveGames()[GetParam().game]));
   auto bubble = game.child(said::kBubbleTag);
   ASSERT_TRUE(bubble);
-  const float width = bubble->contentSize().width;
-  int below = 0, onTheFriendsSide = 0;
+  const engine::Rect speaker = speakerBox(game, GetParam().game);
+  const engine::Rect box = bubble->boundingBox();
+  EXPECT_GT(box.minY(), speaker.maxY()) << "the bubble covers the speaker";
+  EXPECT_LT(box.minY() - speaker.maxY(), 40) << "the bubble floats away from the speaker";
+  EXPECT_NEAR(box.midX(), speaker.midX(), 1) << "not centred over the speaker";
+  int below = 0;
   for (const auto& part : bubble->children()) {
     if (part->position().y >= 0) continue;
     ++below;
-    onTheFriendsSide += (part->position().x > width / 2) == GetParam().friendOnTheRight;
+    const float rowMiddle = box.minX() + part->position().x; // a box stands on its middle
+    EXPECT_NEAR(rowMiddle, speaker.midX(), 1) << "a tail row off the speaker's middle";
   }
   EXPECT_GT(below, 0) << "no tail under the bubble";
-  EXPECT_EQ(onTheFriendsSide, below);
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, BubbleTail,
-                         testing::Values(TailCase{"luggage", 0, true}, TailCase{"food", 2, false}),
+INSTANTIATE_TEST_SUITE_P(Games, BubbleFromTheSpeaker,
+                         testing::Values(SpeakerCase{"luggage", 0}, SpeakerCase{"food", 2}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Near an edge of the screen the bubble stays whole on it and the tail still points at the
+// speaker; with no room above, it hangs below the speaker with its tail up.
+TEST(BubblePlace, StaysOnTheScreenAndPointsAtTheSpeakerNearEveryEdge) {
+  struct Case {
+    const char* where;
+    engine::Rect speaker;
+    bool tailUp;
+  };
+  const engine::Size size{260, 110};
+  for (const Case& row :
+       {Case{"middle", {450, 200, 120, 200}, false}, Case{"left edge", {-40, 200, 120, 200}, false},
+        Case{"right edge", {960, 200, 120, 200}, false}, Case{"top", {450, 560, 120, 200}, true}}) {
+    SCOPED_TRACE(row.where);
+    const said::BubblePlace place = said::placeBubble(row.speaker, size);
+    EXPECT_GE(place.box.minX(), 0);
+    EXPECT_LE(place.box.maxX(), 1024);
+    EXPECT_GE(place.box.minY(), 0);
+    EXPECT_LE(place.box.maxY(), 768);
+    EXPECT_EQ(place.tailUp, row.tailUp);
+    if (row.tailUp)
+      EXPECT_LT(place.box.maxY(), row.speaker.minY());
+    else
+      EXPECT_GT(place.box.minY(), row.speaker.maxY());
+    // The tip is inside the card and as near the speaker's middle as the card reaches.
+    const float tip = place.box.minX() + place.tipX;
+    EXPECT_GT(place.tipX, 0);
+    EXPECT_LT(place.tipX, size.width);
+    const float nearest =
+        std::clamp(row.speaker.midX(), place.box.minX() + 28, place.box.maxX() - 28);
+    EXPECT_NEAR(tip, nearest, 1);
+  }
+}
 
 // The words a bubble shows, whatever draws them: real letters (a text line) where the fonts
 // are there.
