@@ -690,12 +690,50 @@ void drawSnore(const Canvas& c) {
 
 // "Not enough coins", shown rather than written: the train waiting on top of the tall stack it
 // costs. The shop builds both stacks of coins over this picture from the child's real money.
+// "Who is playing?" without words: a big question in a speech bubble between two friends who
+// wonder too, their heads tilted towards it.
+void drawWho(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  const double bubbleW = c.w * 0.34, bubbleH = c.h * 0.74;
+  const double left = (c.w - bubbleW) / 2, top = c.h * 0.04;
+  const Rgb paper = kWhite, edge{0.27, 0.35, 0.39};
+  roundRect(cr, left, top, bubbleW, bubbleH, style::cornerRadius(bubbleW, bubbleH));
+  cairo_move_to(cr, c.w / 2 - c.h * 0.08, top + bubbleH - 2);
+  cairo_line_to(cr, c.w / 2, c.h * 0.96);
+  cairo_line_to(cr, c.w / 2 + c.h * 0.08, top + bubbleH - 2);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  fillStroke(cr, paper, edge, style::outlineWidth(c.h) * 1.5);
+  const Ink curl{cr, paper, 0};
+  const double mark = bubbleH * 0.78;
+  wonder(curl, c.w / 2 - mark * 0.02, top + bubbleH * 0.18 + mark * 0.3, mark);
+  struct Friend {
+    const Kind* kind;
+    double x, tilt;
+    Rgb colour;
+  };
+  const Friend friends[] = {{&kKinds[1], c.w * 0.16, 0.28, {0.94, 0.38, 0.57}},
+                            {&kKinds[0], c.w * 0.84, -0.28, {0.55, 0.43, 0.39}}};
+  for (const Friend& one : friends) {
+    Pose pose;
+    pose.headTilt = one.tilt;
+    pose.eyes = Eyes::LookUp;
+    pose.mouth = Mouth::Oh;
+    const double unit = c.h * 0.9 / (one.kind->reach.height * 1.1);
+    cairo_save(cr);
+    cairo_translate(cr, one.x, c.h * 0.97);
+    cairo_scale(cr, unit, unit);
+    one.kind->draw(Ink{cr, one.colour, style::outlineWidth(c.h) / unit}, pose, one.colour);
+    cairo_restore(cr);
+  }
+}
+
 void drawShortOfCoins(const Canvas& c) { drawTrain(c.cr, c.w * 0.8, c.h * 0.26, c.h * 0.24); }
 
 } // namespace
 
 void addCharactersDrawers(DrawerTable& table) {
   table["shortOfCoins"] = drawShortOfCoins;
+  table["who"] = drawWho;
   table["twinkle"] = drawTwinkle;
   table["snore"] = drawSnore;
   table["character"] = drawCharacter;

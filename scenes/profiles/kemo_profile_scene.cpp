@@ -49,7 +49,8 @@ void KemoProfileScene::onEnterTransitionDidFinish() {
   BasicLayer::onEnterTransitionDidFinish();
   engine::AudioEngine::instance().playEffect(kQuestionVoice);
   addChild(parents::makeBox({0, 0, 1024, 768}, kSky), 0);
-  addChild(parents::makeText("Who is playing?", {512, 640}, 60, kInk, parents::Align::Centre), 1);
+  // The question asked in a picture, over the cards: the child playing may not read yet.
+  addPicAtCenter(512, 640, 1, kQuestionTag, kQuestionPicture, this, COORD_SCENE);
 
   const auto children = profiles::children();
   for (size_t i = 0; i < children.size(); ++i) {

@@ -22,6 +22,9 @@ public:
   // Each card's box is tagged kCardTag + the child's slot.
   static constexpr int kCardTag = 100;
   static constexpr const char* kQuestionVoice = "trainGame/music/profile_who.mp3";
+  // The question, asked by a picture above the cards, tagged kQuestionTag.
+  static constexpr const char* kQuestionPicture = "trainGame/parents/profile_who.png";
+  static constexpr int kQuestionTag = 40;
 
   void onEnterTransitionDidFinish() override;
   void onExit() override;

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/sprite.hpp"
+#include "engine/text.hpp"
 #include "parents/parents_support.hpp"
 #include "scenes/common/kemo_start_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
@@ -67,6 +69,37 @@ TEST(Picker, EachChildTapsItsOwnAnimalAndGetsItsOwnCoins) {
   progress::setMoney(-100);
   // The first child's coins were never touched.
   profiles::readAs(1, [] { EXPECT_EQ(dm_readint("money"), 40); });
+}
+
+// Every line of text drawn under `node`, one entry each.
+void linesUnder(const engine::Node& node, std::vector<std::string>& lines) {
+  for (const auto& child : node.children()) {
+    if (auto line = std::dynamic_pointer_cast<engine::TextLine>(child))
+      lines.push_back(line->text());
+    linesUnder(*child, lines);
+  }
+}
+
+// The question is asked by a picture above the cards; the only words are the children's names,
+// which a parent gave them.
+TEST(Picker, AsksWhoIsPlayingWithAPictureAboveTheCards) {
+  auto game = twoChildren(5, 6);
+  ASSERT_EQ(game->runningClass(), "KemoProfileScene");
+  auto question =
+      std::dynamic_pointer_cast<engine::Sprite>(game->child(KemoProfileScene::kQuestionTag));
+  ASSERT_TRUE(question && question->texture());
+  EXPECT_TRUE(question->texture()->path().ends_with(KemoProfileScene::kQuestionPicture));
+  for (int slot : {1, 2}) {
+    auto card = game->child(KemoProfileScene::kCardTag + slot);
+    ASSERT_TRUE(card);
+    EXPECT_GT(question->boundingBox().minY(), card->boundingBox().maxY()) << slot;
+  }
+  std::vector<std::string> lines;
+  ASSERT_TRUE(game->scene());
+  linesUnder(*game->scene(), lines);
+  std::vector<std::string> names;
+  for (const auto& child : profiles::children()) names.push_back(profiles::shownName(child));
+  EXPECT_THAT(lines, testing::UnorderedElementsAreArray(names));
 }
 
 TEST(Picker, TheTitleLeadsToThePickerSoTheNextJourneyMayBeASisters) {
