@@ -9,6 +9,7 @@
 
 #include "families.hpp"
 #include "paint.hpp"
+#include "style.hpp"
 
 namespace generator {
 
@@ -319,67 +320,200 @@ void drawSeatRow(const Canvas& c) {
 
 // ---- The food game --------------------------------------------------------------------
 
+// A soft light from the top left, as on every rounded thing of the pack.
+void shine(cairo_t* cr, double x, double y, double rx, double ry, double alpha = 0.55) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, rx, ry);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_restore(cr);
+  setColor(cr, kWhite, alpha);
+  cairo_fill(cr);
+}
+
+void leaf(cairo_t* cr, double x, double y, double length, double angle, double line) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle);
+  cairo_move_to(cr, 0, 0);
+  cairo_curve_to(cr, length * 0.3, -length * 0.35, length * 0.8, -length * 0.3, length, 0);
+  cairo_curve_to(cr, length * 0.8, length * 0.3, length * 0.3, length * 0.35, 0, 0);
+  cairo_restore(cr);
+  const Rgb green{0.40, 0.73, 0.26};
+  fillStroke(cr, green, style::outline(green), line);
+}
+
 void foodIcon(cairo_t* cr, const std::string& shape, Rgb color, double cx, double cy, double s) {
-  Rgb line = darker(color, 0.5);
+  const Rgb line = style::outline(color);
+  const double width = std::max(2.0, s * 0.03);
+  cairo_save(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   if (shape == "apple") {
-    cairo_arc(cr, cx, cy + s * 0.05, s * 0.4, 0, 2 * kPi);
-    fillStroke(cr, color, line, 3);
-    cairo_move_to(cr, cx, cy - s * 0.3);
-    cairo_curve_to(cr, cx + s * 0.1, cy - s * 0.5, cx + s * 0.3, cy - s * 0.5, cx + s * 0.35,
-                   cy - s * 0.4);
-    setColor(cr, {0.3, 0.65, 0.2});
-    cairo_set_line_width(cr, s * 0.08);
+    // Two round cheeks meeting in a dip at the stem, a narrower bottom.
+    const double top = cy - s * 0.26, bottom = cy + s * 0.4;
+    cairo_move_to(cr, cx, top + s * 0.05);
+    cairo_curve_to(cr, cx - s * 0.2, top - s * 0.1, cx - s * 0.46, top, cx - s * 0.44,
+                   cy + s * 0.04);
+    cairo_curve_to(cr, cx - s * 0.42, cy + s * 0.3, cx - s * 0.2, bottom + s * 0.02, cx - s * 0.1,
+                   bottom);
+    cairo_curve_to(cr, cx - s * 0.04, bottom - s * 0.03, cx + s * 0.04, bottom - s * 0.03,
+                   cx + s * 0.1, bottom);
+    cairo_curve_to(cr, cx + s * 0.2, bottom + s * 0.02, cx + s * 0.42, cy + s * 0.3, cx + s * 0.44,
+                   cy + s * 0.04);
+    cairo_curve_to(cr, cx + s * 0.46, top, cx + s * 0.2, top - s * 0.1, cx, top + s * 0.05);
+    cairo_close_path(cr);
+    fillStroke(cr, color, line, width);
+    shine(cr, cx - s * 0.22, cy - s * 0.08, s * 0.07, s * 0.12);
+    cairo_move_to(cr, cx, top + s * 0.06);
+    cairo_curve_to(cr, cx - s * 0.01, top - s * 0.06, cx + s * 0.03, top - s * 0.14, cx + s * 0.06,
+                   top - s * 0.18);
+    setColor(cr, {0.45, 0.29, 0.17});
+    cairo_set_line_width(cr, s * 0.05);
     cairo_stroke(cr);
+    leaf(cr, cx + s * 0.03, top - s * 0.08, s * 0.26, -0.5, width * 0.8);
   } else if (shape == "banana") {
-    cairo_arc(cr, cx, cy - s * 0.35, s * 0.55, kPi * 0.2, kPi * 0.8);
-    cairo_arc_negative(cr, cx, cy - s * 0.55, s * 0.6, kPi * 0.75, kPi * 0.25);
+    // A curved crescent with its brown stalk and tip, a lighter inner curve.
+    cairo_move_to(cr, cx - s * 0.42, cy - s * 0.2);
+    cairo_curve_to(cr, cx - s * 0.3, cy + s * 0.32, cx + s * 0.3, cy + s * 0.34, cx + s * 0.44,
+                   cy - s * 0.22);
+    cairo_curve_to(cr, cx + s * 0.22, cy + s * 0.1, cx - s * 0.2, cy + s * 0.1, cx - s * 0.42,
+                   cy - s * 0.2);
     cairo_close_path(cr);
-    fillStroke(cr, color, line, 3);
-  } else if (shape == "bread") {
-    roundRect(cr, cx - s * 0.45, cy - s * 0.25, s * 0.9, s * 0.5, s * 0.2);
-    fillStroke(cr, color, line, 3);
-    setColor(cr, line);
-    cairo_set_line_width(cr, 3);
-    for (int i = -1; i <= 1; ++i) {
-      cairo_move_to(cr, cx + i * s * 0.2 - s * 0.05, cy - s * 0.15);
-      cairo_line_to(cr, cx + i * s * 0.2 + s * 0.05, cy + s * 0.1);
-    }
+    fillStroke(cr, color, darker(color, 0.45), width);
+    cairo_move_to(cr, cx - s * 0.3, cy + s * 0.02);
+    cairo_curve_to(cr, cx - s * 0.1, cy + s * 0.2, cx + s * 0.15, cy + s * 0.2, cx + s * 0.32,
+                   cy + s * 0.02);
+    setColor(cr, lighter(color, 0.5));
+    cairo_set_line_width(cr, s * 0.035);
     cairo_stroke(cr);
-  } else if (shape == "carrot") {
-    cairo_move_to(cr, cx - s * 0.18, cy - s * 0.3);
-    cairo_line_to(cr, cx + s * 0.18, cy - s * 0.3);
-    cairo_line_to(cr, cx, cy + s * 0.45);
-    cairo_close_path(cr);
-    fillStroke(cr, color, line, 3);
-    setColor(cr, {0.3, 0.65, 0.2});
+    const Rgb stalk{0.45, 0.32, 0.15};
+    cairo_move_to(cr, cx + s * 0.42, cy - s * 0.2);
+    cairo_line_to(cr, cx + s * 0.47, cy - s * 0.33);
+    setColor(cr, stalk);
     cairo_set_line_width(cr, s * 0.07);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx - s * 0.42, cy - s * 0.2, s * 0.03, 0, 2 * kPi);
+    cairo_fill(cr);
+  } else if (shape == "bread") {
+    // A loaf: a domed crust over a flat bottom, scored, with a shine on the dome.
+    const double left = cx - s * 0.46, right = cx + s * 0.46, base = cy + s * 0.24;
+    cairo_move_to(cr, left + s * 0.06, base);
+    cairo_curve_to(cr, left - s * 0.04, base - s * 0.1, left - s * 0.02, cy - s * 0.14,
+                   left + s * 0.16, cy - s * 0.2);
+    cairo_curve_to(cr, cx - s * 0.1, cy - s * 0.32, cx + s * 0.1, cy - s * 0.32, right - s * 0.16,
+                   cy - s * 0.2);
+    cairo_curve_to(cr, right + s * 0.02, cy - s * 0.14, right + s * 0.04, base - s * 0.1,
+                   right - s * 0.06, base);
+    cairo_close_path(cr);
+    fillStroke(cr, color, line, width);
+    cairo_rectangle(cr, left + s * 0.04, base - s * 0.07, s * 0.84, s * 0.07);
+    setColor(cr, darker(color, 0.18));
+    cairo_fill(cr);
     for (int i = -1; i <= 1; ++i) {
-      cairo_move_to(cr, cx, cy - s * 0.3);
-      cairo_line_to(cr, cx + i * s * 0.15, cy - s * 0.5);
+      const double x = cx + i * s * 0.22;
+      cairo_move_to(cr, x - s * 0.06, cy - s * 0.16);
+      cairo_curve_to(cr, x, cy - s * 0.1, x + s * 0.02, cy - s * 0.02, x + s * 0.06, cy + s * 0.04);
+    }
+    setColor(cr, lighter(color, 0.45));
+    cairo_set_line_width(cr, s * 0.045);
+    cairo_stroke(cr);
+    shine(cr, cx - s * 0.2, cy - s * 0.22, s * 0.12, s * 0.035, 0.45);
+  } else if (shape == "carrot") {
+    // A root that tapers to a rounded tip, ridged, with a tuft of leaves.
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy + s * 0.06);
+    cairo_rotate(cr, -0.35);
+    cairo_move_to(cr, -s * 0.16, -s * 0.3);
+    cairo_curve_to(cr, -s * 0.18, -s * 0.38, s * 0.18, -s * 0.38, s * 0.16, -s * 0.3);
+    cairo_curve_to(cr, s * 0.12, 0, s * 0.05, s * 0.3, s * 0.01, s * 0.44);
+    cairo_curve_to(cr, 0, s * 0.46, -s * 0.01, s * 0.46, -s * 0.02, s * 0.44);
+    cairo_curve_to(cr, -s * 0.06, s * 0.3, -s * 0.12, 0, -s * 0.16, -s * 0.3);
+    cairo_close_path(cr);
+    fillStroke(cr, color, line, width);
+    setColor(cr, darker(color, 0.3));
+    cairo_set_line_width(cr, s * 0.025);
+    for (double y : {-0.16, 0.0, 0.16}) {
+      const double half = s * (0.12 - (y + 0.16) * 0.2);
+      cairo_move_to(cr, -half, y * s);
+      cairo_line_to(cr, -half * 0.2, y * s + s * 0.02);
+      cairo_move_to(cr, half, y * s + s * 0.06);
+      cairo_line_to(cr, half * 0.3, y * s + s * 0.08);
     }
     cairo_stroke(cr);
+    shine(cr, -s * 0.07, -s * 0.18, s * 0.03, s * 0.09, 0.45);
+    for (double angle : {-2.0, -1.57, -1.1}) leaf(cr, 0, -s * 0.34, s * 0.26, angle, width * 0.8);
+    cairo_restore(cr);
   } else if (shape == "cake") {
-    cairo_rectangle(cr, cx - s * 0.4, cy - s * 0.1, s * 0.8, s * 0.4);
-    fillStroke(cr, color, line, 3);
-    cairo_rectangle(cr, cx - s * 0.4, cy - s * 0.2, s * 0.8, s * 0.12);
-    fillStroke(cr, kWhite, line, 2);
-    cairo_rectangle(cr, cx - s * 0.03, cy - s * 0.45, s * 0.06, s * 0.25);
-    fillStroke(cr, {0.95, 0.9, 0.3}, line, 1.5);
-  } else { // milk
-    cairo_move_to(cr, cx - s * 0.22, cy + s * 0.42);
-    cairo_line_to(cr, cx - s * 0.22, cy - s * 0.15);
-    cairo_line_to(cr, cx - s * 0.1, cy - s * 0.3);
-    cairo_line_to(cr, cx - s * 0.1, cy - s * 0.45);
-    cairo_line_to(cr, cx + s * 0.1, cy - s * 0.45);
-    cairo_line_to(cr, cx + s * 0.1, cy - s * 0.3);
-    cairo_line_to(cr, cx + s * 0.22, cy - s * 0.15);
-    cairo_line_to(cr, cx + s * 0.22, cy + s * 0.42);
+    // A round cake: two sponge layers with cream between, icing dripping over the top and a
+    // cherry on it.
+    const double half = s * 0.38, top = cy - s * 0.08, bottom = cy + s * 0.34;
+    const Rgb sponge{0.98, 0.86, 0.6};
+    cairo_move_to(cr, cx - half, top);
+    cairo_line_to(cr, cx - half, bottom);
+    cairo_curve_to(cr, cx - half, bottom + s * 0.1, cx + half, bottom + s * 0.1, cx + half, bottom);
+    cairo_line_to(cr, cx + half, top);
     cairo_close_path(cr);
-    fillStroke(cr, color, {0.4, 0.45, 0.5}, 3);
-    cairo_rectangle(cr, cx - s * 0.22, cy, s * 0.44, s * 0.16);
-    setColor(cr, {0.3, 0.55, 0.9});
+    fillStroke(cr, sponge, style::outline(sponge), width);
+    cairo_move_to(cr, cx - half, cy + s * 0.12);
+    cairo_curve_to(cr, cx - half, cy + s * 0.2, cx + half, cy + s * 0.2, cx + half, cy + s * 0.12);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, s * 0.06);
+    cairo_stroke(cr);
+    // The icing: the top's ellipse and drips down the side.
+    cairo_move_to(cr, cx - half - s * 0.01, top);
+    for (int drip = 0; drip < 5; ++drip) {
+      const double x0 = cx - half + drip * half * 0.4, x1 = x0 + half * 0.4;
+      const double depth = s * (drip % 2 ? 0.1 : 0.16);
+      cairo_curve_to(cr, x0, top + depth, x1, top + depth, x1, top + s * 0.02);
+    }
+    cairo_line_to(cr, cx + half + s * 0.01, top);
+    cairo_curve_to(cr, cx + half, top - s * 0.14, cx - half, top - s * 0.14, cx - half - s * 0.01,
+                   top);
+    cairo_close_path(cr);
+    fillStroke(cr, color, line, width);
+    shine(cr, cx - s * 0.16, top - s * 0.04, s * 0.1, s * 0.025, 0.5);
+    const Rgb cherry{0.85, 0.1, 0.2};
+    cairo_move_to(cr, cx + s * 0.02, top - s * 0.16);
+    cairo_curve_to(cr, cx + s * 0.04, top - s * 0.26, cx + s * 0.1, top - s * 0.3, cx + s * 0.14,
+                   top - s * 0.32);
+    setColor(cr, {0.35, 0.55, 0.2});
+    cairo_set_line_width(cr, s * 0.025);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, top - s * 0.12, s * 0.07, 0, 2 * kPi);
+    fillStroke(cr, cherry, style::outline(cherry), width * 0.8);
+    shine(cr, cx - s * 0.025, top - s * 0.14, s * 0.018, s * 0.022, 0.7);
+  } else { // milk
+    // A glass bottle of milk with a blue cap, the glass's shine and a drop on its band.
+    const double half = s * 0.2, neck = s * 0.1, top = cy - s * 0.42, bottom = cy + s * 0.42;
+    cairo_move_to(cr, cx - neck, top + s * 0.06);
+    cairo_line_to(cr, cx - neck, cy - s * 0.22);
+    cairo_curve_to(cr, cx - half, cy - s * 0.14, cx - half, cy - s * 0.1, cx - half, cy - s * 0.02);
+    cairo_line_to(cr, cx - half, bottom - s * 0.06);
+    cairo_curve_to(cr, cx - half, bottom, cx - half, bottom, cx - half + s * 0.06, bottom);
+    cairo_line_to(cr, cx + half - s * 0.06, bottom);
+    cairo_curve_to(cr, cx + half, bottom, cx + half, bottom, cx + half, bottom - s * 0.06);
+    cairo_line_to(cr, cx + half, cy - s * 0.02);
+    cairo_curve_to(cr, cx + half, cy - s * 0.1, cx + half, cy - s * 0.14, cx + neck, cy - s * 0.22);
+    cairo_line_to(cr, cx + neck, top + s * 0.06);
+    cairo_close_path(cr);
+    fillStroke(cr, color, {0.47, 0.53, 0.6}, width);
+    const Rgb cap{0.26, 0.52, 0.9};
+    roundRect(cr, cx - neck - s * 0.02, top, 2 * neck + s * 0.04, s * 0.09, s * 0.03);
+    fillStroke(cr, cap, style::outline(cap), width);
+    roundRect(cr, cx - half, cy + s * 0.04, 2 * half, s * 0.2, s * 0.02);
+    setColor(cr, cap);
     cairo_fill(cr);
+    cairo_move_to(cr, cx, cy + s * 0.07);
+    cairo_curve_to(cr, cx + s * 0.07, cy + s * 0.15, cx + s * 0.05, cy + s * 0.21, cx,
+                   cy + s * 0.21);
+    cairo_curve_to(cr, cx - s * 0.05, cy + s * 0.21, cx - s * 0.07, cy + s * 0.15, cx,
+                   cy + s * 0.07);
+    setColor(cr, kWhite);
+    cairo_fill(cr);
+    shine(cr, cx - half * 0.55, cy - s * 0.05, s * 0.025, s * 0.07, 0.8);
   }
+  cairo_restore(cr);
 }
 
 // A food as large as its picture allows: no name under it, which would tell a reader the
