@@ -323,6 +323,61 @@ std::string fillIn(const std::string& text,
   return out + text.substr(std::min(at, text.size()));
 }
 
+namespace {
+
+// A pattern as its pieces: the words between the values, and the values' names.
+struct Piece {
+  std::string text;
+  bool value = false;
+};
+
+std::vector<Piece> piecesOf(const std::string& pattern) {
+  std::vector<Piece> pieces;
+  size_t at = 0;
+  while (at < pattern.size()) {
+    const size_t open = pattern.find('{', at);
+    const size_t close = open == std::string::npos ? open : pattern.find('}', open);
+    if (close == std::string::npos) break;
+    const std::string name = pattern.substr(open + 1, close - open - 1);
+    if (name.empty() || !validId(name)) {
+      pieces.push_back({pattern.substr(at, close + 1 - at), false});
+    } else {
+      if (open > at) pieces.push_back({pattern.substr(at, open - at), false});
+      pieces.push_back({name, true});
+    }
+    at = close + 1;
+  }
+  if (at < pattern.size()) pieces.push_back({pattern.substr(at), false});
+  return pieces;
+}
+
+bool readPieces(const std::vector<Piece>& pieces, size_t piece, const std::string& text, size_t at,
+                Values& values, const std::function<bool(const Values&)>& accept) {
+  if (piece == pieces.size()) return at == text.size() && accept(values);
+  const Piece& next = pieces[piece];
+  if (!next.value) {
+    if (text.compare(at, next.text.size(), next.text) != 0) return false;
+    return readPieces(pieces, piece + 1, text, at + next.text.size(), values, accept);
+  }
+  for (size_t end = at + 1; end <= text.size(); ++end) {
+    // A value ends where a UTF-8 character does.
+    if (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) continue;
+    values.emplace_back(next.text, text.substr(at, end - at));
+    if (readPieces(pieces, piece + 1, text, end, values, accept)) return true;
+    values.pop_back();
+  }
+  return false;
+}
+
+} // namespace
+
+std::optional<Values> readBack(const std::string& pattern, const std::string& text,
+                               const std::function<bool(const Values&)>& accept) {
+  Values values;
+  if (readPieces(piecesOf(pattern), 0, text, 0, values, accept)) return values;
+  return std::nullopt;
+}
+
 const char* lackName(Lack lack) {
   switch (lack) {
   case Lack::Missing:

@@ -4,7 +4,9 @@
 // template (.pot) a translator's tool opens. Nothing here draws, plays or logs, so the
 // pack's generator uses it as the game does.
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +48,14 @@ std::vector<std::string> placeholdersOf(const std::string& text);
 // Puts each value in for its {name}; a name without a value stays as it is.
 std::string fillIn(const std::string& text,
                    const std::vector<std::pair<std::string, std::string>>& values);
+
+// Reads a text back as a line with its values put in: each way `text` can be `pattern` with
+// every {name} filled (each value one character or more) is offered to `accept` in turn, and
+// the values of the first it takes are returned. So words kept in English (a reason the
+// practice wrote down) can be said again in another language.
+using Values = std::vector<std::pair<std::string, std::string>>;
+std::optional<Values> readBack(const std::string& pattern, const std::string& text,
+                               const std::function<bool(const Values&)>& accept);
 
 // Why a line is said in English in a language.
 enum class Lack {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -240,6 +241,46 @@ TEST(FillIn, PutsInEachValueOnceAndLeavesUnknownNames) {
   };
   for (const Case& c : cases) EXPECT_EQ(words::fillIn(c.text, c.values), c.filled) << c.text;
   EXPECT_EQ(words::placeholdersOf("{a} x {b} {} {no way}"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(ReadBack, FindsTheValuesALineWasFilledWith) {
+  using Values = words::Values;
+  const auto anyValues = [](const Values&) { return true; };
+  struct Case {
+    const char* pattern;
+    const char* text;
+    std::optional<Values> values;
+  };
+  const Case cases[] = {
+      {"Playing: {name}", "Playing: Mia", Values{{"name", "Mia"}}},
+      {"{a} and {b}", "red and green and blue", Values{{"a", "red"}, {"b", "green and blue"}}},
+      {"{sum} came back: slow ({seconds} s) {when}", "7 + 5 came back: slow (19 s) last week",
+       Values{{"sum", "7 + 5"}, {"seconds", "19"}, {"when", "last week"}}},
+      // A value is never empty, and the words around it must all be there.
+      {"Playing: {name}", "Playing: ", std::nullopt},
+      {"{a} and {b}", "red or green", std::nullopt},
+      {"today", "today", Values{}},
+      {"today", "today!", std::nullopt},
+      // Braces that name nothing are words like any other.
+      {"{} {x}", "{} y", Values{{"x", "y"}}},
+      // Values end where a character does.
+      {"{a}{b}", "中文", Values{{"a", "中"}, {"b", "文"}}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(words::readBack(c.pattern, c.text, anyValues), c.values) << c.pattern;
+
+  // The values of the first reading `accept` takes: here the one whose first value is a number.
+  const auto numberFirst = [](const Values& values) {
+    return values.front().second.find_first_not_of("0123456789") == std::string::npos;
+  };
+  EXPECT_EQ(words::readBack("{a}, {b}", "a, 2, c", numberFirst), std::nullopt);
+  EXPECT_EQ(words::readBack("{a}, {b}", "1, 2, c", numberFirst),
+            (Values{{"a", "1"}, {"b", "2, c"}}));
+  const auto secondNumber = [](const Values& values) {
+    return values.back().second.find_first_not_of("0123456789") == std::string::npos;
+  };
+  EXPECT_EQ(words::readBack("{a}, {b}", "x, y, 3", secondNumber),
+            (Values{{"a", "x, y"}, {"b", "3"}}));
 }
 
 } // namespace
