@@ -15,6 +15,7 @@
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
 #include "store/profiles.hpp"
+#include "words/words.hpp"
 
 namespace {
 
@@ -109,7 +110,8 @@ std::string reportForTerminal() {
   parents::Report report = parents::buildReport(answers, folded, learning::playDays(firstDay),
                                                 today, learning::skippedStops(firstDay));
   parents::addPractice(report);
-  return escapedForTerminal(parents::reportText(report), true);
+  // In the device's language, as the corner is.
+  return escapedForTerminal(parents::reportText(report, words::deviceLanguage()), true);
 }
 
 bool writeCsvHeader(std::ostream& csv) {
@@ -187,13 +189,16 @@ int runReportMode(bool printReport, const std::string& csvPath, int profile, std
         std::filesystem::symlink_status(std::filesystem::path(dir) / file, error).type() !=
             std::filesystem::file_type::not_found;
     if (printReport && headings)
-      out << "== Child " << child.slot << ": "
-          << escapedForTerminal(profiles::shownName(child), false)
+      out << "== "
+          << words::textIn("report.child", words::deviceLanguage(),
+                           {{"number", std::to_string(child.slot)},
+                            {"name", escapedForTerminal(profiles::shownName(child), false)}})
           << (child.name.empty() ? ""
                                  : std::string(" (") + profiles::pictureName(child.picture) + ")")
           << " ==\n";
     if (!played) {
-      if (printReport) out << "Nothing played yet.\n\n";
+      if (printReport)
+        out << words::textIn("report.nothing_played", words::deviceLanguage()) << "\n\n";
       continue;
     }
     std::string whyNotRead;

@@ -8,6 +8,8 @@
 #include "engine/log.hpp"
 #include "store/kv_store.hpp"
 #include "store/sqlite_support.hpp"
+#include "words/catalogue.hpp"
+#include "words/words.hpp"
 
 namespace practice {
 
@@ -19,8 +21,17 @@ constexpr const char* kCreateChoices =
 // The report shows a few; more than this are never needed.
 constexpr int kKeptChoices = 200;
 
+// The reasons are kept in English, built from the game's lines, so a report in any language
+// can read them back.
+std::string english(const std::string& id,
+                    const std::vector<std::pair<std::string, std::string>>& values = {}) {
+  return words::textIn(id, words::Catalogue::kSourceLanguage, values);
+}
+
 std::string timesText(int times) {
-  return times == 1 ? "once" : times == 2 ? "twice" : std::to_string(times) + " times";
+  return times == 1   ? english("practice.times.once")
+         : times == 2 ? english("practice.times.twice")
+                      : english("practice.times.many", {{"count", std::to_string(times)}});
 }
 
 // A new sum with that answer, inside the range: a sum never starts below 1, a difference
@@ -133,10 +144,8 @@ int rangeFor(const std::vector<learning::Answer>& record, std::string* why) {
       const auto sum = parseSum(it->asked);
       if (sum && fitsThePad(*sum)) recent.push_back(&*it);
     }
-  char text[160];
   if (recent.size() < kEnoughToJudge) {
-    std::snprintf(text, sizeof text, "sums up to %d to begin with", kFirstRange);
-    if (why) *why = text;
+    if (why) *why = english("practice.begin", {{"number", std::to_string(kFirstRange)}});
     return kFirstRange;
   }
   int largest = 0, rightAtOnce = 0;
@@ -147,27 +156,28 @@ int rangeFor(const std::vector<learning::Answer>& record, std::string* why) {
   size_t level = 0;
   while (level + 1 < std::size(kRanges) && kRanges[level] < largest) ++level;
   const double share = static_cast<double>(rightAtOnce) / static_cast<double>(recent.size());
-  const char* move = "stay at";
+  const char* move = "practice.stay";
   if (share >= kTooEasy && level + 1 < std::size(kRanges)) {
     ++level;
-    move = "up to";
+    move = "practice.up";
   } else if (share < kTooHard && level > 0) {
     --level;
-    move = "down to";
+    move = "practice.down";
   }
-  std::snprintf(text, sizeof text, "%d of the last %zu right at once: sums %s %d", rightAtOnce,
-                recent.size(), move, kRanges[level]);
-  if (why) *why = text;
+  if (why)
+    *why = english(move, {{"right", std::to_string(rightAtOnce)},
+                          {"count", std::to_string(recent.size())},
+                          {"number", std::to_string(kRanges[level])}});
   return kRanges[level];
 }
 
 std::string howLongAgo(int64_t then, int64_t now) {
   const int64_t days = (heldWhen(now) - heldWhen(then)) / (24 * 3600);
-  if (days <= 0) return "today";
-  if (days == 1) return "yesterday";
-  if (days < 7) return std::to_string(days) + " days ago";
-  if (days < 14) return "last week";
-  return std::to_string(days / 7) + " weeks ago";
+  if (days <= 0) return english("practice.when.today");
+  if (days == 1) return english("practice.when.yesterday");
+  if (days < 7) return english("practice.when.days", {{"count", std::to_string(days)}});
+  if (days < 14) return english("practice.when.last_week");
+  return english("practice.when.weeks", {{"count", std::to_string(days / 7)}});
 }
 
 EnergyPlan planEnergy(const std::vector<learning::Answer>& record, int64_t journeyStart,
@@ -176,7 +186,8 @@ EnergyPlan planEnergy(const std::vector<learning::Answer>& record, int64_t journ
   plan.upTo = rangeFor(record, &plan.rangeWhy);
   if (largest > 0 && plan.upTo > largest) {
     plan.upTo = largest;
-    plan.rangeWhy += ", held at " + std::to_string(largest) + " by the parents' range";
+    plan.rangeWhy =
+        english("practice.held", {{"why", plan.rangeWhy}, {"number", std::to_string(largest)}});
   }
   std::mt19937 random(seed);
 
@@ -189,13 +200,18 @@ EnergyPlan planEnergy(const std::vector<learning::Answer>& record, int64_t journ
     const std::string shown = std::to_string(trouble.sum.first) +
                               (trouble.sum.difference ? " - " : " + ") +
                               std::to_string(trouble.sum.second);
+    const std::string when = howLongAgo(trouble.lastTrouble, now);
     if (trouble.slow)
-      back.why = shown + " came back: slow (" + std::to_string(static_cast<int>(trouble.seconds)) +
-                 " s) " + howLongAgo(trouble.lastTrouble, now);
+      back.why =
+          english("practice.slow", {{"sum", shown},
+                                    {"seconds", std::to_string(static_cast<int>(trouble.seconds))},
+                                    {"when", when}});
     else
-      back.why = shown + " came back: wrong " + timesText(trouble.wrongs) + ", last " +
-                 howLongAgo(trouble.lastTrouble, now);
-    if (trouble.rightsSince > 0) back.why += ", right " + timesText(trouble.rightsSince) + " since";
+      back.why = english("practice.wrong",
+                         {{"sum", shown}, {"times", timesText(trouble.wrongs)}, {"when", when}});
+    if (trouble.rightsSince > 0)
+      back.why = english("practice.right_since",
+                         {{"why", back.why}, {"times", timesText(trouble.rightsSince)}});
     answersTaken.push_back(trouble.sum.answer());
     plan.questions.push_back(back);
     break; // one question in three
@@ -269,15 +285,17 @@ std::optional<AskAgain> askAgain(const std::vector<learning::Answer>& record,
                                                   most->second.given.end());
   std::stable_sort(givens.begin(), givens.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
-  std::string with;
-  for (size_t i = 0; i < givens.size() && i < 3; ++i)
-    with += (i == 0                                        ? ""
-             : i + 1 == std::min<size_t>(givens.size(), 3) ? " and "
-                                                           : ", ") +
-            givens[i].first;
-  return AskAgain{most->first, most->first + " asked again: mixed up " +
-                                   timesText(most->second.times) + ", with " + with + ", last " +
-                                   howLongAgo(most->second.last, now)};
+  std::string with = givens.front().first;
+  if (givens.size() == 2)
+    with = english("practice.with.two", {{"a", givens[0].first}, {"b", givens[1].first}});
+  else if (givens.size() > 2)
+    with = english("practice.with.three",
+                   {{"a", givens[0].first}, {"b", givens[1].first}, {"c", givens[2].first}});
+  return AskAgain{most->first,
+                  english("practice.asked_again", {{"asked", most->first},
+                                                   {"times", timesText(most->second.times)},
+                                                   {"with", with},
+                                                   {"when", howLongAgo(most->second.last, now)}})};
 }
 
 std::vector<int> withAskedAgain(std::vector<int> drawn, const std::string& asked,

@@ -80,22 +80,26 @@ std::string percent(int value) { return std::to_string(value) + " %"; }
 constexpr float kReportText = 20;
 
 // A week in few words for the drawn report: "2/3, 5.0 s, 1 hint".
-std::string shortWeek(const WeekFigures& week) {
-  std::string line = "not played";
-  char text[64];
+std::string shortWeek(const WeekFigures& week, const std::string& language) {
+  const auto say = [&language](const std::string& id, int count) {
+    return words::textIn(id + (count == 1 ? ".one" : ".many"), language,
+                         {{"count", std::to_string(count)}});
+  };
+  std::string line = words::textIn("report.week.not_played", language);
   if (week.questions > 0) {
-    std::snprintf(text, sizeof text, "%d/%d", week.firstTryRight, week.questions);
-    line = text;
+    line = words::textIn("report.page.week", language,
+                         {{"right", std::to_string(week.firstTryRight)},
+                          {"questions", std::to_string(week.questions)}});
     if (week.medianSeconds) {
-      std::snprintf(text, sizeof text, ", %.1f s", *week.medianSeconds);
-      line += text;
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.1f", *week.medianSeconds);
+      line += words::textIn(
+          "report.week.median", language,
+          {{"seconds", words::textIn("report.seconds", language, {{"seconds", seconds}})}});
     }
-    if (week.hinted > 0) line += ", " + std::to_string(week.hinted) + " hint";
-    if (week.hinted > 1) line += "s";
+    if (week.hinted > 0) line += say("report.page.hints", week.hinted);
   }
-  if (week.notPlayed > 0)
-    line += ", " + std::to_string(week.notPlayed) + (week.notPlayed == 1 ? " stop" : " stops") +
-            " missed";
+  if (week.notPlayed > 0) line += say("report.page.missed", week.notPlayed);
   return line;
 }
 
@@ -568,12 +572,12 @@ void ParentsCorner::drawReport() {
   profiles::readAs(childSlot_, [&report] { report = buildReport(); });
   const auto child = profiles::find(childSlot_);
   addText(profiles::children().size() > 1 && child
-              ? "What " + profiles::shownName(*child) + " practised"
-              : std::string("What the child practised"),
+              ? say("report.page.title_child", {{"name", profiles::shownName(*child)}})
+              : say("report.page.title"),
           {512, 735}, 34, 0);
 
   // Minutes a day as bars, today on the right.
-  addText("Minutes played, last 14 days", {60, 690}, 22, -1);
+  addText(say("report.minutes", {{"days", std::to_string(kChartDays)}}), {60, 690}, 22, -1);
   double most = 15;
   for (const auto& [day, minutes] : report.minutesByDay) most = std::max(most, minutes);
   constexpr float kChartBottom = 490, kChartHeight = 150;
@@ -590,21 +594,24 @@ void ParentsCorner::drawReport() {
   }
 
   // The range played last; the text report lists every one.
-  addText("Energy sums drawn lately: " + (report.sumsRanges.empty()
-                                              ? std::string("none yet")
-                                              : report.sumsRanges.front().range),
+  addText(say("report.page.lately",
+              {{"range", report.sumsRanges.empty()
+                             ? say("report.page.none_yet")
+                             : describeSumsRange(report.sumsRanges.front().range, language_)}}),
           {60, 428}, kReportText, -1);
 
-  addText("This week: right first time, median", {560, 690}, 22, -1);
+  addText(say("report.page.this_week"), {560, 690}, 22, -1);
   float y = 656;
   for (const GameFigures& game : report.games) {
-    addText(game.title + ": " + shortWeek(game.thisWeek), {560, y}, kReportText, -1);
-    addText("  last week: " + shortWeek(game.lastWeek), {560, y - 22}, kReportText, -1);
+    addText(gameTitle(game.game, language_) + ": " + shortWeek(game.thisWeek, language_), {560, y},
+            kReportText, -1);
+    addText("  " + say("report.page.last_week", {{"week", shortWeek(game.lastWeek, language_)}}),
+            {560, y - 22}, kReportText, -1);
     y -= 48;
   }
 
-  auto list = [this](const char* title, float x, const std::vector<std::string>& lines,
-                     const char* none) {
+  auto list = [this](const std::string& title, float x, const std::vector<std::string>& lines,
+                     const std::string& none) {
     addText(title, {x, 394}, 22, -1);
     float lineY = 364;
     if (lines.empty()) addText(none, {x, lineY}, kReportText, -1);
@@ -614,41 +621,43 @@ void ParentsCorner::drawReport() {
     }
   };
   std::vector<std::string> sums;
-  for (const SumFigures& sum : report.hardestSums) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%s%s: %d wrong of %d, %.0f s", sum.sum.c_str(),
-                  sum.detail.empty() ? "" : " *", sum.wrong, sum.answers, sum.longestSeconds);
-    sums.push_back(line);
-  }
-  list("Hardest sums (* across ten)", 60, sums, "Too few sums yet to say.");
+  const auto wholeSeconds = [this](double seconds) {
+    return say("report.seconds", {{"seconds", std::to_string(std::lround(seconds))}});
+  };
+  for (const SumFigures& sum : report.hardestSums)
+    sums.push_back(say("report.page.wrong_of", {{"sum", sum.sum + (sum.detail.empty() ? "" : " *")},
+                                                {"wrong", std::to_string(sum.wrong)},
+                                                {"answers", std::to_string(sum.answers)},
+                                                {"seconds", wholeSeconds(sum.longestSeconds)}}));
+  list(say("report.page.hardest"), 60, sums, say("report.page.too_few"));
 
   std::vector<std::string> mixUps;
-  for (const MixUp& mixUp : report.colourMixUps)
-    mixUps.push_back(mixUp.asked + " -> " + mixUp.given + " x" + std::to_string(mixUp.times));
-  for (const MixUp& mixUp : report.foodMixUps)
-    mixUps.push_back(mixUp.asked + " -> " + mixUp.given + " x" + std::to_string(mixUp.times));
-  list("Mixed up (asked -> given)", 400, mixUps, "No mix-ups yet.");
+  for (const auto* mixed : {&report.colourMixUps, &report.foodMixUps})
+    for (const MixUp& mixUp : *mixed)
+      mixUps.push_back(sayThing(mixUp.asked, language_) + " -> " +
+                       sayThing(mixUp.given, language_) + " x" + std::to_string(mixUp.times));
+  list(say("report.page.mixed"), 400, mixUps, say("report.mixups.none"));
 
   std::vector<std::string> puzzles;
-  for (const PuzzleFigures& puzzle : report.puzzles) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%s %s: %.0f s%s", puzzle.day.substr(5).c_str(),
-                  puzzle.picture.c_str(), puzzle.seconds, puzzle.hintUsed ? " (peeked)" : "");
-    puzzles.push_back(line);
-  }
-  list("Puzzles", 720, puzzles, "No puzzle finished yet.");
+  for (const PuzzleFigures& puzzle : report.puzzles)
+    puzzles.push_back(puzzle.day.substr(5) + " " + puzzle.picture + ": " +
+                      wholeSeconds(puzzle.seconds) +
+                      (puzzle.hintUsed ? say("report.page.peeked") : ""));
+  list(say("report.page.puzzles"), 720, puzzles, say("report.puzzles.none"));
 
   // Under the puzzles: the child's practice, and the latest of what it chose and why. A
   // reason said again ("sums up to 20 to begin with" for each new sum) is shown once, so the
   // sum that came back is not pushed off the page by the range's reasons after it.
-  addText("Practice: " + report.practice, {720, 250}, kReportText, -1);
+  addText(say("report.practice", {{"practice", sayPractice(report.practice, language_)}}),
+          {720, 250}, kReportText, -1);
   constexpr size_t kReasonsShown = 4;
   std::vector<std::string> reasons; // newest first
   for (auto choice = report.practiceChoices.rbegin();
        choice != report.practiceChoices.rend() && reasons.size() < kReasonsShown; ++choice) {
     // The day is the report's own heading; the reason is what a parent reads.
     const size_t colon = choice->find(": ");
-    std::string why = colon == std::string::npos ? *choice : choice->substr(colon + 2);
+    std::string why =
+        sayReason(colon == std::string::npos ? *choice : choice->substr(colon + 2), language_);
     if (std::find(reasons.begin(), reasons.end(), why) == reasons.end())
       reasons.push_back(std::move(why));
   }
@@ -674,9 +683,10 @@ void ParentsCorner::drawReport() {
   }
 
   // What the figures mean, under everything, above the way back.
-  addText(kRightFirstTimeMeaning, {60, 120}, kReportText, -1);
-  addText(kMedianMeaning, {60, 96}, kReportText, -1);
-  addButton(kBackTag, {382, 10, 260, 64}, "Back", false, [this] { showPage(reportFrom_); });
+  addText(rightFirstTimeMeaning(language_), {60, 120}, kReportText, -1);
+  addText(medianMeaning(language_), {60, 96}, kReportText, -1);
+  addButton(kBackTag, {382, 10, 260, 64}, say("corner.back"), false,
+            [this] { showPage(reportFrom_); });
 }
 
 // --- children --------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include "engine/clock.hpp"
 #include "store/practice.hpp"
 #include "store/settings.hpp"
+#include "words/catalogue.hpp"
+#include "words/words.hpp"
 
 namespace parents {
 
@@ -27,12 +29,6 @@ std::optional<double> median(std::vector<double> values) {
   const size_t middle = values.size() / 2;
   if (values.size() % 2 == 1) return values[middle];
   return (values[middle - 1] + values[middle]) / 2;
-}
-
-std::string seconds(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f s", value);
-  return text;
 }
 
 std::vector<MixUp> topMixUps(const std::map<std::pair<std::string, std::string>, int>& counts) {
@@ -59,15 +55,6 @@ std::string colourForParents(const std::string& colour) {
   // The game's own word for the dotted bag, kept as it is in the record and the CSV.
   if (colour == "orange dots") return "orange (with dots)";
   return colour;
-}
-
-std::string gameTitle(const std::string& game) {
-  if (game == learning::kEnergy) return "Energy sums";
-  if (game == learning::kLuggage) return "Bag colours";
-  if (game == learning::kSeat) return "Seat sums";
-  if (game == learning::kFood) return "Food words";
-  if (game == learning::kPuzzle) return "Puzzle";
-  return game;
 }
 
 Report buildReport(const std::vector<learning::Answer>& answers,
@@ -191,96 +178,275 @@ Report buildReport() {
   return report;
 }
 
-std::string describeWeek(const WeekFigures& week) {
-  auto count = [](int number, const char* one, const char* many) {
-    return std::to_string(number) + " " + (number == 1 ? one : many);
-  };
+namespace {
+
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+std::string say(const std::string& language, const std::string& id, const Values& values = {}) {
+  return words::textIn(id, language, values);
+}
+
+// A count's own line, "one" or "many" ("1 sum", "6 sums").
+std::string sayCount(const std::string& language, const std::string& id, int count,
+                     Values values = {}) {
+  values.emplace_back("count", std::to_string(count));
+  return say(language, id + (count == 1 ? ".one" : ".many"), values);
+}
+
+std::string sayNumber(int number) { return std::to_string(number); }
+
+std::string saySeconds(const std::string& language, double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return say(language, "report.seconds", {{"seconds", text}});
+}
+
+// The lines the record's English may be, by what a value of a line is.
+const char* const kReasons[] = {"practice.begin", "practice.stay",  "practice.up",
+                                "practice.down",  "practice.held",  "practice.right_since",
+                                "practice.slow",  "practice.wrong", "practice.asked_again"};
+const char* const kTimes[] = {"practice.times.once", "practice.times.twice", "practice.times.many"};
+const char* const kWhen[] = {"practice.when.today", "practice.when.yesterday", "practice.when.days",
+                             "practice.when.last_week", "practice.when.weeks"};
+const char* const kWith[] = {"practice.with.three", "practice.with.two"};
+const char* const kItems[] = {
+    "colour.red",    "colour.orange",      "colour.yellow", "colour.green", "colour.blue",
+    "colour.purple", "colour.pink",        "colour.brown",  "colour.black", "colour.white",
+    "colour.grey",   "colour.orange_dots", "food.apple",    "food.banana",  "food.bread",
+    "food.carrot",   "food.cake",          "food.milk"};
+
+template <size_t N>
+std::optional<std::string> sayOneOf(const char* const (&ids)[N], const std::string& english,
+                                    const std::string& language);
+
+bool isWholeNumber(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A colour or a food in the parent's language; any other thing the child was asked as it is.
+std::string sayItem(const std::string& english, const std::string& language) {
+  const std::string named = colourForParents(english);
+  for (const char* id : kItems)
+    if (words::textIn(id, words::Catalogue::kSourceLanguage) == named) return say(language, id);
+  return english;
+}
+
+// One value of a line read back from the record, said in the parent's language; nothing when
+// the English there is not what that value can be.
+std::optional<std::string> sayValue(const std::string& name, const std::string& english,
+                                    const std::string& language) {
+  if (name == "why") return sayOneOf(kReasons, english, language);
+  if (name == "times") return sayOneOf(kTimes, english, language);
+  if (name == "when") return sayOneOf(kWhen, english, language);
+  if (name == "with") {
+    if (auto list = sayOneOf(kWith, english, language)) return list;
+    return sayItem(english, language);
+  }
+  if (name == "asked" || name == "a" || name == "b" || name == "c")
+    return sayItem(english, language);
+  if (name == "sum") return english;
+  if (isWholeNumber(english)) return english;
+  return std::nullopt;
+}
+
+template <size_t N>
+std::optional<std::string> sayOneOf(const char* const (&ids)[N], const std::string& english,
+                                    const std::string& language) {
+  for (const char* id : ids) {
+    Values said;
+    const auto read = words::readBack(words::textIn(id, words::Catalogue::kSourceLanguage), english,
+                                      [&](const Values& values) {
+                                        said.clear();
+                                        for (const auto& [name, value] : values) {
+                                          const auto inLanguage = sayValue(name, value, language);
+                                          if (!inLanguage) return false;
+                                          said.emplace_back(name, *inLanguage);
+                                        }
+                                        return true;
+                                      });
+    if (read) return say(language, id, said);
+  }
+  return std::nullopt;
+}
+
+std::string sayRange(const std::string& range, const std::string& language) {
+  if (range == "as designed") return say(language, "corner.sums.designed");
+  if (range == "up to 10") return say(language, "corner.sums.up_to_10");
+  if (range == "up to 20") return say(language, "corner.sums.up_to_20");
+  return range;
+}
+
+std::string sayAcross(const std::string& detail, const std::string& language) {
+  if (detail == "carry" || detail == "borrow") return say(language, "report.across." + detail);
+  return detail;
+}
+
+} // namespace
+
+std::string gameTitle(const std::string& game, const std::string& language) {
+  for (const char* known : kGames)
+    if (game == known) return say(language, std::string("report.game.") + known);
+  return game;
+}
+
+std::string sayReason(const std::string& why, const std::string& language) {
+  return sayOneOf(kReasons, why, language).value_or(why);
+}
+
+std::string sayThing(const std::string& english, const std::string& language) {
+  return sayItem(english, language);
+}
+
+std::string rightFirstTimeMeaning(const std::string& language) {
+  return say(language, "report.meaning.right");
+}
+
+std::string medianMeaning(const std::string& language) {
+  return say(language, "report.meaning.median");
+}
+
+std::string describeWeek(const WeekFigures& week, const std::string& language) {
   std::string text;
   if (week.questions == 0) {
-    text = "not played";
+    text = say(language, "report.week.not_played");
   } else {
-    text = std::to_string(week.firstTryRight) + " of " + std::to_string(week.questions) +
-           " right first time";
-    if (week.hinted > 0) text += ", " + count(week.hinted, "answer", "answers") + " with a hint";
-    if (week.medianSeconds) text += ", median " + seconds(*week.medianSeconds);
+    text =
+        say(language, "report.week.right",
+            {{"right", sayNumber(week.firstTryRight)}, {"questions", sayNumber(week.questions)}});
+    if (week.hinted > 0) text += sayCount(language, "report.week.hint", week.hinted);
+    if (week.medianSeconds)
+      text += say(language, "report.week.median",
+                  {{"seconds", saySeconds(language, *week.medianSeconds)}});
   }
-  if (week.notPlayed > 0)
-    text += ", " + count(week.notPlayed, "stop", "stops") + " went by without it";
+  if (week.notPlayed > 0) text += sayCount(language, "report.week.missed", week.notPlayed);
   return text;
 }
 
-std::string describeSumsRanges(const std::vector<SumsRangePlayed>& ranges) {
-  if (ranges.empty()) return "no sums yet";
+std::string describeSumsRanges(const std::vector<SumsRangePlayed>& ranges,
+                               const std::string& language) {
+  if (ranges.empty()) return say(language, "report.ranges.none");
   std::string text;
   for (const SumsRangePlayed& range : ranges) {
     if (!text.empty()) text += ", ";
-    text += range.range + " (" + std::to_string(range.sums) + (range.sums == 1 ? " sum" : " sums") +
-            ", last " + range.lastDay + ")";
+    text += sayCount(language, "report.range", range.sums,
+                     {{"range", sayRange(range.range, language)}, {"day", range.lastDay}});
   }
   return text;
 }
 
-std::string reportText(const Report& report) {
-  std::ostringstream out;
-  out << "Train Journey: what the child practised (report of " << report.today << ")\n\n";
+std::string describeSumsRange(const std::string& range, const std::string& language) {
+  return sayRange(range, language);
+}
 
-  out << "Minutes played, last " << kChartDays << " days\n";
+std::string reportText(const Report& report, const std::string& language) {
+  std::ostringstream out;
+  out << say(language, "report.heading", {{"day", report.today}}) << "\n\n";
+
+  out << say(language, "report.minutes", {{"days", sayNumber(kChartDays)}}) << "\n";
   double total = 0;
   for (const auto& [day, minutes] : report.minutesByDay) {
     total += minutes;
     const int bar = minutes > 0 ? static_cast<int>(std::lround(std::min(minutes, 120.0) / 2)) : 0;
-    char line[96];
-    std::snprintf(line, sizeof line, "  %s %5.1f min ", day.c_str(), minutes);
-    out << line << std::string(static_cast<size_t>(bar), '#') << "\n";
+    char number[32];
+    std::snprintf(number, sizeof number, "%5.1f", minutes);
+    out << "  " << day << " " << say(language, "report.minutes.day", {{"minutes", number}}) << " "
+        << std::string(static_cast<size_t>(bar), '#') << "\n";
   }
-  if (total == 0) out << "  No play in these days yet.\n";
+  if (total == 0) out << "  " << say(language, "report.no_play") << "\n";
 
-  out << "\nEach game, this week against last week\n";
-  out << "  " << kRightFirstTimeMeaning << "\n  " << kMedianMeaning << "\n";
+  out << "\n" << say(language, "report.each_game") << "\n";
+  out << "  " << rightFirstTimeMeaning(language) << "\n  " << medianMeaning(language) << "\n";
   for (const auto& game : report.games) {
-    out << "  " << game.title << ": " << describeWeek(game.thisWeek) << " (last week "
-        << describeWeek(game.lastWeek) << ")\n";
+    out << "  "
+        << say(language, "report.game_week",
+               {{"game", gameTitle(game.game, language)},
+                {"this_week", describeWeek(game.thisWeek, language)},
+                {"last_week", describeWeek(game.lastWeek, language)}})
+        << "\n";
   }
 
-  out << "  Energy sums drawn: " << describeSumsRanges(report.sumsRanges) << "\n";
+  out << "  "
+      << say(language, "report.ranges",
+             {{"ranges", describeSumsRanges(report.sumsRanges, language)}})
+      << "\n";
 
-  out << "\nSums that went wrong most or took longest\n";
-  if (report.hardestSums.empty()) out << "  Too few sums answered yet to say.\n";
+  out << "\n" << say(language, "report.hardest") << "\n";
+  if (report.hardestSums.empty()) out << "  " << say(language, "report.hardest.none") << "\n";
   for (const auto& sum : report.hardestSums) {
-    out << "  " << sum.sum << " (" << gameTitle(sum.game) << (sum.detail.empty() ? "" : ", ")
-        << sum.detail << "): " << sum.wrong << " wrong of " << sum.answers << ", longest "
-        << seconds(sum.longestSeconds) << "\n";
+    Values values = {{"sum", sum.sum},
+                     {"game", gameTitle(sum.game, language)},
+                     {"wrong", sayNumber(sum.wrong)},
+                     {"answers", sayNumber(sum.answers)},
+                     {"seconds", saySeconds(language, sum.longestSeconds)}};
+    if (!sum.detail.empty()) values.emplace_back("across", sayAcross(sum.detail, language));
+    out << "  " << say(language, sum.detail.empty() ? "report.sum" : "report.sum.across", values)
+        << "\n";
   }
 
-  auto mixUps = [&out](const char* title, const std::vector<MixUp>& list) {
-    out << "\n" << title << "\n";
-    if (list.empty()) out << "  No mix-ups yet.\n";
-    for (const auto& mixUp : list)
-      out << "  asked " << mixUp.asked << ", gave " << mixUp.given << ": " << mixUp.times
-          << (mixUp.times == 1 ? " time\n" : " times\n");
+  auto mixUps = [&out, &language](const char* title, const std::vector<MixUp>& list) {
+    out << "\n" << say(language, title) << "\n";
+    if (list.empty()) out << "  " << say(language, "report.mixups.none") << "\n";
+    for (const auto& mixUp : list) {
+      const std::string id = mixUp.times == 1 ? "report.mixup.one" : "report.mixup.many";
+      out << "  "
+          << say(language, id,
+                 {{"asked", sayItem(mixUp.asked, language)},
+                  {"given", sayItem(mixUp.given, language)},
+                  {"times", sayNumber(mixUp.times)}})
+          << "\n";
+    }
   };
-  mixUps("Colours mixed up", report.colourMixUps);
-  mixUps("Foods mixed up", report.foodMixUps);
+  mixUps("report.colours_mixed", report.colourMixUps);
+  mixUps("report.foods_mixed", report.foodMixUps);
 
-  out << "\nPuzzles, newest first\n";
-  if (report.puzzles.empty()) out << "  No puzzle finished yet.\n";
+  out << "\n" << say(language, "report.puzzles") << "\n";
+  if (report.puzzles.empty()) out << "  " << say(language, "report.puzzles.none") << "\n";
   for (const auto& puzzle : report.puzzles) {
-    out << "  " << puzzle.day << " " << puzzle.picture << ": " << seconds(puzzle.seconds);
-    if (!puzzle.swaps.empty()) out << ", " << puzzle.swaps;
-    if (puzzle.hintUsed) out << ", looked at the picture";
+    out << "  "
+        << say(language, "report.puzzle",
+               {{"day", puzzle.day},
+                {"picture", puzzle.picture},
+                {"seconds", saySeconds(language, puzzle.seconds)}});
+    if (!puzzle.swaps.empty()) {
+      // The record keeps "12 swaps"; anything else it holds is shown as it is.
+      const auto swaps = words::readBack("{count} swaps", puzzle.swaps, [](const Values& values) {
+        return isWholeNumber(values.front().second);
+      });
+      out << (swaps ? say(language, "report.puzzle.swaps", *swaps) : ", " + puzzle.swaps);
+    }
+    if (puzzle.hintUsed) out << say(language, "report.puzzle.peeked");
     out << "\n";
   }
 
   if (!report.practice.empty()) {
-    out << "\nPractice: " << report.practice << "\n";
-    if (!report.practiceChoices.empty()) out << "What \"follow my child\" chose, newest last\n";
-    for (const std::string& choice : report.practiceChoices) out << "  " << choice << "\n";
+    out << "\n"
+        << say(language, "report.practice", {{"practice", sayPractice(report.practice, language)}})
+        << "\n";
+    if (!report.practiceChoices.empty()) out << say(language, "report.practice.chose") << "\n";
+    for (const std::string& choice : report.practiceChoices)
+      out << "  " << sayChoice(choice, language) << "\n";
   }
 
-  out << "\n" << report.answersKept << " answers kept";
-  if (report.answersFolded > 0) out << ", " << report.answersFolded << " older ones summarised";
-  out << ".\n";
+  out << "\n"
+      << (report.answersFolded > 0
+              ? say(language, "report.kept_folded",
+                    {{"kept", sayNumber(report.answersKept)},
+                     {"folded", sayNumber(report.answersFolded)}})
+              : say(language, "report.kept", {{"kept", sayNumber(report.answersKept)}}))
+      << "\n";
   return out.str();
+}
+
+std::string sayPractice(const std::string& practice, const std::string& language) {
+  if (practice == "as designed") return say(language, "report.practice.designed");
+  if (practice == "follow my child") return say(language, "report.practice.follow");
+  return practice;
+}
+
+std::string sayChoice(const std::string& choice, const std::string& language) {
+  const size_t colon = choice.find(": ");
+  if (colon == std::string::npos) return sayReason(choice, language);
+  return choice.substr(0, colon + 2) + sayReason(choice.substr(colon + 2), language);
 }
 
 namespace {

@@ -92,19 +92,30 @@ Report buildReport();
 // The child's practice and what "follow my child" chose lately, from the open store.
 void addPractice(Report& report);
 
-std::string gameTitle(const std::string& game);
+// The report's words are in the language given (the parent's), English unless one is given.
+std::string gameTitle(const std::string& game, const std::string& language = "en");
 // The luggage game's colour as a parent names it: "orange (with dots)".
 std::string colourForParents(const std::string& colour);
+// A colour or a food the record keeps in English, in the language; anything else as it is.
+std::string sayThing(const std::string& english, const std::string& language);
+// Why the practice chose a question, kept in English, in the language; a reason the game's
+// words do not know (an older build's) is shown as it is.
+std::string sayReason(const std::string& why, const std::string& language);
+// A kept choice, "2027-01-15 7+5: 7 + 5 came back: ...", with its reason in the language.
+std::string sayChoice(const std::string& choice, const std::string& language);
+// "as designed" or "follow my child".
+std::string sayPractice(const std::string& practice, const std::string& language);
+// "as designed", "up to 10" or "up to 20".
+std::string describeSumsRange(const std::string& range, const std::string& language);
 // What "right first time" and "median" mean, in the words the report uses.
-inline constexpr const char* kRightFirstTimeMeaning =
-    "Right first time: the first answer was right, with no hint.";
-inline constexpr const char* kMedianMeaning =
-    "Median: the middle time; half the first answers came quicker, half slower.";
+std::string rightFirstTimeMeaning(const std::string& language = "en");
+std::string medianMeaning(const std::string& language = "en");
 // "7 of 9 right first time, 2 answers with a hint, median 4.0 s", "not played".
-std::string describeWeek(const WeekFigures& week);
+std::string describeWeek(const WeekFigures& week, const std::string& language = "en");
 // "up to 10 (6 sums, last 2027-01-15)", or "no sums yet".
-std::string describeSumsRanges(const std::vector<SumsRangePlayed>& ranges);
-std::string reportText(const Report& report);
+std::string describeSumsRanges(const std::vector<SumsRangePlayed>& ranges,
+                               const std::string& language = "en");
+std::string reportText(const Report& report, const std::string& language = "en");
 
 // Every answer with a header row (`hint` is 1 where the child asked for help, `finger`
 // where the game showed its first-play finger by itself); texts that a spreadsheet would take for a
