@@ -17,4 +17,12 @@ std::string heardClip(const std::string& clip, const std::string& language,
   return engine::FileUtils::instance().isFileExist(own) ? own : clip;
 }
 
+std::string heardLanguage(const std::string& clip, const std::string& language,
+                          const words::Catalogue& catalogue) {
+  if (heardClip(clip, language, catalogue) != clip) return language;
+  const auto entry = findAsset(clip);
+  if (!entry || entry->keyword != "voice") return words::Catalogue::kSourceLanguage;
+  return spokenLineOf(*entry).language;
+}
+
 } // namespace assets

@@ -37,6 +37,9 @@ std::vector<LanguageVoice> languageVoices(const std::string& language,
 // line and the art has the clip, the English one otherwise (and any other sound as it is).
 std::string heardClip(const std::string& clip, const std::string& language,
                       const words::Catalogue& catalogue);
+// The language that clip is heard in, so what is shown with it says the same words.
+std::string heardLanguage(const std::string& clip, const std::string& language,
+                          const words::Catalogue& catalogue);
 
 // 16 hex digits: FNV-1a over the text's bytes.
 std::string textHash(const std::string& text);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "assets/voices.hpp"
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
@@ -14,6 +15,8 @@
 #include "store/game_state.hpp"
 #include "store/practice.hpp"
 #include "store/settings.hpp"
+#include "words/built_in.hpp"
+#include "words/words.hpp"
 
 namespace {
 
@@ -58,6 +61,17 @@ std::string colourName(int bag) {
                                        "pink", "brown",  "black",  "white", "grey", "orange dots"};
   if (bag < 0 || bag >= static_cast<int>(std::size(kNames))) return "bag " + std::to_string(bag);
   return kNames[bag];
+}
+
+// The colour's word in the language its request is heard in, for the bubble.
+std::string colourWord(int colour) {
+  static const char* const kWords[] = {"colour.red",   "colour.orange", "colour.yellow",
+                                       "colour.green", "colour.blue",   "colour.purple",
+                                       "colour.pink",  "colour.brown",  "colour.black",
+                                       "colour.white", "colour.grey",   "colour.orange_dots"};
+  if (colour < 0 || colour >= static_cast<int>(std::size(kWords))) return {};
+  return words::textIn(kWords[colour], assets::heardLanguage(voiceOfColour(colour),
+                                                             words::language(), words::builtIn()));
 }
 
 // The pattern picture of a colour, or "" when the art has none (its bags are plain then).
@@ -220,7 +234,7 @@ void KemoFindBagScene::moveStop(engine::Node* /*sender*/) {
   // What is said, shown too: the colour and its word, from the one who asks.
   if (character)
     said::showBubble(
-        *this, character->boundingBox(), colourPictureOf(asked), colourName(asked), 9,
+        *this, character->boundingBox(), colourPictureOf(asked), colourWord(asked), 9,
         patterns ? patternPicture("trainGame/find_bag/find_bag_color_pattern%d.png", asked) : "");
   engine::AudioEngine::instance().playEffect(voiceOfColour(asked));
   askedQuestion.ask(learning::kLuggage, colourName(asked), colourName(asked));

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "assets/voices.hpp"
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
@@ -14,6 +15,8 @@
 #include "store/game_state.hpp"
 #include "store/practice.hpp"
 #include "store/settings.hpp"
+#include "words/built_in.hpp"
+#include "words/words.hpp"
 
 namespace {
 
@@ -51,14 +54,15 @@ std::string foodName(int food) {
   return kNames[food - 1];
 }
 
-// The food's word in the language spoken, as the request picture writes it (pinyin with its
-// tone marks).
-std::string foodWord(int food, bool inChinese) {
-  static const char* const kEnglish[] = {"apple", "banana", "bread", "carrot", "cake", "milk"};
+// The food's word in the language its request is heard in: pinyin with its tone marks for a
+// Chinese request, as the request picture writes it.
+std::string foodWord(int food, bool inChinese, const std::string& heardIn) {
+  static const char* const kWords[] = {"food.apple",  "food.banana", "food.bread",
+                                       "food.carrot", "food.cake",   "food.milk"};
   static const char* const kPinyin[] = {"píngguǒ", "xiāngjiāo", "miànbāo",
                                         "húluóbo", "dàngāo",    "niúnǎi"};
-  if (food < 1 || food > static_cast<int>(std::size(kEnglish))) return {};
-  return inChinese ? kPinyin[food - 1] : kEnglish[food - 1];
+  if (food < 1 || food > static_cast<int>(std::size(kWords))) return {};
+  return inChinese ? kPinyin[food - 1] : words::textIn(kWords[food - 1], heardIn);
 }
 
 std::string requestPicture(int food, bool inChinese) {
@@ -195,9 +199,11 @@ void KemoFindFoodScene::peopleMoveEnd(engine::Node* /*sender*/) {
   addPicAtCenter(422, 664, 0, kRequestTag, requestPicture(askedFood, chinese != 0), this,
                  COORD_SCENE);
   engine::AudioEngine::instance().playEffect(voiceOf(askedFood, chinese != 0));
+  const std::string heardIn =
+      assets::heardLanguage(voiceOf(askedFood, chinese != 0), words::language(), words::builtIn());
   if (character)
     said::showBubble(*this, character->boundingBox(), foodPicture(askedFood),
-                     foodWord(askedFood, chinese != 0), 9);
+                     foodWord(askedFood, chinese != 0, heardIn), 9);
   if (!firstPlay(kFirstPlayKey)) {
     askedQuestion.showFinger();
     startFingerHint();
