@@ -20,6 +20,7 @@
 #include "scenes/parents/parents_corner.hpp"
 #include "store/kv_store.hpp"
 #include "store/profiles.hpp"
+#include "words/words.hpp"
 
 namespace {
 engine::Vec2 cornerButtonMiddle(int tag) {
@@ -120,6 +121,12 @@ EMSCRIPTEN_KEEPALIVE const char* train_game_check_backup(const char* folder, con
   }
   why = profiles::checkBackup(folder ? folder : "", files);
   return why.c_str();
+}
+
+// The language the device speaks (the parents' corner's, and a child's until a parent
+// chooses another): the first of the browser's languages the game has words for.
+EMSCRIPTEN_KEEPALIVE const char* train_game_device_language() {
+  return words::deviceLanguage().c_str();
 }
 
 // Every child's name as the picker shows it, one a line: the page fetches the large font for

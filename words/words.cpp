@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <set>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/log.hpp"
 #include "words/built_in.hpp"
 
@@ -92,6 +96,22 @@ bool setLanguage(const std::string& code) {
   return true;
 }
 
+namespace {
+
+// "fr_CA:fr:en" as its names; empty names are left out.
+std::vector<std::string> splitList(const std::string& list) {
+  std::vector<std::string> names;
+  size_t from = 0;
+  while (from <= list.size()) {
+    const size_t colon = std::min(list.find(':', from), list.size());
+    if (colon > from) names.push_back(list.substr(from, colon - from));
+    from = colon + 1;
+  }
+  return names;
+}
+
+} // namespace
+
 std::string languageFor(const std::vector<std::string>& locales) {
   for (const std::string& locale : locales) {
     // The language alone: "zh" of "zh_CN.UTF-8" or "zh-Hans-CN".
@@ -105,24 +125,32 @@ std::string languageFor(const std::vector<std::string>& locales) {
   return Catalogue::kSourceLanguage;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's languages, most wanted first, joined by colons as LANGUAGE lists them (the
+// page's LANG holds only the first).
+EM_JS(int, browserLanguages, (char* out, int size), {
+  const list = (typeof navigator == "object" && navigator.languages) || [];
+  return stringToUTF8(Array.from(list).join(":"), out, size);
+});
+#endif
+
 std::vector<std::string> deviceLocales() {
   auto variable = [](const char* name) {
     const char* value = std::getenv(name);
     return std::string(value ? value : "");
   };
+#ifdef __EMSCRIPTEN__
+  char listed[512] = {};
+  browserLanguages(listed, sizeof listed);
+  if (std::vector<std::string> browser = splitList(listed); !browser.empty()) return browser;
+#endif
   std::string locale = variable("LC_ALL");
   if (locale.empty()) locale = variable("LC_MESSAGES");
   if (locale.empty()) locale = variable("LANG");
   std::vector<std::string> locales;
   if (locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
     return locales;
-  const std::string list = variable("LANGUAGE");
-  size_t from = 0;
-  while (from <= list.size()) {
-    const size_t colon = std::min(list.find(':', from), list.size());
-    if (colon > from) locales.push_back(list.substr(from, colon - from));
-    from = colon + 1;
-  }
+  locales = splitList(variable("LANGUAGE"));
   locales.push_back(locale);
   return locales;
 }
