@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/audio.hpp"
@@ -234,55 +235,78 @@ bool drawsNowhere() {
 }
 
 int runDesktop(Application& app) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || drawsNowhere()) {
-    log("No display available; try --headless SECONDS");
-    SDL_Quit();
-    return 1;
-  }
-  // The drawing surface's attributes are set before the window and its surface exist.
-  requestSurface(app.surfaceAttributes());
-  AudioEngine::instance().setDevice(makeMixerAudioDevice());
-
-  if (!app.applicationDidFinishLaunching()) {
-    log("the game did not start");
-    AudioEngine::instance().setDevice(nullptr);
-    SDL_Quit();
-    return 1;
-  }
   Director& director = Director::instance();
-  if (director.view() == nullptr) director.setView(std::make_shared<View>("My Game"));
-  View& view = *director.view();
-
-  // Decided before the window exists: the software path also wants a plain framebuffer.
-  chooseDesktopRenderer();
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  // The design area is stretched to the window; smooth scaling keeps the art soft, not blocky.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_Window* window = SDL_CreateWindow(
-      view.title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-      kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  if (renderer == nullptr) {
-    log("No display available; try --headless SECONDS");
-    log("(%s)", SDL_GetError());
-    if (window) SDL_DestroyWindow(window);
-    director.reset();
-    AudioEngine::instance().setDevice(nullptr);
-    SDL_Quit();
-    return 1;
-  }
-  // Making the renderer may rebuild the window (hidden, then shown again); that is no trip to
-  // the background, so those events are dropped before the window appears.
-  SDL_PumpEvents();
-  SDL_FlushEvent(SDL_WINDOWEVENT);
-  SDL_ShowWindow(window);
-  // SDL takes text from the start on a desktop; only a field asks for it here.
-  stopTextInput();
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  view.setWindowSize({static_cast<float>(width), static_cast<float>(height)});
-
-  DesktopLoop(app, window, renderer).run();
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  // Held here, as the application is by its caller: in a page the frames go on after the
+  // start has returned to the browser, with this frame of the stack left as it was.
+  std::optional<DesktopLoop> loop;
+  // The start in steps, each a piece of the wait behind a page's loading screen.
+  std::vector<StartStep> steps;
+  steps.emplace_back([] {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || drawsNowhere()) {
+      log("No display available; try --headless SECONDS");
+      SDL_Quit();
+      return 1;
+    }
+    return 0;
+  });
+  steps.emplace_back([&app] {
+    // The drawing surface's attributes are set before the window and its surface exist.
+    requestSurface(app.surfaceAttributes());
+    AudioEngine::instance().setDevice(makeMixerAudioDevice());
+    return 0;
+  });
+  for (auto& launch : app.launchSteps())
+    steps.emplace_back([launch = std::move(launch)] {
+      if (launch()) return 0;
+      log("the game did not start");
+      AudioEngine::instance().setDevice(nullptr);
+      SDL_Quit();
+      return 1;
+    });
+  steps.emplace_back([&director, &window] {
+    if (director.view() == nullptr) director.setView(std::make_shared<View>("My Game"));
+    // Decided before the window exists: the software path also wants a plain framebuffer.
+    chooseDesktopRenderer();
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // The design area is stretched to the window; smooth scaling keeps the art soft.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    window = SDL_CreateWindow(director.view()->title().c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    return 0;
+  });
+  steps.emplace_back([&director, &window, &renderer] {
+    renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (renderer == nullptr) {
+      log("No display available; try --headless SECONDS");
+      log("(%s)", SDL_GetError());
+      if (window) SDL_DestroyWindow(window);
+      director.reset();
+      AudioEngine::instance().setDevice(nullptr);
+      SDL_Quit();
+      return 1;
+    }
+    // Making the renderer may rebuild the window (hidden, then shown again); that is no
+    // trip to the background, so those events are dropped before the window appears.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    SDL_ShowWindow(window);
+    // SDL takes text from the start on a desktop; only a field asks for it here.
+    stopTextInput();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    director.view()->setWindowSize({static_cast<float>(width), static_cast<float>(height)});
+    return 0;
+  });
+  steps.emplace_back([&app, &window, &renderer, &loop] {
+    loop.emplace(app, window, renderer);
+    loop->run();
+    return 0;
+  });
+  const int status = runStartSteps(std::move(steps));
+  if (status != 0) return status;
 
   director.reset();
   AudioEngine::instance().setDevice(nullptr);

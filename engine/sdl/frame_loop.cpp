@@ -20,4 +20,10 @@ void runFrameLoop(FrameLoop& loop) {
   }
 }
 
+int runStartSteps(std::vector<StartStep> steps) {
+  for (auto& step : steps)
+    if (const int status = step(); status != 0) return status;
+  return 0;
+}
+
 } // namespace engine

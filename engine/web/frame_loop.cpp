@@ -8,6 +8,7 @@
 #include <cmath>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <vector>
 
 #include "drawing_resolution.hpp"
 #include "engine/audio.hpp"
@@ -38,6 +39,9 @@ EM_JS(void, pageSceneShown, (const char* name), {
 });
 EM_JS(void, pageGameEnded, (), {
   if (Module["gameEnded"]) Module["gameEnded"]();
+});
+EM_JS(void, pageStartRefused, (int status), {
+  if (Module["gameExited"]) Module["gameExited"](status);
 });
 
 // What one frame may spend on its own work and on decoding ahead, in milliseconds, so that
@@ -145,7 +149,39 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
   return EM_FALSE;
 }
 
+// The start's steps still to run, the next first; they live as long as the page.
+std::vector<StartStep>& startSteps() {
+  static auto* steps = new std::vector<StartStep>();
+  return *steps;
+}
+size_t nextStartStep = 0;
+
+// One step of the start in a frame of the loading screen. Each runs with no loop of the
+// browser's set, so that the last, which starts the game's own frames, may set theirs.
+void oneStartStep(void*) {
+  emscripten_cancel_main_loop();
+  auto& steps = startSteps();
+  if (nextStartStep >= steps.size()) return;
+  const StartStep step = std::move(steps[nextStartStep++]);
+  if (nextStartStep < steps.size())
+    emscripten_set_main_loop_arg(oneStartStep, nullptr, 0, EM_FALSE);
+  if (const int status = step(); status != 0) {
+    emscripten_cancel_main_loop();
+    steps.clear();
+    pageStartRefused(status);
+  }
+}
+
 } // namespace
+
+int runStartSteps(std::vector<StartStep> steps) {
+  startSteps() = std::move(steps);
+  nextStartStep = 0;
+  // Returns to the browser through an unwind, as the game's frames do; the first step runs in
+  // the next frame.
+  emscripten_set_main_loop_arg(oneStartStep, nullptr, 0, EM_TRUE);
+  return 0;
+}
 
 void runFrameLoop(FrameLoop& loop) {
   PictureDecoder::instance().setBudgetBytes(kPageBudgetBytes);

@@ -40,6 +40,25 @@ public:
   mutable std::vector<std::string> calls;
 };
 
+// A launch in pieces, as the game's own is, where one piece may refuse: the pieces it ran,
+// in order, and whether a frame came before all of them had.
+class GameInPieces : public ShortGame {
+public:
+  explicit GameInPieces(int refusing) : refusing_(refusing) {}
+  std::vector<LaunchStep> launchSteps() override {
+    std::vector<LaunchStep> steps;
+    for (int piece = 1; piece <= 3; ++piece)
+      steps.emplace_back([this, piece] {
+        calls.push_back("piece " + std::to_string(piece));
+        return piece == refusing_ ? false : piece < 3 || applicationDidFinishLaunching();
+      });
+    return steps;
+  }
+
+private:
+  int refusing_;
+};
+
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
 public:
@@ -103,6 +122,31 @@ TEST_F(DesktopTest, NoDisplayIsSaidPlainlyAndTheGameDoesNotStart) {
   EXPECT_EQ(engine::runDesktop(game), 1);
   EXPECT_EQ(log.count("No display available; try --headless SECONDS"), 1u);
   EXPECT_TRUE(game.calls.empty());
+}
+
+TEST_F(DesktopTest, TheLaunchRunsPieceByPieceAndStopsAtThePieceThatRefuses) {
+  const ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  const ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  struct Case {
+    int refusing;
+    int status;
+    std::vector<std::string> calls;
+  };
+  for (const Case& expected : std::vector<Case>{
+           {0, 0, {"attributes", "piece 1", "piece 2", "piece 3", "launched"}},
+           {2, 1, {"attributes", "piece 1", "piece 2"}},
+       }) {
+    SCOPED_TRACE("refusing piece " + std::to_string(expected.refusing));
+    engine::LogCapture log;
+    GameInPieces game(expected.refusing);
+    int framesDrawn = 0;
+    engine::setDesktopFrameHook([&](SDL_Window*, SDL_Renderer*) { ++framesDrawn; });
+    EXPECT_EQ(engine::runDesktop(game), expected.status);
+    EXPECT_EQ(game.calls, expected.calls);
+    EXPECT_EQ(log.count("the game did not start"), expected.status == 0 ? 0u : 1u);
+    EXPECT_EQ(framesDrawn > 0, expected.status == 0);
+    Director::instance().setView(nullptr);
+  }
 }
 
 } // namespace
