@@ -41,45 +41,64 @@ void setUpView() {
 } // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
-  // A second game on the same saved progress would write the same coins as the first: it
-  // says so and never opens the store.
-  if (std::string elsewhere; !dm_claimDataFolder(elsewhere)) {
-    engine::log("%s: this game does not play on it; close it and play in the other one",
-                elsewhere.c_str());
-    setUpView();
-    engine::Director::instance().runWithScene(KemoElsewhereScene::createScene());
-    return true;
-  }
-  // Every scene may read the store from the moment it is created.
-  dm_init();
-  // With several children the picker asks who plays; a device left with one child who is
-  // not the first plays as that child at once.
-  const bool chooseChild = profiles::choiceNeeded();
-  learning::openRecord();
-  installSoundMixes();
-  parents::applySettings(settings::load());
-  parents::installPlayClock();
-
-  setUpView();
-  auto& director = engine::Director::instance();
-  // A write kept out by another program's lock goes out again every few seconds of play.
-  director.addFrameObserver([lastTry = 0.0]() mutable {
-    if (!dm_hasUnsavedWrites() || engine::gameTime() - lastTry < kRetryUnsavedSeconds) return;
-    lastTry = engine::gameTime();
-    dm_retryUnsavedWrites();
-  });
-
-  decodePicturesAhead();
-  // Once the day's play is over, the train wakes up asleep in the depot until tomorrow.
-  if (firstScene_)
-    director.runWithScene(firstScene_());
-  else if (chooseChild)
-    director.runWithScene(KemoProfileScene::createScene());
-  else if (parents::playLimitReached())
-    director.runWithScene(KemoDepotScene::createScene());
-  else
-    director.runWithScene(KemoChooseScene::createScene(false));
+  for (auto& step : launchSteps())
+    if (!step()) return false;
   return true;
+}
+
+// In three pieces of about the same weight: the store, what is kept beside it, the first scene.
+std::vector<engine::Application::LaunchStep> AppDelegate::launchSteps() {
+  return {
+      [this] {
+        // A second game on the same saved progress would write the same coins as the first:
+        // it says so and never opens the store.
+        if (std::string elsewhere; !dm_claimDataFolder(elsewhere)) {
+          engine::log("%s: this game does not play on it; close it and play in the other one",
+                      elsewhere.c_str());
+          playsElsewhere_ = true;
+          setUpView();
+          engine::Director::instance().runWithScene(KemoElsewhereScene::createScene());
+          return true;
+        }
+        // Every scene may read the store from the moment it is created.
+        dm_init();
+        return true;
+      },
+      [this] {
+        if (playsElsewhere_) return true;
+        // With several children the picker asks who plays; a device left with one child who
+        // is not the first plays as that child at once.
+        chooseChild_ = profiles::choiceNeeded();
+        learning::openRecord();
+        installSoundMixes();
+        parents::applySettings(settings::load());
+        parents::installPlayClock();
+        return true;
+      },
+      [this] {
+        if (playsElsewhere_) return true;
+        setUpView();
+        auto& director = engine::Director::instance();
+        // A write kept out by another program's lock goes out again every few seconds of play.
+        director.addFrameObserver([lastTry = 0.0]() mutable {
+          if (!dm_hasUnsavedWrites() || engine::gameTime() - lastTry < kRetryUnsavedSeconds) return;
+          lastTry = engine::gameTime();
+          dm_retryUnsavedWrites();
+        });
+
+        decodePicturesAhead();
+        // Once the day's play is over, the train wakes up asleep in the depot until tomorrow.
+        if (firstScene_)
+          director.runWithScene(firstScene_());
+        else if (chooseChild_)
+          director.runWithScene(KemoProfileScene::createScene());
+        else if (parents::playLimitReached())
+          director.runWithScene(KemoDepotScene::createScene());
+        else
+          director.runWithScene(KemoChooseScene::createScene(false));
+        return true;
+      },
+  };
 }
 
 void AppDelegate::applicationDidEnterBackground() {

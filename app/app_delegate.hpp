@@ -4,6 +4,7 @@
 // game around the background.
 
 #include <functional>
+#include <vector>
 
 #include "engine/application.hpp"
 #include "engine/scene.hpp"
@@ -16,9 +17,13 @@ public:
 
   engine::SurfaceAttributes surfaceAttributes() const override;
   bool applicationDidFinishLaunching() override;
+  std::vector<LaunchStep> launchSteps() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
 
 private:
   SceneFactory firstScene_;
+  // Another game holds the saved progress: this one shows only that.
+  bool playsElsewhere_ = false;
+  bool chooseChild_ = false;
 };
