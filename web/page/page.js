@@ -28,13 +28,25 @@
     loading.hidden = true;
   }
 
+  // The question is asked of the game's own canvas, with what the game asks of it: the
+  // context made here is the one the game draws with, made once rather than twice, and its
+  // making is taken out of the game's start.
+  var GAME_CONTEXT = { alpha: true, depth: true, stencil: true, antialias: false };
   function webGLWorks() {
     try {
-      var probe = document.createElement("canvas");
-      return !!(probe.getContext("webgl") || probe.getContext("experimental-webgl"));
+      return !!canvas.getContext("webgl", GAME_CONTEXT);
     } catch (e) {
       return false;
     }
+  }
+  // The game turns on every extension its context offers as it starts; turned on here in a
+  // task of their own, they are the browser's answers from then on, and quick.
+  function extensionsReady() {
+    var context = canvas.getContext("webgl", GAME_CONTEXT);
+    if (!context) return;
+    (context.getSupportedExtensions() || []).forEach(function (name) {
+      if (name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0) context.getExtension(name);
+    });
   }
 
   // What the content policy refused is said in the console, where a person looking finds it.
@@ -50,6 +62,7 @@
     showMessage("This browser cannot draw the game: WebGL is switched off or missing. Please try another browser.");
     return;
   }
+  setTimeout(extensionsReady, 0);
 
   // The address may ask for the game's trace, a simulated child, or (for tests and
   // demonstrations) another first scene and journey variables; each reaches the game as one
