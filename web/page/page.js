@@ -615,6 +615,50 @@
     });
   }
 
+  // The rest of the art lands among the game's files in slices that fit a frame's spare time:
+  // its package would otherwise make all its files at once as its bytes arrive, one long
+  // freeze while the child plays. Each file, and each end of a wait the package announces,
+  // is queued in its order and done a few milliseconds at a time, so the art counts as arrived
+  // only once its last file is there.
+  var SLICE_MS = 6;
+  var landing = [];
+  var landingAsked = false;
+  function nextSlice(then) {
+    if (window.requestIdleCallback) window.requestIdleCallback(then, { timeout: 200 });
+    else setTimeout(then, 0);
+  }
+  function landSlice(idle) {
+    landingAsked = false;
+    var until = performance.now() + Math.max(2, Math.min(SLICE_MS, idle && idle.timeRemaining ? idle.timeRemaining() : SLICE_MS));
+    while (landing.length > 0 && performance.now() < until) landing.shift()();
+    if (landing.length > 0) askSlice();
+  }
+  function askSlice() {
+    if (landingAsked) return;
+    landingAsked = true;
+    nextSlice(landSlice);
+  }
+  function landInSlices() {
+    var createDataFile = window.Module.FS_createDataFile;
+    var removeRunDependency = window.Module.removeRunDependency;
+    var queued = function (work) {
+      landing.push(work);
+      askSlice();
+    };
+    window.Module.FS_createDataFile = function () {
+      var args = arguments;
+      queued(function () {
+        createDataFile.apply(null, args);
+      });
+    };
+    window.Module.removeRunDependency = function (id) {
+      if (!/^(fp |datafile_)/.test(String(id))) return removeRunDependency(id);
+      queued(function () {
+        removeRunDependency(id);
+      });
+    };
+  }
+
   // Scripts fetched side by side and run in the order given: the art's package must be
   // known to the game before it starts.
   function load(src, then) {
@@ -656,6 +700,7 @@
       requestAnimationFrame(function () {
         requestAnimationFrame(function () {
           requestAnimationFrame(function () {
+            landInSlices();
             load("art-rest.js");
           });
         });
