@@ -4,7 +4,8 @@
 // longest frame interval around each scene switch, then over the journey (from half a second
 // after the first frame) the median, 95th and 99th percentiles, the longest interval, the
 // intervals over 33, 50 and 100 ms, the longest interval while the loading screen shows and in
-// the three seconds after the first frame, how often the drawing resolution changed, and the
+// the three seconds after the first frame, the longest task (over 50 ms) before and after the
+// first frame and how many came after it, how often the drawing resolution changed, and the
 // wasm heap's size at the start and the end.
 //   node web/tests/frames.mjs [RUN...]   (after ./project.sh web or ./project.sh test)
 // RUN is one of full (full speed), slow (the CPU slowed 4x, as on a cheap tablet), dense
@@ -51,6 +52,11 @@ async function journey(chromium, url, { cpuSlowdown, pixelRatio, network }) {
       requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
+    // Every task the browser found long (over 50 ms), as a child feels it: a frozen screen.
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push({ at: entry.startTime, ms: entry.duration });
+    }).observe({ type: "longtask", buffered: true });
     const log = console.log.bind(console);
     console.log = (...parts) => {
       window.frameBenchLine(performance.now(), parts.join(" "));
@@ -74,8 +80,9 @@ async function journey(chromium, url, { cpuSlowdown, pixelRatio, network }) {
     await new Promise((done) => setTimeout(done, 500));
   }
   const heapEnd = await heapAt();
-  const { times, firstFrameAt, firstFrameMs, canvas } = await page.evaluate(() => ({
+  const { times, firstFrameAt, firstFrameMs, canvas, longTasks } = await page.evaluate(() => ({
     times: window.frameTimes,
+    longTasks: window.longTasks,
     firstFrameAt: window.trainGame.firstFrameAt,
     firstFrameMs: window.trainGame.firstFrameMs,
     canvas: `${document.getElementById("canvas").width}x${document.getElementById("canvas").height}`,
@@ -111,6 +118,9 @@ async function journey(chromium, url, { cpuSlowdown, pixelRatio, network }) {
     over100: played.filter((ms) => ms > 100).length,
     longestLoadingMs: round(Math.max(0, ...loading.map((one) => one.ms))),
     longestStartupMs: round(Math.max(0, ...startup.map((one) => one.ms))),
+    longestTaskBeforeMs: round(Math.max(0, ...longTasks.filter((task) => task.at < firstFrameAt).map((task) => task.ms))),
+    longestTaskAfterMs: round(Math.max(0, ...longTasks.filter((task) => task.at >= firstFrameAt).map((task) => task.ms))),
+    longTasksAfter: longTasks.filter((task) => task.at >= firstFrameAt).length,
     drawingChanges: lines.filter((line) => /drawing at [\d.]+ times/.test(line.text)).length,
     heapStartMB: round(heapStart / 1048576),
     heapEndMB: round(heapEnd / 1048576),
