@@ -50,6 +50,9 @@ FileStamp stampOf(const std::string& fullPath) {
   return {info.st_size, info.st_mtim};
 }
 
+// How many pictures still on their way are looked for after a frame.
+constexpr size_t kAbsentLooksPerFrame = 16;
+
 bool isAbsent(const std::string& fullPath) {
   struct stat info {};
   return stat(fullPath.c_str(), &info) != 0 && errno == ENOENT;
@@ -465,14 +468,21 @@ bool PictureDecoder::waitsForPixels(const std::string& fullPath, int& width, int
 void PictureDecoder::resumeDeferred() {
   State& s = *state_;
   std::lock_guard lock(s.mutex);
+  // A page's art arrives while the frames go on, a file system look each: a few of the
+  // pictures still on their way are looked for after each frame, in turn, rather than all of
+  // them after every frame.
+  size_t looked = 0, stillAway = 0;
   std::erase_if(s.absent, [&](const std::string& path) {
     if (!s.wanted.count(path) || s.entries.count(path)) return true;
-    if (isAbsent(path)) return false; // still on its way
+    if (looked++ >= kAbsentLooksPerFrame) return false;
+    if (isAbsent(path)) return ++stillAway, false; // still on its way
     s.entries[path].status = State::Status::Queued;
     s.queue.push_back(path);
     s.work.notify_one();
     return true;
   });
+  std::rotate(s.absent.begin(), s.absent.begin() + static_cast<std::ptrdiff_t>(stillAway),
+              s.absent.end());
   std::erase_if(s.deferred, [&](const std::string& path) {
     return !s.wanted.count(path) || s.entries.count(path);
   });

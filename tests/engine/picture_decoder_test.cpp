@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -362,6 +363,35 @@ TEST_F(DecodingAhead, APictureAskedForBeforeItsFileArrivesIsDecodedOnceItIsThere
     }
     EXPECT_EQ(decoder().decodedOnDemand(), onDemand) << "neither cost the frame that loaded it";
   }
+}
+
+// Many pictures asked for ahead while their files are on their way, some of which never come
+// (a package that failed): a frame looks for only a few of them, in turn, so those that do
+// arrive are found within a few frames however many stay away.
+TEST_F(DecodingAhead, PicturesThatArriveAreFoundBehindManyThatNeverCome) {
+  decoder().clear();
+  decoder().setWorkerCount(0);
+  std::vector<std::string> away, arriving;
+  for (int i = 0; i < 40; ++i) away.push_back("trainGame/away" + std::to_string(i) + ".png");
+  for (int i = 0; i < 20; ++i) arriving.push_back("trainGame/coming" + std::to_string(i) + ".png");
+  std::vector<std::string> wanted;
+  for (const auto& path : away) wanted.push_back(full(path));
+  for (const auto& path : arriving) wanted.push_back(full(path));
+  decoder().setBudgetBytes(64u << 20);
+  decoder().decodeLikelyNext({{"game", wanted}});
+  decoder().waitUntilIdle();
+  for (const auto& path : arriving) makePicture(path, 8, 8);
+  const auto allFound = [&] {
+    return std::all_of(arriving.begin(), arriving.end(),
+                       [&](const std::string& path) { return decoder().holds(full(path)); });
+  };
+  int frames = 0;
+  for (; frames < 30 && !allFound(); ++frames) {
+    decoder().resumeDeferred();
+    decoder().decodeQueuedWithin(1.0);
+  }
+  EXPECT_TRUE(allFound()) << "after " << frames << " frames";
+  EXPECT_GT(frames, 1) << "one frame looked for every picture at once";
 }
 
 } // namespace
