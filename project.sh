@@ -27,7 +27,7 @@ PACKAGES=(
 # page, the browser the tests drive.
 WEB_PACKAGES=(emscripten dpkg-dev tcl ninja-build python3 optipng chromium
   libsdl2-ttf-dev libfreetype-dev libharfbuzz-dev libharfbuzz-bin
-  fonts-dejavu-core fonts-droid-fallback)
+  fonts-dejavu-core fonts-droid-fallback fonts-lohit-deva)
 
 install_missing() { # [PACKAGES...] (default: the desktop's)
   local missing=() wanted=("$@")

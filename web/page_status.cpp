@@ -65,21 +65,35 @@ void topPictureAt(const engine::Node& node, engine::Vec2 point, const engine::No
   for (; index < children.size(); ++index) topPictureAt(*children[index], point, found);
 }
 
-// How many letters of a line none of the game's fonts has: they would show as boxes.
-int lettersWithoutGlyph(const std::string& utf8) {
-  static TTF_Font* fonts[2] = {};
-  const char* names[2] = {engine::kRegularFont, engine::kFallbackFont};
-  if (!TTF_WasInit() && TTF_Init() != 0) return -1;
-  for (int i = 0; i < 2; ++i)
-    if (!fonts[i]) fonts[i] = TTF_OpenFont((engine::fontFolder() + "/" + names[i]).c_str(), 16);
-  int missing = 0;
-  for (const Uint32 letter : lettersOf(utf8)) {
-    bool found = false;
-    for (TTF_Font* font : fonts) found = found || (font && TTF_GlyphIsProvided32(font, letter));
-    if (!found) ++missing;
+// The game's fonts as they are in the folder now, opened afresh: the page may have put another
+// in place since the last look.
+class FontsInFolder {
+public:
+  FontsInFolder() {
+    if (!TTF_WasInit() && TTF_Init() != 0) return;
+    for (const char* name : {engine::kRegularFont, engine::kFallbackFont, engine::kDevanagariFont})
+      if (TTF_Font* font = TTF_OpenFont((engine::fontFolder() + "/" + name).c_str(), 16))
+        fonts_.push_back(font);
   }
-  return missing;
-}
+  ~FontsInFolder() {
+    for (TTF_Font* font : fonts_) TTF_CloseFont(font);
+  }
+  FontsInFolder(const FontsInFolder&) = delete;
+  FontsInFolder& operator=(const FontsInFolder&) = delete;
+
+  // How many letters of a line none of the fonts has: they would show as boxes.
+  int lettersWithoutGlyph(const std::string& utf8) const {
+    int missing = 0;
+    for (const Uint32 letter : lettersOf(utf8))
+      if (std::none_of(fonts_.begin(), fonts_.end(),
+                       [letter](TTF_Font* font) { return TTF_GlyphIsProvided32(font, letter); }))
+        ++missing;
+    return missing;
+  }
+
+private:
+  std::vector<TTF_Font*> fonts_;
+};
 } // namespace
 
 extern "C" {
@@ -138,6 +152,14 @@ EMSCRIPTEN_KEEPALIVE const char* train_game_child_names() {
   return names.c_str();
 }
 
+// The language the child plays in and the one the parents' corner speaks, one a line: the page
+// fetches the fonts of their scripts only when one of them needs them.
+EMSCRIPTEN_KEEPALIVE const char* train_game_languages() {
+  static std::string languages;
+  languages = words::language() + "\n" + words::deviceLanguage() + "\n";
+  return languages.c_str();
+}
+
 // Every line of words the engine drew with its fonts on the screen now, one a line: the number
 // of its letters that no font of the game has (0: every letter a real glyph, no box, no '?'),
 // its box in design points (left, bottom, right, top) and its text, tab apart, so the page's
@@ -145,6 +167,7 @@ EMSCRIPTEN_KEEPALIVE const char* train_game_child_names() {
 EMSCRIPTEN_KEEPALIVE const char* train_game_text_lines() {
   static std::string lines;
   lines.clear();
+  const FontsInFolder fonts;
   std::vector<const engine::Node*> waiting;
   if (const auto& scene = engine::Director::instance().runningScene())
     waiting.push_back(scene.get());
@@ -159,7 +182,7 @@ EMSCRIPTEN_KEEPALIVE const char* train_game_text_lines() {
     const engine::Vec2 high = line->convertToWorldSpace({size.width, size.height});
     char box[96];
     std::snprintf(box, sizeof box, "\t%.0f\t%.0f\t%.0f\t%.0f\t", low.x, low.y, high.x, high.y);
-    lines += std::to_string(lettersWithoutGlyph(line->text())) + box + line->text() + "\n";
+    lines += std::to_string(fonts.lettersWithoutGlyph(line->text())) + box + line->text() + "\n";
   }
   return lines.c_str();
 }

@@ -1,5 +1,6 @@
 // The game's words in the page: the fonts come after the first frame and never hold a first
-// visit back, the large font for Chinese, Japanese and Korean only when a name needs it; a
+// visit back, each script's only when a language or a name needs it (Devanagari for a tablet
+// that speaks Hindi, the large font for Chinese, Japanese and Korean); a
 // parent types names with the device's keyboard, and they are drawn with real letters on the
 // corner's Children page and on the picker, after a reload and offline.
 import { after, before, describe, test } from "node:test";
@@ -8,6 +9,13 @@ import * as browser from "./browser.mjs";
 import { serve } from "../serve.mjs";
 
 const FALLBACK = "DroidSansFallbackFull.ttf";
+const DEVANAGARI = "Lohit-Devanagari.ttf";
+
+// The device's languages, most wanted first, as a page of the game reads them.
+function speaks(languages) {
+  Object.defineProperty(navigator, "languages", { get: () => languages });
+  Object.defineProperty(navigator, "language", { get: () => languages[0] });
+}
 const PAGE = { gate: 0, settings: 1, children: 4, rename: 5 };
 const TAG = { children: 260, addChild: 261, name: 310 };
 const CORNER_BUTTON = { x: 996, y: 768 - 28 };
@@ -21,14 +29,16 @@ async function tapCornerButton(page, fingers, tag) {
   await fingers.tap(x, 768 - y);
 }
 
-// As a parent does: the quiet button held until the gate opens, the right answer, "Children".
-async function openChildrenPage(page) {
+// As a parent does: the quiet button held until the gate opens, the right answer, "Children";
+// `onSettings` looks at the settings page on the way.
+async function openChildrenPage(page, { onSettings } = {}) {
   const fingers = new browser.Fingers(page);
   await fingers.press(1, CORNER_BUTTON.x, CORNER_BUTTON.y);
   await page.waitForFunction((gate) => Module._train_game_corner_page() === gate, { timeout: 10000 }, PAGE.gate);
   await fingers.lift(1);
   await tapCornerButton(page, fingers, await page.evaluate(() => Module._train_game_corner_gate_tag()));
   assert.equal(await cornerPage(page), PAGE.settings);
+  if (onSettings) await onSettings();
   await tapCornerButton(page, fingers, TAG.children);
   assert.equal(await cornerPage(page), PAGE.children);
   return fingers;
@@ -96,14 +106,17 @@ describe("words in the page", () => {
     await page.close();
   });
 
-  test("a first visit is sent the trimmed font after its first frame, and not the large one", async () => {
+  test("an English first visit is sent the trimmed font after its first frame, and no other script's", async () => {
     const served = [];
     const { server, url } = await serve(browser.webDir, 0, (line, entry) => served.push(entry));
     const profile = browser.newProfile();
     const chromium = await browser.launch(profile);
     try {
-      const page = await browser.openGame(chromium, url);
+      const page = await browser.openGame(chromium, url, { before: (opened) => opened.evaluateOnNewDocument(speaks, ["en-GB"]) });
       await page.waitForFunction(() => window.trainGame.fonts.includes("DejaVuSans.ttf"), { timeout: 30000 });
+      // The page looks at the languages again each second: long enough for a second look.
+      const time = await page.evaluate(() => Module._train_game_time());
+      await page.waitForFunction((then) => Module._train_game_time() > then + 2.5, { timeout: 30000 }, time);
       const fonts = served.filter((entry) => entry.path.startsWith("/fonts/") && entry.status === 200);
       assert.deepEqual(fonts.map((entry) => entry.path), ["/fonts/DejaVuSans.ttf"]);
       // Asked for once the first frame was on the screen: it never stood in its way.
@@ -113,6 +126,40 @@ describe("words in the page", () => {
       }));
       assert.ok(asked.font >= asked.firstFrame, JSON.stringify(asked));
       assert.ok((await page.evaluate(() => FS.readdir("/fonts"))).includes("DejaVuSans.ttf"));
+    } finally {
+      await chromium.close();
+      server.close();
+      browser.removeProfile(profile);
+    }
+  });
+
+  test("a child whose tablet speaks Hindi is sent the Devanagari font, and a Hindi name is drawn with it", async () => {
+    const served = [];
+    const { server, url } = await serve(browser.webDir, 0, (line, entry) => served.push(entry));
+    const profile = browser.newProfile();
+    const chromium = await browser.launch(profile);
+    try {
+      const page = await browser.openGame(chromium, url, { before: (opened) => opened.evaluateOnNewDocument(speaks, ["hi-IN", "en"]) });
+      assert.equal(await page.evaluate(() => Module.ccall("train_game_languages", "string", [], [])), "hi\nhi\n");
+      await page.waitForFunction((name) => window.trainGame.fonts.includes(name), { timeout: 30000 }, DEVANAGARI);
+      // The corner speaks Hindi, every letter a real glyph.
+      const settingsLines = async () => {
+        const lines = await textLines(page);
+        const hindi = lines.filter((line) => /[\u0900-\u097f]/.test(line.text));
+        assert.ok(hindi.length > 0, `the settings page has lines in Hindi: ${JSON.stringify(lines.map((line) => line.text))}`);
+        assert.deepEqual(hindi.filter((line) => line.missing > 0), []);
+      };
+      const fingers = await openChildrenPage(page, { onSettings: settingsLines });
+      await startNaming(page, fingers, 1);
+      const client = await page.createCDPSession();
+      await client.send("Input.insertText", { text: "अनुष्का" });
+      await finishNaming(page);
+      assert.equal(await childNames(page), "अनुष्का\n");
+      await assertNamesDrawn(page, ["अनुष्का"]);
+      const fonts = served.filter((entry) => entry.path.startsWith("/fonts/") && entry.status === 200).map((entry) => entry.path);
+      assert.ok(fonts.includes(`/fonts/${DEVANAGARI}`), fonts.join(" "));
+      assert.ok(!fonts.includes("/fonts/arabic/DejaVuSans.ttf"), fonts.join(" "));
+      await page.close();
     } finally {
       await chromium.close();
       server.close();
