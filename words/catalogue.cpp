@@ -409,6 +409,10 @@ void Catalogue::addLanguage(const std::string& code, const std::vector<PoEntry>&
   languages_.emplace_back(code, std::move(byId));
 }
 
+void Catalogue::removeLanguage(const std::string& code) {
+  std::erase_if(languages_, [&code](const auto& language) { return language.first == code; });
+}
+
 bool Catalogue::hasLanguage(const std::string& code) const {
   if (code == kSourceLanguage) return true;
   return std::any_of(languages_.begin(), languages_.end(),

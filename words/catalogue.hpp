@@ -79,6 +79,7 @@ public:
 
   // A language's translations; a second call for the same code replaces the first.
   void addLanguage(const std::string& code, const std::vector<PoEntry>& entries);
+  void removeLanguage(const std::string& code);
 
   const std::vector<Line>& lines() const { return lines_; }
   bool knows(const std::string& id) const { return index_.count(id) != 0; }

@@ -21,14 +21,19 @@ std::string& current() {
   return code;
 }
 
-// What is wrong with the built-in words is said once, the first time they are used.
-const Catalogue& catalogue() {
-  static const bool told = [] {
+// The built-in words and any language brought at run time. What is wrong with the built-in
+// words is said once, the first time they are used.
+Catalogue& catalogue() {
+  static Catalogue words = [] {
     for (const auto& error : builtInErrors()) engine::log("words: %s", error.c_str());
-    return true;
+    return builtIn();
   }();
-  (void)told;
-  return builtIn();
+  return words;
+}
+
+std::string& device() {
+  static std::string code = Catalogue::kSourceLanguage;
+  return code;
 }
 
 void logGaps(const std::string& code) {
@@ -44,18 +49,20 @@ void logGaps(const std::string& code) {
 
 } // namespace
 
+void addLanguage(const std::string& code, const std::vector<PoEntry>& entries) {
+  catalogue().addLanguage(code, entries);
+}
+
+void removeLanguage(const std::string& code) {
+  if (builtIn().hasLanguage(code)) return;
+  catalogue().removeLanguage(code);
+  if (current() == code) current() = Catalogue::kSourceLanguage;
+  if (device() == code) device() = Catalogue::kSourceLanguage;
+}
+
 const std::string& language() { return current(); }
 
 std::vector<std::string> languages() { return catalogue().languages(); }
-
-namespace {
-
-std::string& device() {
-  static std::string code = Catalogue::kSourceLanguage;
-  return code;
-}
-
-} // namespace
 
 void setDeviceLanguage(const std::string& code) {
   if (!catalogue().hasLanguage(code)) return;

@@ -7,10 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "words/catalogue.hpp"
+
 namespace words {
 
 // The game's languages: English first, then one for each catalogue.
 std::vector<std::string> languages();
+
+// A language brought at run time beside the built-in ones (a translator's catalogue tried out
+// before it is built in, a pseudo-language to lay the pages out in); a second call for the
+// same code replaces the first. removeLanguage takes it away again, never a built-in one.
+void addLanguage(const std::string& code, const std::vector<PoEntry>& entries);
+void removeLanguage(const std::string& code);
 
 // The language the child hears and reads: "en" until another is chosen.
 const std::string& language();
