@@ -568,16 +568,21 @@ void ParentsCorner::drawConfirmReset() {
 }
 
 void ParentsCorner::drawReport() {
+  // The room each piece has, so a longer language shrinks its letters rather than running
+  // into the next column: the chart on the left, the weeks beside it, three columns under.
+  constexpr float kChartRoom = 540 - 60, kWeeksRoom = 1014 - 560, kColumnsRoom = 1014 - 60;
+  constexpr float kColumnRoom[] = {400 - 10 - 60, 720 - 10 - 400, 1014 - 720};
   Report report;
   profiles::readAs(childSlot_, [&report] { report = buildReport(); });
   const auto child = profiles::find(childSlot_);
   addText(profiles::children().size() > 1 && child
               ? say("report.page.title_child", {{"name", profiles::shownName(*child)}})
               : say("report.page.title"),
-          {512, 735}, 34, 0);
+          {512, 735}, 34, 0, kPageRoom);
 
   // Minutes a day as bars, today on the right.
-  addText(say("report.minutes", {{"days", std::to_string(kChartDays)}}), {60, 690}, 22, -1);
+  addText(say("report.minutes", {{"days", std::to_string(kChartDays)}}), {60, 690}, 22, -1,
+          kChartRoom);
   double most = 15;
   for (const auto& [day, minutes] : report.minutesByDay) most = std::max(most, minutes);
   constexpr float kChartBottom = 490, kChartHeight = 150;
@@ -598,25 +603,25 @@ void ParentsCorner::drawReport() {
               {{"range", report.sumsRanges.empty()
                              ? say("report.page.none_yet")
                              : describeSumsRange(report.sumsRanges.front().range, language_)}}),
-          {60, 428}, kReportText, -1);
+          {60, 428}, kReportText, -1, kColumnsRoom);
 
-  addText(say("report.page.this_week"), {560, 690}, 22, -1);
+  addText(say("report.page.this_week"), {560, 690}, 22, -1, kWeeksRoom);
   float y = 656;
   for (const GameFigures& game : report.games) {
     addText(gameTitle(game.game, language_) + ": " + shortWeek(game.thisWeek, language_), {560, y},
-            kReportText, -1);
+            kReportText, -1, kWeeksRoom);
     addText("  " + say("report.page.last_week", {{"week", shortWeek(game.lastWeek, language_)}}),
-            {560, y - 22}, kReportText, -1);
+            {560, y - 22}, kReportText, -1, kWeeksRoom);
     y -= 48;
   }
 
-  auto list = [this](const std::string& title, float x, const std::vector<std::string>& lines,
-                     const std::string& none) {
-    addText(title, {x, 394}, 22, -1);
+  auto list = [this](const std::string& title, float x, float room,
+                     const std::vector<std::string>& lines, const std::string& none) {
+    addText(title, {x, 394}, 22, -1, room);
     float lineY = 364;
-    if (lines.empty()) addText(none, {x, lineY}, kReportText, -1);
+    if (lines.empty()) addText(none, {x, lineY}, kReportText, -1, room);
     for (const std::string& line : lines) {
-      addText(line, {x, lineY}, kReportText, -1);
+      addText(line, {x, lineY}, kReportText, -1, room);
       lineY -= 24;
     }
   };
@@ -629,27 +634,27 @@ void ParentsCorner::drawReport() {
                                                 {"wrong", std::to_string(sum.wrong)},
                                                 {"answers", std::to_string(sum.answers)},
                                                 {"seconds", wholeSeconds(sum.longestSeconds)}}));
-  list(say("report.page.hardest"), 60, sums, say("report.page.too_few"));
+  list(say("report.page.hardest"), 60, kColumnRoom[0], sums, say("report.page.too_few"));
 
   std::vector<std::string> mixUps;
   for (const auto* mixed : {&report.colourMixUps, &report.foodMixUps})
     for (const MixUp& mixUp : *mixed)
       mixUps.push_back(sayThing(mixUp.asked, language_) + " -> " +
                        sayThing(mixUp.given, language_) + " x" + std::to_string(mixUp.times));
-  list(say("report.page.mixed"), 400, mixUps, say("report.mixups.none"));
+  list(say("report.page.mixed"), 400, kColumnRoom[1], mixUps, say("report.mixups.none"));
 
   std::vector<std::string> puzzles;
   for (const PuzzleFigures& puzzle : report.puzzles)
     puzzles.push_back(puzzle.day.substr(5) + " " + puzzle.picture + ": " +
                       wholeSeconds(puzzle.seconds) +
                       (puzzle.hintUsed ? say("report.page.peeked") : ""));
-  list(say("report.page.puzzles"), 720, puzzles, say("report.puzzles.none"));
+  list(say("report.page.puzzles"), 720, kColumnRoom[2], puzzles, say("report.puzzles.none"));
 
   // Under the puzzles: the child's practice, and the latest of what it chose and why. A
   // reason said again ("sums up to 20 to begin with" for each new sum) is shown once, so the
   // sum that came back is not pushed off the page by the range's reasons after it.
   addText(say("report.practice", {{"practice", sayPractice(report.practice, language_)}}),
-          {720, 250}, kReportText, -1);
+          {720, 250}, kReportText, -1, kColumnRoom[2]);
   constexpr size_t kReasonsShown = 4;
   std::vector<std::string> reasons; // newest first
   for (auto choice = report.practiceChoices.rbegin();
@@ -674,17 +679,17 @@ void ParentsCorner::drawReport() {
            at = why.find(", ", at + 1))
         cut = at;
       if (cut == std::string::npos) break;
-      addText(why.substr(0, cut + 1), {720, practiceY}, 14, -1);
+      addText(why.substr(0, cut + 1), {720, practiceY}, 14, -1, kRoom);
       practiceY -= 18;
       why = "  " + why.substr(cut + 2);
     }
-    addText(why, {720, practiceY}, 14, -1);
+    addText(why, {720, practiceY}, 14, -1, kRoom);
     practiceY -= 20;
   }
 
   // What the figures mean, under everything, above the way back.
-  addText(rightFirstTimeMeaning(language_), {60, 120}, kReportText, -1);
-  addText(medianMeaning(language_), {60, 96}, kReportText, -1);
+  addText(rightFirstTimeMeaning(language_), {60, 120}, kReportText, -1, kColumnsRoom);
+  addText(medianMeaning(language_), {60, 96}, kReportText, -1, kColumnsRoom);
   addButton(kBackTag, {382, 10, 260, 64}, say("corner.back"), false,
             [this] { showPage(reportFrom_); });
 }
