@@ -21,13 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(JourneyInALanguage, TheSimulatedChildHearsEveryRequestInHindiAndTheJourneyChecksOut) {
+class JourneyInALanguage : public testing::TestWithParam<const char*> {};
+
+TEST_P(JourneyInALanguage, TheSimulatedChildHearsEveryRequestAndTheJourneyChecksOut) {
   const fs::path scratch =
       fs::temp_directory_path() / ("journey-language-" + std::to_string(getpid()));
   fs::remove_all(scratch);
   fs::create_directories(scratch / "data");
   // The device's locale as gettext reads it; the rest of the environment as it is.
-  std::vector<std::string> environment = {"LANG=hi_IN.UTF-8"};
+  std::vector<std::string> environment = {std::string("LANG=") + GetParam()};
   for (char** variable = environ; *variable; ++variable) {
     const std::string entry = *variable;
     for (const char* replaced : {"LANG=", "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="})
@@ -38,8 +40,10 @@ TEST(JourneyInALanguage, TheSimulatedChildHearsEveryRequestInHindiAndTheJourneyC
   std::vector<char*> envp;
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::vector<std::string> words = {TRAIN_GAME_PROGRAM, "--headless", "900",
-                                    "--autoplay",       "--data",     (scratch / "data").string()};
+  // At four times the game's speed: the same journey, a quarter of its frames.
+  std::vector<std::string> words = {
+      TRAIN_GAME_PROGRAM,   "--headless", "900",
+      "--autoplay=speed=4", "--data",     (scratch / "data").string()};
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -62,5 +66,11 @@ TEST(JourneyInALanguage, TheSimulatedChildHearsEveryRequestInHindiAndTheJourneyC
   for (const char* never : {"words: ", "no voice", "cannot load", "not found"})
     EXPECT_EQ(err.str().find(never), std::string::npos) << never << "\n" << err.str();
 }
+
+// Every language of the game but English, whose journeys the autoplay tests play.
+INSTANTIATE_TEST_SUITE_P(Languages, JourneyInALanguage,
+                         testing::Values("zh_CN.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8", "ar_EG.UTF-8",
+                                         "hi_IN.UTF-8"),
+                         [](const auto& row) { return std::string(row.param).substr(0, 2); });
 
 } // namespace
