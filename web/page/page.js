@@ -39,16 +39,6 @@
       return false;
     }
   }
-  // The game turns on every extension its context offers as it starts; turned on here in a
-  // task of their own, they are the browser's answers from then on, and quick.
-  function extensionsReady() {
-    var context = canvas.getContext("webgl", GAME_CONTEXT);
-    if (!context) return;
-    (context.getSupportedExtensions() || []).forEach(function (name) {
-      if (name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0) context.getExtension(name);
-    });
-  }
-
   // What the content policy refused is said in the console, where a person looking finds it.
   document.addEventListener("securitypolicyviolation", function (event) {
     console.warn("page: refused by the content policy: " + event.violatedDirective + " " + event.blockedURI);
@@ -62,7 +52,6 @@
     showMessage("This browser cannot draw the game: WebGL is switched off or missing. Please try another browser.");
     return;
   }
-  setTimeout(extensionsReady, 0);
 
   // The address may ask for the game's trace, a simulated child, or (for tests and
   // demonstrations) another first scene and journey variables; each reaches the game as one
