@@ -83,6 +83,24 @@ async function assertNamesDrawn(page, names) {
   }
 }
 
+// A first visit of its own, on a server that lists the fonts it sent: `visit` gets the
+// browser, the address and that list.
+async function firstVisit(visit) {
+  const fontsSent = [];
+  const { server, url } = await serve(browser.webDir, 0, (line, entry) => {
+    if (entry.path.startsWith("/fonts/") && entry.status === 200) fontsSent.push(entry.path);
+  });
+  const profile = browser.newProfile();
+  const chromium = await browser.launch(profile);
+  try {
+    await visit({ chromium, url, fontsSent });
+  } finally {
+    await chromium.close();
+    server.close();
+    browser.removeProfile(profile);
+  }
+}
+
 describe("words in the page", () => {
   let session;
   before(async () => {
@@ -106,19 +124,14 @@ describe("words in the page", () => {
     await page.close();
   });
 
-  test("an English first visit is sent the trimmed font after its first frame, and no other script's", async () => {
-    const served = [];
-    const { server, url } = await serve(browser.webDir, 0, (line, entry) => served.push(entry));
-    const profile = browser.newProfile();
-    const chromium = await browser.launch(profile);
-    try {
+  test("an English first visit is sent the trimmed font after its first frame, and no other script's", () =>
+    firstVisit(async ({ chromium, url, fontsSent }) => {
       const page = await browser.openGame(chromium, url, { before: (opened) => opened.evaluateOnNewDocument(speaks, ["en-GB"]) });
       await page.waitForFunction(() => window.trainGame.fonts.includes("DejaVuSans.ttf"), { timeout: 30000 });
       // The page looks at the languages again each second: long enough for a second look.
       const time = await page.evaluate(() => Module._train_game_time());
       await page.waitForFunction((then) => Module._train_game_time() > then + 2.5, { timeout: 30000 }, time);
-      const fonts = served.filter((entry) => entry.path.startsWith("/fonts/") && entry.status === 200);
-      assert.deepEqual(fonts.map((entry) => entry.path), ["/fonts/DejaVuSans.ttf"]);
+      assert.deepEqual(fontsSent, ["/fonts/DejaVuSans.ttf"]);
       // Asked for once the first frame was on the screen: it never stood in its way.
       const asked = await page.evaluate(() => ({
         font: performance.getEntriesByType("resource").find((entry) => /\/fonts\/DejaVuSans\.ttf$/.test(entry.name)).startTime,
@@ -126,19 +139,10 @@ describe("words in the page", () => {
       }));
       assert.ok(asked.font >= asked.firstFrame, JSON.stringify(asked));
       assert.ok((await page.evaluate(() => FS.readdir("/fonts"))).includes("DejaVuSans.ttf"));
-    } finally {
-      await chromium.close();
-      server.close();
-      browser.removeProfile(profile);
-    }
-  });
+    }));
 
-  test("a child whose tablet speaks Hindi is sent the Devanagari font, and a Hindi name is drawn with it", async () => {
-    const served = [];
-    const { server, url } = await serve(browser.webDir, 0, (line, entry) => served.push(entry));
-    const profile = browser.newProfile();
-    const chromium = await browser.launch(profile);
-    try {
+  test("a child whose tablet speaks Hindi is sent the Devanagari font, and a Hindi name is drawn with it", () =>
+    firstVisit(async ({ chromium, url, fontsSent }) => {
       const page = await browser.openGame(chromium, url, { before: (opened) => opened.evaluateOnNewDocument(speaks, ["hi-IN", "en"]) });
       assert.equal(await page.evaluate(() => Module.ccall("train_game_languages", "string", [], [])), "hi\nhi\n");
       await page.waitForFunction((name) => window.trainGame.fonts.includes(name), { timeout: 30000 }, DEVANAGARI);
@@ -156,16 +160,10 @@ describe("words in the page", () => {
       await finishNaming(page);
       assert.equal(await childNames(page), "अनुष्का\n");
       await assertNamesDrawn(page, ["अनुष्का"]);
-      const fonts = served.filter((entry) => entry.path.startsWith("/fonts/") && entry.status === 200).map((entry) => entry.path);
-      assert.ok(fonts.includes(`/fonts/${DEVANAGARI}`), fonts.join(" "));
-      assert.ok(!fonts.includes("/fonts/arabic/DejaVuSans.ttf"), fonts.join(" "));
+      assert.ok(fontsSent.includes(`/fonts/${DEVANAGARI}`), fontsSent.join(" "));
+      assert.ok(!fontsSent.includes("/fonts/arabic/DejaVuSans.ttf"), fontsSent.join(" "));
       await page.close();
-    } finally {
-      await chromium.close();
-      server.close();
-      browser.removeProfile(profile);
-    }
-  });
+    }));
 
   test("a parent types Zoë and 小明 with the device's keyboard; the names are drawn with real letters, after a reload and offline", async () => {
     const folder = browser.webDir;
