@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -120,6 +121,8 @@ constexpr const char* kFaceFiles[kFaces] = {kRegularFont, kFallbackFont, kDevana
 constexpr const char* kWithoutFace[kFaces] = {"words are drawn with the letters picture",
                                               "Chinese, Japanese and Korean show as boxes",
                                               "Hindi shows as boxes"};
+// A letter each font must draw with ink: a damaged file can open and still draw nothing.
+constexpr const char* kProbeLetter[kFaces] = {"A", "\u4e00", "\u0915"};
 // Opened at one size; each use sets the size it needs.
 constexpr int kOpeningSize = 16;
 
@@ -128,6 +131,10 @@ struct Fonts {
   TTF_Font* faces[kFaces] = {};
   int sizes[kFaces] = {};
   bool reported[kFaces] = {};
+  // The size and time of a file that opened but drew nothing: it is tried again only once
+  // it changes (a page's font still arriving).
+  std::uintmax_t blankSize[kFaces] = {};
+  std::filesystem::file_time_type blankTime[kFaces] = {};
   bool looked = false;
   double lastLook = 0;
   bool libraryReady = false, libraryReported = false;
@@ -154,6 +161,26 @@ bool allOpen() {
 }
 
 std::map<std::tuple<std::string, int, uint32_t, int>, TexturePtr>& pictures();
+
+// True when the font draws its probe letter with some ink.
+bool drawsInk(TTF_Font* font, Face which) {
+  SDL_Surface* letter = TTF_RenderUTF8_Blended(font, kProbeLetter[which], {255, 255, 255, 255});
+  if (!letter) return false;
+  bool ink = false;
+  if (letter->w > 0 && letter->h > 0 && SDL_LockSurface(letter) == 0) {
+    for (int y = 0; y < letter->h && !ink; ++y) {
+      const auto* row = static_cast<const uint8_t*>(letter->pixels) + y * letter->pitch;
+      for (int x = 0; x < letter->w && !ink; ++x) {
+        uint8_t r, g, b, a;
+        SDL_GetRGBA(reinterpret_cast<const uint32_t*>(row)[x], letter->format, &r, &g, &b, &a);
+        ink = a > 0;
+      }
+    }
+    SDL_UnlockSurface(letter);
+  }
+  SDL_FreeSurface(letter);
+  return ink;
+}
 
 // Opens what is missing, looking at the folder at most once a second of game time.
 void lookForFonts() {
@@ -182,10 +209,26 @@ void lookForFonts() {
       state.reported[face] = true;
       continue;
     }
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (state.blankSize[face] != 0 && bytes == state.blankSize[face] &&
+        written == state.blankTime[face])
+      continue;
     state.faces[face] = TTF_OpenFont(path.c_str(), kOpeningSize);
     state.sizes[face] = kOpeningSize;
     if (!state.faces[face] && !state.reported[face])
       log("cannot open font %s: %s; %s", path.c_str(), TTF_GetError(), kWithoutFace[face]);
+    if (state.faces[face] && !drawsInk(state.faces[face], static_cast<Face>(face))) {
+      if (!state.reported[face])
+        log("font %s opens but draws nothing (damaged?); %s", path.c_str(), kWithoutFace[face]);
+      TTF_CloseFont(state.faces[face]);
+      state.faces[face] = nullptr;
+      state.blankSize[face] = bytes;
+      state.blankTime[face] = written;
+      state.reported[face] = true;
+      continue;
+    }
+    state.blankSize[face] = 0;
     state.reported[face] = state.faces[face] == nullptr;
     // Lines drawn without it (boxes for Chinese) are drawn again with it.
     if (state.faces[face]) pictures().clear();
@@ -436,6 +479,7 @@ void setFontFolder(const std::string& folder) {
   state.folder = folder;
   state.looked = false;
   std::fill(std::begin(state.reported), std::end(state.reported), false);
+  std::fill(std::begin(state.blankSize), std::end(state.blankSize), 0);
 }
 
 std::string fontFolder() { return fonts().folder; }

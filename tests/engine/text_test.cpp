@@ -300,6 +300,74 @@ TEST_F(TextTest, WithoutFontsCallersAreToldAndFontsThatArriveLateArePickedUp) {
   std::filesystem::remove_all(empty);
 }
 
+// A copy of a font with the named tables' bytes zeroed: it still opens (its directory and
+// character map are whole) but its glyphs have no outlines, or no outlines and no widths.
+void writeBlankedFont(const std::filesystem::path& from, const std::filesystem::path& to,
+                      std::initializer_list<std::string> tables) {
+  std::ifstream in(from, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto number = [&](size_t at, int length) {
+    uint32_t value = 0;
+    for (int i = 0; i < length; ++i) value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
+    return value;
+  };
+  const uint32_t count = number(4, 2);
+  int blanked = 0;
+  for (uint32_t table = 0; table < count; ++table) {
+    const size_t record = 12 + 16 * table;
+    if (std::find(tables.begin(), tables.end(), bytes.substr(record, 4)) == tables.end()) continue;
+    const uint32_t offset = number(record + 8, 4), length = number(record + 12, 4);
+    std::fill_n(bytes.begin() + offset, length, '\0');
+    ++blanked;
+  }
+  ASSERT_EQ(blanked, static_cast<int>(tables.size()));
+  std::ofstream(to, std::ios::binary) << bytes;
+}
+
+// A damaged font that opens but draws nothing is no font: the game's letters draw instead,
+// said once, and a whole font put in its place later is picked up.
+TEST_F(TextTest, AFontThatOpensButDrawsNothingFallsBackToTheLetters) {
+  const std::filesystem::path real(engine::fontFolder());
+  const auto damaged =
+      std::filesystem::temp_directory_path() / ("fonts-blank-" + std::to_string(getpid()));
+  struct Case {
+    const char* damage;
+    std::initializer_list<std::string> tables;
+  };
+  const Case cases[] = {{"glyphs without outlines", {"glyf"}},
+                        {"glyphs without outlines or widths", {"glyf", "hmtx"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    std::filesystem::remove_all(damaged);
+    std::filesystem::create_directories(damaged);
+    const auto font = damaged / engine::kRegularFont;
+    writeBlankedFont(real / engine::kRegularFont, font, c.tables);
+    engine::LogCapture log;
+    engine::setFontFolder(damaged.string());
+    EXPECT_FALSE(engine::textAvailable());
+    EXPECT_FALSE(engine::TextLine::create("Zoë", kSize, kInk));
+    EXPECT_FALSE(engine::renderText("Zoë", kSize, kInk, 1));
+    EXPECT_TRUE(engine::canDraw("Parents' corner")) << "the letters picture draws ASCII";
+    EXPECT_FALSE(engine::canDraw("Zoë"));
+    frames(3 * 61); // the folder is looked at again each second
+    EXPECT_FALSE(engine::textAvailable());
+    const std::string said = "font " + font.string() + " opens but draws nothing";
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [&](const std::string& line) { return line.starts_with(said); }),
+              1);
+
+    std::filesystem::remove(font);
+    std::filesystem::copy_file(real / engine::kRegularFont, font);
+    frames(61);
+    EXPECT_TRUE(engine::textAvailable());
+    auto line = engine::renderText("Zoë", kSize, kInk, 1);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(inkOf(line->surface()).any());
+  }
+  engine::setFontFolder(real.string());
+  std::filesystem::remove_all(damaged);
+}
+
 } // namespace
 
 namespace {
