@@ -4,6 +4,7 @@
 
 #include "engine/picture_limits.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -52,39 +53,57 @@ bool readWhole(const std::string& path, std::vector<unsigned char>& bytes) {
 }
 
 unsigned char paeth(int left, int above, int aboveLeft) {
-  const int towardsAbove = above - aboveLeft, towardsLeft = left - aboveLeft;
-  const int fromLeft = std::abs(towardsAbove), fromAbove = std::abs(towardsLeft),
-            fromAboveLeft = std::abs(towardsAbove + towardsLeft);
-  if (fromLeft <= fromAbove && fromLeft <= fromAboveLeft) return static_cast<unsigned char>(left);
-  return static_cast<unsigned char>(fromAbove <= fromAboveLeft ? above : aboveLeft);
+  const int fromLeft = std::abs(above - aboveLeft), fromAbove = std::abs(left - aboveLeft),
+            fromAboveLeft = std::abs(above + left - 2 * aboveLeft);
+  const int nearer = fromAbove <= fromAboveLeft ? above : aboveLeft;
+  return static_cast<unsigned char>(fromLeft <= fromAbove && fromLeft <= fromAboveLeft ? left
+                                                                                       : nearer);
 }
 
-// One row back to its bytes: `out` may be `in` itself; `above` is the row before, unfiltered
-// (zeros for the first). The byte count of a pixel is fixed, so each loop unrolls.
-template <int kPixelBytes>
+// One row back to its pixels, straight into the surface's row `out` (kOut bytes a pixel, the
+// fourth opaque when the file has three): `in` may lie in the same buffer ahead of `out`, as
+// each pixel is read before its place is written. `above` is the surface's row before (zeros
+// for the first). The byte counts are fixed, so each loop unrolls.
+template <int kIn, int kOut>
 bool unfilterRow(unsigned char filter, const unsigned char* in, unsigned char* out,
-                 const unsigned char* above, size_t length) {
-  constexpr size_t k = kPixelBytes;
+                 const unsigned char* above, size_t width) {
+  // The first pixel has nothing at its left; the others loop without asking.
+  auto each = [&](auto first, auto predict) {
+    for (int c = 0; c < kIn; ++c) out[c] = static_cast<unsigned char>(in[c] + first(above[c]));
+    if constexpr (kOut > kIn) out[3] = 0xff;
+    for (size_t x = 1; x < width; ++x) {
+      const unsigned char* from = in + x * kIn;
+      unsigned char* to = out + x * kOut;
+      const unsigned char* up = above + x * kOut;
+      if constexpr (kIn == kOut) {
+        for (int c = 0; c < kIn; ++c)
+          to[c] = static_cast<unsigned char>(from[c] + predict(to[c - kOut], up[c], up[c - kOut]));
+      } else {
+        // Read whole before the pixel's four bytes are written over what follows it.
+        const unsigned char r = from[0], g = from[1], b = from[2];
+        to[0] = static_cast<unsigned char>(r + predict(to[0 - kOut], up[0], up[0 - kOut]));
+        to[1] = static_cast<unsigned char>(g + predict(to[1 - kOut], up[1], up[1 - kOut]));
+        to[2] = static_cast<unsigned char>(b + predict(to[2 - kOut], up[2], up[2 - kOut]));
+        to[3] = 0xff;
+      }
+    }
+  };
   switch (filter) {
   case 0: // none
-    if (out != in) std::memcpy(out, in, length);
+    each([](int) { return 0; }, [](int, int, int) { return 0; });
     return true;
   case 1: // sub
-    for (size_t i = 0; i < k; ++i) out[i] = in[i];
-    for (size_t i = k; i < length; ++i) out[i] = static_cast<unsigned char>(in[i] + out[i - k]);
+    each([](int) { return 0; }, [](int left, int, int) { return left; });
     return true;
   case 2: // up
-    for (size_t i = 0; i < length; ++i) out[i] = static_cast<unsigned char>(in[i] + above[i]);
+    each([](int up) { return up; }, [](int, int up, int) { return up; });
     return true;
   case 3: // average
-    for (size_t i = 0; i < k; ++i) out[i] = static_cast<unsigned char>(in[i] + (above[i] >> 1));
-    for (size_t i = k; i < length; ++i)
-      out[i] = static_cast<unsigned char>(in[i] + ((out[i - k] + above[i]) >> 1));
+    each([](int up) { return up >> 1; }, [](int left, int up, int) { return (left + up) >> 1; });
     return true;
-  case 4: // Paeth
-    for (size_t i = 0; i < k; ++i) out[i] = static_cast<unsigned char>(in[i] + above[i]);
-    for (size_t i = k; i < length; ++i)
-      out[i] = static_cast<unsigned char>(in[i] + paeth(out[i - k], above[i], above[i - k]));
+  case 4: // Paeth: at the left edge it is the byte above
+    each([](int up) { return up; },
+         [](int left, int up, int upLeft) { return paeth(left, up, upLeft); });
     return true;
   default:
     return false;
@@ -161,47 +180,48 @@ SDL_Surface* decodePngQuickly(const std::string& path) {
   size_t compressedLength = 0;
   if (!gatherImageData(bytes, joined, compressed, compressedLength)) return nullptr;
 
-  const size_t pixelBytes = header.alpha ? 4 : 3;
-  const size_t rowBytes = header.width * pixelBytes;
-  const size_t filteredBytes = (rowBytes + 1) * header.height;
-  // Not zeroed: the inflater fills every byte or fails.
-  std::unique_ptr<unsigned char[]> filtered(new unsigned char[filteredBytes]);
+  // The compressed rows are inflated into the surface's own buffer and unfiltered there, so a
+  // picture touches no memory but its pixels (a fresh buffer costs as much as inflating into
+  // it). Three bytes a pixel sit at the buffer's end, four at its start (the rows' filter
+  // bytes make them a little longer than the pixels): either way a row is read before its
+  // pixels are written over it.
+  const size_t width = header.width, height = header.height;
+  const size_t pitch = 4 * width;
+  const size_t inBytes = header.alpha ? 4 : 3;
+  const size_t filteredRow = inBytes * width + 1;
+  const size_t filteredBytes = filteredRow * height;
+  const size_t pixelBytes = pitch * height;
+  const size_t bufferBytes = std::max(pixelBytes, filteredBytes);
+  auto* buffer = static_cast<unsigned char*>(SDL_SIMDAlloc(bufferBytes));
+  if (!buffer) return nullptr;
+  unsigned char* filtered = buffer + (bufferBytes - filteredBytes);
   libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
-  if (!inflater) return nullptr;
   // Exactly the rows the header promises: fewer or more is a damaged file.
-  const libdeflate_result inflated = libdeflate_zlib_decompress(
-      inflater, compressed, compressedLength, filtered.get(), filteredBytes, nullptr);
-  libdeflate_free_decompressor(inflater);
-  if (inflated != LIBDEFLATE_SUCCESS) return nullptr;
-
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width),
-                                     static_cast<int>(header.height), 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return nullptr;
-  const std::vector<unsigned char> zeros(rowBytes, 0);
+  const bool inflated =
+      inflater && libdeflate_zlib_decompress(inflater, compressed, compressedLength, filtered,
+                                             filteredBytes, nullptr) == LIBDEFLATE_SUCCESS;
+  if (inflater) libdeflate_free_decompressor(inflater);
+  bool known = inflated;
+  const std::vector<unsigned char> zeros(known ? pitch : 0, 0);
   const unsigned char* above = zeros.data();
-  auto* pixels = static_cast<unsigned char*>(surface->pixels);
-  for (uint32_t y = 0; y < header.height; ++y) {
-    unsigned char* row = filtered.get() + y * (rowBytes + 1);
-    unsigned char* target = pixels + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
-    bool known;
-    if (header.alpha) {
-      // Straight into the surface, whose rows are the picture's bytes.
-      known = unfilterRow<4>(row[0], row + 1, target, above, rowBytes);
-      above = target;
-    } else {
-      known = unfilterRow<3>(row[0], row + 1, row + 1, above, rowBytes);
-      above = row + 1;
-      for (uint32_t x = 0; x < header.width; ++x) {
-        std::memcpy(target + 4 * x, row + 1 + 3 * x, 3);
-        target[4 * x + 3] = 0xff;
-      }
-    }
-    if (!known) {
-      SDL_FreeSurface(surface);
-      return nullptr;
-    }
+  for (size_t y = 0; known && y < height; ++y) {
+    const unsigned char* row = filtered + y * filteredRow;
+    unsigned char* target = buffer + y * pitch;
+    known = header.alpha ? unfilterRow<4, 4>(row[0], row + 1, target, above, width)
+                         : unfilterRow<3, 4>(row[0], row + 1, target, above, width);
+    above = target;
   }
+  SDL_Surface* surface = known ? SDL_CreateRGBSurfaceWithFormatFrom(
+                                     buffer, static_cast<int>(width), static_cast<int>(height), 32,
+                                     static_cast<int>(pitch), SDL_PIXELFORMAT_RGBA32)
+                               : nullptr;
+  if (!surface) {
+    SDL_SIMDFree(buffer);
+    return nullptr;
+  }
+  // The surface owns its pixels from here, as one SDL allocates itself: SDL_FreeSurface frees
+  // them the way they were allocated.
+  surface->flags = (surface->flags & ~SDL_PREALLOC) | SDL_SIMD_ALIGNED;
   return surface;
 }
 
