@@ -77,53 +77,99 @@ TEST_F(BusyStoreTest, KeptWritesGoOutWithTheNextWriteAndWhenTheStoreCloses) {
   EXPECT_EQ(queryFile("select value from varb where key='money'"), (Rows{{"90"}}));
 }
 
-// Another program holds the store's write lock as the game starts, and lets go a moment
-// later (here: when the game first finds it locked): the game waits, reads the list of
-// children whole, and every write lands.
-TEST_F(BusyStoreTest, AStartDuringAShortLockWaitsAndReadsEveryChild) {
-  dm_init();
-  ASSERT_TRUE(profiles::add());
-  dm_close();
-  int locked[2], release[2];
-  ASSERT_EQ(pipe(locked), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(storePath().c_str(), &db) != SQLITE_OK ||
-        sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) != SQLITE_OK)
-      _exit(1);
-    char byte = 'l';
-    if (write(locked[1], &byte, 1) != 1 || read(release[0], &byte, 1) != 1) _exit(2);
-    sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-    _exit(0);
+// Another process that takes the store's write lock and lets go when told to: here, once the
+// game has waited for it a given number of times (each wait is 10 ms of the store's own), so
+// the lock is held for as long as that without the test looking at any clock.
+class LockInAnotherProcess {
+public:
+  LockInAnotherProcess(const std::filesystem::path& store, int waitsHeld) : waitsHeld_(waitsHeld) {
+    if (pipe(locked_) != 0 || pipe(release_) != 0) ADD_FAILURE() << "no pipes";
+    child_ = fork();
+    if (child_ == 0) {
+      sqlite3* db = nullptr;
+      if (sqlite3_open(store.c_str(), &db) != SQLITE_OK ||
+          sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) != SQLITE_OK)
+        _exit(1);
+      char byte = 'l';
+      if (write(locked_[1], &byte, 1) != 1 || read(release_[0], &byte, 1) != 1) _exit(2);
+      sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+      _exit(0);
+    }
+    char byte = 0;
+    if (child_ < 0 || read(locked_[0], &byte, 1) != 1) ADD_FAILURE() << "the lock was not taken";
+    dm_setBusyObserver([this] {
+      if (++waits_ == waitsHeld_) letGo();
+    });
   }
-  char byte = 0;
-  ASSERT_EQ(read(locked[0], &byte, 1), 1);
-  int waits = 0;
-  auto letGo = [&] {
-    if (waits++ == 0 && write(release[1], "r", 1) != 1) ADD_FAILURE() << "cannot tell the lock";
+  ~LockInAnotherProcess() {
+    dm_setBusyObserver({});
+    letGo();
+    for (int end : {locked_[0], locked_[1], release_[0], release_[1]}) close(end);
+  }
+  LockInAnotherProcess(const LockInAnotherProcess&) = delete;
+  LockInAnotherProcess& operator=(const LockInAnotherProcess&) = delete;
+
+  // Lets go (if not yet) and says whether the other process ended well.
+  bool letGo() {
+    if (child_ <= 0) return false;
+    if (write(release_[1], "r", 1) != 1) ADD_FAILURE() << "cannot tell the lock";
+    int status = 0;
+    const bool ended = waitpid(child_, &status, 0) == child_;
+    child_ = 0;
+    ended_ = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ended_;
+  }
+  int waits() const { return waits_; }
+  bool endedWell() const { return ended_; }
+
+private:
+  int locked_[2] = {-1, -1}, release_[2] = {-1, -1};
+  pid_t child_ = -1;
+  int waitsHeld_;
+  int waits_ = 0;
+  bool ended_ = false;
+};
+
+// Another program holds the store's write lock as the game starts or while it pays a journey's
+// coins, and lets go a moment later (up to about 50 ms): the game waits, reads the list of
+// children whole, and the write lands at once, not kept for later: no coin is lost.
+TEST_F(BusyStoreTest, AShortLockAtTheStartOrDuringAWriteIsWaitedForAndEveryCoinLands) {
+  struct Case {
+    const char* moment;
+    bool duringStart;
+    int waitsHeld;
   };
-  dm_setBusyObserver(letGo);
-  logged.clear();
-  dm_init();
-  EXPECT_EQ(profiles::children().size(), 2u);
-  dm_write("money", 5);
-  dm_setBusyObserver({});
-  if (waits == 0) {
-    ASSERT_EQ(write(release[1], "r", 1), 1);
+  const Case cases[] = {{"the start, a moment", true, 1},
+                        {"the start, about 50 ms", true, 5},
+                        {"a coin write, about 50 ms", false, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moment);
+    dm_close();
+    std::filesystem::remove_all(dataDir());
+    std::filesystem::create_directories(dataDir());
+    dm_init();
+    ASSERT_TRUE(profiles::add());
+    dm_write("money", 100);
+    if (c.duringStart) dm_close();
+    logged.clear();
+    int waits = 0;
+    {
+      LockInAnotherProcess other(storePath(), c.waitsHeld);
+      if (c.duringStart) {
+        dm_init();
+        EXPECT_EQ(profiles::children().size(), 2u);
+      }
+      dm_write("money", 665);
+      waits = other.waits();
+      EXPECT_TRUE(other.letGo() || other.endedWell());
+    }
+    EXPECT_GE(waits, c.waitsHeld) << "the game met the lock";
+    EXPECT_FALSE(dm_hasUnsavedWrites()) << "the write went out while the game waited";
+    EXPECT_EQ(queryFile("select value from varb where key='money'"), (Rows{{"665"}}));
+    EXPECT_THAT(logged.lines(), testing::Not(testing::Contains(testing::HasSubstr("err:"))));
+    EXPECT_THAT(logged.lines(),
+                testing::Not(testing::Contains(testing::HasSubstr("cannot be read"))));
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_GE(waits, 1) << "the start met the lock";
-  EXPECT_EQ(dm_readint("money"), 5);
-  EXPECT_FALSE(dm_hasUnsavedWrites());
-  EXPECT_THAT(logged.lines(), testing::Not(testing::Contains(testing::HasSubstr("err:"))));
-  EXPECT_THAT(logged.lines(),
-              testing::Not(testing::Contains(testing::HasSubstr("cannot be read"))));
-  for (int end : {locked[0], locked[1], release[0], release[1]}) close(end);
 }
 
 // One game per data folder: a second process is refused while the first plays, and plays once
