@@ -16,6 +16,9 @@
 #include "store/profiles.hpp"
 #include "store/progress.hpp"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -259,6 +262,60 @@ TEST(ChildrenPage, AResetErasesOnlyTheChildPlaying) {
   tapButton(*game, ParentsCorner::kEraseTag);
   EXPECT_EQ(dm_readint("money"), 0);
   profiles::readAs(1, [] { EXPECT_EQ(dm_readint("money"), 40); });
+}
+
+// A sister's store that is not a file of her own (a folder, or a link to her brother's store):
+// tapping her card goes on into the hub, where she starts afresh; what stood in her place is
+// moved aside, and her brother's coins are untouched.
+TEST(Picker, ASistersCardWhoseStoreIsAFolderOrALinkStartsHerAfresh) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& first, const fs::path& sister)> make;
+  };
+  const Case cases[] = {
+      {"a folder",
+       [](const fs::path&, const fs::path& sister) {
+         fs::create_directory(sister);
+         std::ofstream(sister / "drawing.txt") << "kept";
+       }},
+      {"a link to the first child's store",
+       [](const fs::path& first, const fs::path& sister) { fs::create_symlink(first, sister); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto game = std::make_unique<harness::Game>(harness::withoutLaunch());
+    const fs::path first = game->dataDir() / "dataset.dat";
+    const fs::path sister = game->dataDir() / "dataset-2.dat";
+    ASSERT_TRUE(profiles::add());
+    dm_write("money", 40);
+    ASSERT_TRUE(profiles::play(2));
+    dm_write("money", 300);
+    dm_close();
+    fs::remove(sister);
+    c.make(first, sister);
+    resetGameState();
+    profiles::forgetJourneys();
+    game->runner().launch(game->app());
+    game->frame();
+    ASSERT_EQ(game->runningClass(), "KemoProfileScene");
+    tapCard(*game, 2);
+    EXPECT_EQ(game->runningClass(), "KemoChooseScene");
+    EXPECT_EQ(profiles::activeSlot(), 2);
+    EXPECT_EQ(dm_readint("money"), 0);
+    progress::setMoney(25);
+    game->advance(1);
+    EXPECT_EQ(game->runningClass(), "KemoChooseScene");
+    profiles::readAs(1, [] { EXPECT_EQ(dm_readint("money"), 40); });
+    EXPECT_EQ(dm_readint("money"), 25);
+    EXPECT_EQ(fs::symlink_status(sister).type(), fs::file_type::regular);
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(game->dataDir()))
+      aside += entry.path().filename().string().starts_with("dataset-2.dat.not-its-own-");
+    EXPECT_EQ(aside, 1);
+    EXPECT_THAT(game->log().lines(),
+                testing::Contains(testing::HasSubstr("dataset-2.dat.not-its-own-")));
+  }
 }
 
 // The list no longer holds the child playing (edited, or mended from another device's
