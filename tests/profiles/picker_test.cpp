@@ -120,6 +120,37 @@ TEST(Picker, TheTitleLeadsToThePickerSoTheNextJourneyMayBeASisters) {
   EXPECT_EQ(dm_readint("money"), 20);
 }
 
+// A child whose journey was new when a sister took the device (she had just seen a journey's
+// result) gets it back new: the start button and the shop, as a new journey always has.
+TEST(Picker, AChildWhoseJourneyWasNewGetsItsStartButtonAndShopBack) {
+  auto game = twoChildren(10, 20);
+  tapCard(*game, 1);
+  game->start(KemoChooseScene::createScene(true)); // the result's way on to a new journey
+  game->advance(1);
+  ASSERT_TRUE(game->layer<KemoChooseScene>()->startShown);
+  auto throughTheTitleTo = [&](int slot) {
+    game->start(KemoStartScene::createScene());
+    game->advance(0.5);
+    auto play = game->child(KemoStartScene::kPlayTag);
+    ASSERT_TRUE(play);
+    game->tapNode(*play);
+    ASSERT_EQ(game->runningClass(), "KemoProfileScene");
+    tapCard(*game, slot);
+    ASSERT_EQ(game->runningClass(), "KemoChooseScene");
+    game->advance(1);
+  };
+  throughTheTitleTo(2);
+  EXPECT_EQ(profiles::activeSlot(), 2);
+  throughTheTitleTo(1);
+  EXPECT_EQ(profiles::activeSlot(), 1);
+  auto hub = game->layer<KemoChooseScene>();
+  ASSERT_TRUE(hub);
+  EXPECT_TRUE(newPersent1);
+  EXPECT_TRUE(hub->startShown);
+  EXPECT_TRUE(hub->startButton);
+  EXPECT_TRUE(hub->dressOpen) << "the shop is open";
+}
+
 // The picture a sprite shows, as a full path ("" for none).
 std::string pictureOf(const engine::NodePtr& node) {
   auto* sprite = dynamic_cast<const engine::Sprite*>(node.get());
