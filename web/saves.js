@@ -147,11 +147,20 @@ function setAsideBounded() {
     }),
   );
 }
+// The copies set aside, as a parent counts them: a store with what SQLite left beside it is one.
+function copiesAmong(files) {
+  return files.filter(function (file) {
+    return !/-(journal|wal|shm)\./.test(file.name);
+  }).length;
+}
 Module["setAsideCount"] = function () {
-  return setAsideFiles().length;
+  return copiesAmong(setAsideFiles());
 };
+// Deletes every copy set aside; returns how many there were.
 Module["clearSetAside"] = function () {
-  return forgetSetAside(setAsideFiles());
+  var files = setAsideFiles();
+  forgetSetAside(files);
+  return copiesAmong(files);
 };
 
 // The file system's IndexedDB layer hears a write's error and its end, but not its abort,

@@ -323,10 +323,25 @@
       return "This browser may clear the progress. Add the game to the home screen to keep it.";
     });
   }
+  // Copies of progress the game could not use (unreadable, or found in a child's place) are
+  // kept aside a while for whoever looks after the device; a parent may delete them sooner.
+  var setAsideLine = document.getElementById("set-aside-line");
+  function showSetAside() {
+    var count = window.Module.setAsideCount ? window.Module.setAsideCount() : 0;
+    setAsideLine.hidden = count === 0;
+    document.getElementById("set-aside-said").textContent =
+      count === 1 ? "1 copy of progress the game could not use is kept aside." : count + " copies of progress the game could not use are kept aside.";
+  }
+  document.getElementById("set-aside-clear").addEventListener("click", function () {
+    var deleted = window.Module.clearSetAside();
+    showSetAside();
+    backupSaid.textContent = deleted === 1 ? "The copy set aside was deleted." : "The " + deleted + " copies set aside were deleted.";
+  });
   window.Module.parentsControls = function (shown) {
     parents.hidden = !shown;
     if (!shown) return;
     backupSaid.textContent = "";
+    showSetAside();
     keepingLine().then(function (line) {
       keepLine.textContent = line;
     });

@@ -343,6 +343,66 @@ describe("saved progress", () => {
     }
   });
 
+  // Stores the game set aside (unreadable, not a child's own, left in a slot) are kept for the
+  // last three times and a month at most, and the parents' corner deletes them when asked.
+  test("copies set aside are kept three times and a month at most, and the corner deletes them", async () => {
+    const profile = browser.newProfile();
+    try {
+      const chromium = await browser.launch(profile);
+      const page = await browser.openGame(chromium, url);
+      await page.waitForFunction(() => Module.savesRead && !Module.savesPending());
+      // Files named as the game names what it sets aside, `daysAgo` before now, then a reload.
+      const setAsideThenReload = async (files) => {
+        await page.evaluate((files) => {
+          const stamp = (daysAgo) => new Date(Date.now() - daysAgo * 86400000).toISOString().replace(/[-:]/g, "").slice(0, 15);
+          for (const [name, daysAgo] of files) FS.writeFile(`/saves/${name}-${stamp(daysAgo)}`, "set aside");
+          Module.keepSaves();
+        }, files);
+        await page.waitForFunction(() => !Module.savesPending());
+        await page.reload();
+        await browser.waitForFirstFrame(page);
+        await page.waitForFunction(() => Module.savesRead && !Module.savesPending());
+        return page.evaluate(() => FS.readdir("/saves").filter((name) => /\.(unreadable|not-its-own|left-behind)-/.test(name)).map((name) => name.replace(/-\d{8}T\d{6}$/, "")));
+      };
+      await page.evaluate(() => FS.writeFile("/saves/notes.txt", "a parent's"));
+      // The third time back is a month and a day old: it goes although it is one of the last three.
+      let kept = await setAsideThenReload([
+        ["dataset.dat.unreadable", 0.01],
+        ["dataset.dat-journal.unreadable", 0.01],
+        ["dataset-2.dat.not-its-own", 1],
+        ["dataset-3.dat.left-behind", 31],
+      ]);
+      assert.deepEqual(kept.sort(), ["dataset-2.dat.not-its-own", "dataset.dat-journal.unreadable", "dataset.dat.unreadable"]);
+      // A fourth time within the month: the oldest of the four goes.
+      kept = await setAsideThenReload([
+        ["dataset-4.dat.left-behind", 2],
+        ["dataset-2.dat.unreadable", 3],
+      ]);
+      assert.deepEqual(kept.sort(), ["dataset-2.dat.not-its-own", "dataset-4.dat.left-behind", "dataset.dat-journal.unreadable", "dataset.dat.unreadable"]);
+
+      // The corner's settings page counts the copies (a store and its journal are one) and
+      // deletes them; the children's stores and anything else in the folder stay.
+      await page.evaluate(() => Module.parentsControls(true));
+      const line = () => page.evaluate(() => ({ hidden: document.getElementById("set-aside-line").hidden, said: document.getElementById("set-aside-said").textContent }));
+      assert.deepEqual(await line(), { hidden: false, said: "3 copies of progress the game could not use are kept aside." });
+      await page.click("#set-aside-clear");
+      assert.equal((await line()).hidden, true);
+      assert.equal(await page.$eval("#backup-said", (element) => element.textContent), "The 3 copies set aside were deleted.");
+      await page.waitForFunction(() => !Module.savesPending());
+      await page.reload();
+      await browser.waitForFirstFrame(page);
+      await page.waitForFunction(() => Module.savesRead);
+      const left = await page.evaluate(() => FS.readdir("/saves").filter((name) => name !== "." && name !== ".."));
+      assert.ok(!left.some((name) => /\.(unreadable|not-its-own|left-behind)-/.test(name)), left.join(" "));
+      assert.ok(left.includes("dataset.dat") && left.includes("notes.txt"), left.join(" "));
+      await page.evaluate(() => Module.parentsControls(true));
+      assert.equal((await line()).hidden, true, "nothing to delete, no line");
+      await chromium.close();
+    } finally {
+      browser.removeProfile(profile);
+    }
+  });
+
   // Two windows of the game on one profile: the second waits, and takes over only when asked,
   // after the first has written what it did last; the first then writes nothing more.
   test("one window plays; another takes over only when asked and finds the first one's progress", async () => {
