@@ -264,6 +264,14 @@ describe("saved progress", () => {
       const store = Buffer.from(JSON.parse(backup).files["dataset.dat"], "base64");
       const spoilt = Buffer.from(store);
       spoilt.fill(0x7f, 4096, 4096 + 12);
+      // The same store with words of its first page (where the tables are named) changed, so
+      // it is still a whole database: without `varb`, or with a `varb` of other columns.
+      const renamed = (from, to) => {
+        const copy = Buffer.from(store);
+        const page = copy.subarray(0, 4096);
+        for (let at = page.indexOf(from); at >= 0; at = page.indexOf(from, at + 1)) page.write(to, at, "latin1");
+        return copy;
+      };
       const b64 = (bytes) => Buffer.from(bytes).toString("base64");
       const backupOf = (files) => JSON.stringify({ kind: "train-journey-progress", version: 1, files });
       const before = await page.evaluate(() => FS.readdir("/saves").filter((name) => name.startsWith("dataset")).sort());
@@ -271,9 +279,12 @@ describe("saved progress", () => {
         ["the header and garbage", { "dataset.dat": b64(Buffer.concat([store.subarray(0, 100), Buffer.alloc(4000, 120)])) }, /dataset\.dat is /],
         ["a damaged page", { "dataset.dat": b64(spoilt) }, /dataset\.dat is /],
         ["a file cut short", { "dataset.dat": b64(store.subarray(0, store.length / 2)) }, /dataset\.dat is /],
+        ["a database without varb", { "dataset.dat": b64(renamed("varb", "varx")) }, /dataset\.dat holds no saved game/],
+        ["a varb of another shape", { "dataset.dat": b64(renamed("value text", "worth text")) }, /dataset\.dat is not a saved game this game can use/],
         ["a sister nobody lists", { "dataset.dat": b64(store), "dataset-2.dat": b64(store) }, /dataset-2\.dat belongs to no child/],
         ["a fifth child", { "dataset.dat": b64(store), "dataset-5.dat": b64(store) }, /"dataset-5\.dat" is not the name of a child's store/],
         ["an odd name", { "dataset.dat": b64(store), "datasetX.dat": b64(store) }, /"datasetX\.dat" is not the name/],
+        ["a name with two dots", { "dataset.dat": b64(store), "dataset..dat": b64(store) }, /"dataset\.\.dat" is not the name/],
       ]) {
         const said = await page.evaluate((file) => window.trainGame.restore(file), backupOf(files));
         assert.match(said || "", /^This backup cannot be loaded: /, what);
