@@ -3,7 +3,7 @@
 // refused the game still plays and the page says that progress will not be kept.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import * as browser from "./browser.mjs";
@@ -144,7 +144,25 @@ describe("saved progress", () => {
     try {
       let chromium = await browser.launch(first);
       const { page, earned } = await earnCoins(chromium, url);
-      const backup = await page.evaluate(() => window.trainGame.backup());
+      // Saved through the corner's own button, into the browser's downloads, and the corner
+      // says under which name.
+      const downloads = mkdtempSync(join(tmpdir(), "train-game-downloads-"));
+      let backup;
+      try {
+        const client = await chromium.target().createCDPSession();
+        await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, eventsEnabled: true });
+        const named = new Promise((resolve) => client.on("Browser.downloadWillBegin", (event) => resolve(event.suggestedFilename)));
+        const done = new Promise((resolve) => client.on("Browser.downloadProgress", (event) => event.state !== "inProgress" && resolve(event.state)));
+        await page.evaluate(() => Module.parentsControls(true));
+        await page.click("#backup-save");
+        const name = await named;
+        assert.match(name, /^train-journey-progress-\d{4}-\d{2}-\d{2}\.json$/);
+        assert.equal(await page.$eval("#backup-said", (element) => element.textContent), `Backup saved as ${name} in this browser's downloads.`);
+        assert.equal(await done, "completed");
+        backup = readFileSync(join(downloads, name), "utf8");
+      } finally {
+        rmSync(downloads, { recursive: true, force: true });
+      }
       await chromium.close();
 
       chromium = await browser.launch(second);
