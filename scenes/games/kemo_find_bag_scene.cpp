@@ -242,172 +242,73 @@ void KemoFindBagScene::moveStop(engine::Node* /*sender*/) {
     askedQuestion.showFinger();
     // From the right bag's rack place to where the character stands.
     const engine::Vec2 start = bagPoints[static_cast<size_t>(bagPlaceOrder.front())];
-    startFingerHint({start.x + kSlide, start.y}, kStandingPoint);
+    finger.showTwice({start.x + kSlide, start.y}, kStandingPoint,
+                     [] { setShouFirst(kFirstPlayKey); });
   }
 }
 
-// --- the finger of a first play -------------------------------------------------
+// --- touches: the carry lifts and carries; the game says what a drop means -----------
 
-void KemoFindBagScene::startFingerHint(engine::Vec2 start, engine::Vec2 target) {
-  finger = addPicAtCenter(start.x, start.y, 10, kHintTag,
-                          "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
-  if (!finger) return;
-  fingerStart = finger->position();
-  fingerTarget = target;
-  fingerPasses = 0;
-  shouZhiMove();
-}
+bool KemoFindBagScene::onTouchBegan(const engine::Touch& touch) { return carry.began(touch); }
+void KemoFindBagScene::onTouchMoved(const engine::Touch& touch) { carry.moved(touch); }
+void KemoFindBagScene::onTouchEnded(const engine::Touch& touch) { carry.ended(touch); }
+void KemoFindBagScene::onTouchCancelled(const engine::Touch& touch) { carry.cancelled(touch); }
 
-void KemoFindBagScene::shouZhiMove() {
-  if (!finger) return;
-  finger->setVisible(true);
-  finger->setPosition(fingerStart);
-  finger->runAction(engine::sequence(
-      {engine::moveTo(1.0f, fingerTarget), callBack(&KemoFindBagScene::shouZhiMoveStop)}));
-  fingerPasses += 1;
-}
-
-void KemoFindBagScene::shouZhiMoveStop(engine::Node* /*sender*/) {
-  if (!finger) return;
-  finger->stopAllActions();
-  finger->setVisible(false);
-  if (fingerPasses > 1)
-    setShouFirst(kFirstPlayKey);
-  else
-    shouZhiMove();
-}
-
-// A child who drops the right bag while the finger still points has learnt
-// what it shows: the finger goes, and it does not come back.
-void KemoFindBagScene::stopFingerHint() {
-  if (!finger || finger->numberOfRunningActions() == 0) return;
-  finger->stopAllActions();
-  finger->setVisible(false);
-  setShouFirst(kFirstPlayKey);
-}
-
-// --- touches -------------------------------------------------------------------
-
-bool KemoFindBagScene::onTouchBegan(const engine::Touch& touch) {
-  // A second finger (or a resting palm) leaves the held bag in the first hand.
-  if (dragging && pickedBag) return true;
-  pickingTouch = touch.id;
-  engine::SpritePtr touched;
+engine::NodePtr KemoFindBagScene::carryItemAt(engine::Vec2 point) {
+  // The bag drawn on top, where two overlap.
+  engine::NodePtr touched;
   for (const auto& bag : bags) {
-    if (bag->parent() != this || !engine::restingBoundingBox(*bag).containsPoint(touch.location))
-      continue;
-    touched = bag;
+    if (bag->parent() == this && engine::restingBoundingBox(*bag).containsPoint(point))
+      touched = bag;
   }
-  if (waitingBag) {
-    // A bag lifted by a tap waits for the tap that says where it goes.
-    if (touched == waitingBag) {
-      // The bag itself again: a tap puts it back, a drag carries it on.
-      tappedAgain = true;
-      dragging = true;
-      pickedBag = waitingBag;
-      return true;
-    }
-    if (!touched) {
-      placingTap = true;
-      return true;
-    }
-    putWaitingBagBack(); // another bag: that one is picked instead
-  }
-  pickedBag = nullptr;
-  if (touched) {
-    pickStart = touched->position();
-    pickedZOrder = touched->localZOrder();
-    dragging = true;
-    pickedBag = touched;
-    pickedBag->setLocalZOrder(kRaisedZOrder);
-    engine::liftItem(*pickedBag);
-  }
-  return true;
+  return touched;
 }
 
-void KemoFindBagScene::onTouchMoved(const engine::Touch& touch) {
-  if (touch.id != pickingTouch) return;
-  if (pickedBag && dragging) pickedBag->setPosition(touch.location);
+engine::NodePtr KemoFindBagScene::takeUp(const engine::NodePtr& bag) {
+  pickedZOrder = bag->localZOrder();
+  bag->setLocalZOrder(kRaisedZOrder);
+  return bag;
 }
 
-void KemoFindBagScene::onTouchEnded(const engine::Touch& touch) {
-  if (touch.id != pickingTouch) return;
-  if (placingTap) {
-    // The second tap: the waiting bag goes where the finger tapped, as if dropped there.
-    placingTap = false;
-    pickedBag = waitingBag;
-    waitingBag = nullptr;
-    if (!pickedBag) return;
-    dragging = true;
-    pickedBag->setPosition(touch.location);
-    engine::settleItem(*pickedBag);
-  } else if (pickedBag && dragging && engine::isTap(touch)) {
-    // A tap on a bag lifts it and it stays lifted; a tap on it again puts it back.
-    pickedBag->setPosition(pickStart);
-    dragging = false;
-    if (tappedAgain) {
-      tappedAgain = false;
-      putWaitingBagBack();
-    } else {
-      waitingBag = pickedBag;
-    }
-    pickedBag = nullptr;
-    return;
-  } else if (pickedBag) {
-    tappedAgain = false;
-    waitingBag = nullptr;
-    engine::releaseItem(*pickedBag, touch);
-  }
+void KemoFindBagScene::putBack(const engine::NodePtr& bag) {
+  engine::settleItem(*bag);
+  bag->setPosition(carry.home());
+  bag->setLocalZOrder(pickedZOrder);
+}
+
+void KemoFindBagScene::dropped(const engine::NodePtr& bag, const engine::Touch& /*touch*/) {
   if (characterOrder.empty() || characterTable.empty()) return;
   const CharacterRecord& record = characterTable[static_cast<size_t>(characterOrder.front())];
   // A hidden character (its error animation showing) still takes bags.
-  const bool given =
-      character && pickedBag &&
-      character->boundingBox().intersectsRect(engine::restingBoundingBox(*pickedBag));
-  if (given) {
-    if (pickedBag->tag() == kRightBagTag)
+  if (character && character->boundingBox().intersectsRect(engine::restingBoundingBox(*bag))) {
+    if (bag->tag() == kRightBagTag)
       rightBagDropped(record);
     else
       wrongBagDropped(record);
-  } else if (pickedBag) {
-    dragging = false;
-    if (screenListener) screenListener->setEnabled(false);
-    actionMove(pickedBag, pickStart);
-  } else if (character && character->boundingBox().containsPoint(touch.location) &&
-             !colourList.empty()) {
-    // A tap on the character asks again.
-    playRequest();
+    return;
   }
-}
-
-void KemoFindBagScene::putWaitingBagBack() {
-  if (!waitingBag) return;
-  engine::settleItem(*waitingBag);
-  waitingBag->setPosition(pickStart);
-  waitingBag->setLocalZOrder(pickedZOrder);
-  waitingBag = nullptr;
-}
-
-void KemoFindBagScene::onTouchCancelled(const engine::Touch& touch) {
-  // A touch the system takes away mid-drag: the bag goes home as if let go elsewhere.
-  if (touch.id != pickingTouch) return;
-  placingTap = false;
-  if (tappedAgain) {
-    tappedAgain = false;
-    waitingBag = nullptr;
-  }
-  if (!pickedBag || !dragging) return;
-  engine::settleItem(*pickedBag);
-  dragging = false;
   if (screenListener) screenListener->setEnabled(false);
-  actionMove(pickedBag, pickStart);
+  flyHome();
+}
+
+void KemoFindBagScene::tappedWithoutItem(engine::Vec2 point) {
+  // A tap on the character asks again.
+  if (characterOrder.empty() || characterTable.empty()) return;
+  if (character && character->boundingBox().containsPoint(point) && !colourList.empty())
+    playRequest();
+}
+
+void KemoFindBagScene::takenAway(const engine::NodePtr& /*bag*/) {
+  if (screenListener) screenListener->setEnabled(false);
+  flyHome();
 }
 
 void KemoFindBagScene::rightBagDropped(const CharacterRecord& record) {
   if (!questionBags.empty()) askedQuestion.answer(colourName(questionBags.front()), true);
   if (screenListener) screenListener->setEnabled(false);
   engine::AudioEngine::instance().playEffect("trainGame/music/star.mp3");
-  removeAndClear(pickedBag);
+  carry.held()->removeFromParent(true);
+  carry.forget();
   removeAndClear(dialogBox);
   removeAndClear(sayPicture);
   removeAndClear(colourPicture);
@@ -416,8 +317,9 @@ void KemoFindBagScene::rightBagDropped(const CharacterRecord& record) {
   removeAndClear(errorAnimation);
   addParticleSystemQuad(kStandingPoint.x, kStandingPoint.y, 5, 0, "trainGame/right_star.plist",
                         this, this, COORD_SCENE);
-  dragging = false;
-  stopFingerHint();
+  // A child who drops the right bag while the finger still points has learnt what it
+  // shows: the finger goes, and it does not come back.
+  if (finger.stop()) setShouFirst(kFirstPlayKey);
   rightAnimation =
       addAnimate(kStandingPoint.x, kStandingPoint.y, 3, 0, kFolder + record.rightPrefix,
                  record.rightFrames, 1.5f, 1, false, this, this, COORD_SCENE);
@@ -426,7 +328,8 @@ void KemoFindBagScene::rightBagDropped(const CharacterRecord& record) {
 
 void KemoFindBagScene::wrongBagDropped(const CharacterRecord& record) {
   // The other bags carry tags 2 to 4 for the draw's second to fourth bags.
-  if (const size_t drawn = static_cast<size_t>(pickedBag->tag() - 1); drawn < questionBags.size())
+  if (const size_t drawn = static_cast<size_t>(carry.held()->tag() - 1);
+      drawn < questionBags.size())
     askedQuestion.answer(colourName(questionBags[drawn]), false);
   if (screenListener) screenListener->setEnabled(false);
   auto& audio = engine::AudioEngine::instance();
@@ -442,17 +345,14 @@ void KemoFindBagScene::wrongBagDropped(const CharacterRecord& record) {
     // Without its shake the character just stays in view.
     if (!errorAnimation) character->setVisible(true);
   }
-  dragging = false;
-  actionMove(pickedBag, pickStart);
+  flyHome();
   audio.playEffect("trainGame/music/wrong.mp3");
 }
 
 // --- a bag that was not taken goes back to its place ---------------------------
 
-void KemoFindBagScene::actionMove(const engine::SpritePtr& picture, engine::Vec2 point) {
-  if (!picture) return;
-  picture->runAction(
-      engine::sequence({engine::moveTo(0.5f, point), callBack(&KemoFindBagScene::spMoveStop)}));
+void KemoFindBagScene::flyHome() {
+  carry.flyHome([this](engine::Node* bag) { spMoveStop(bag); });
 }
 
 void KemoFindBagScene::spMoveStop(engine::Node* sender) {
@@ -508,27 +408,14 @@ void KemoFindBagScene::moveStop1(engine::Node* /*sender*/) {
 
 bool KemoFindBagScene::waitingForChild() const {
   return dialogBox && !colourList.empty() && screenListener && screenListener->isEnabled() &&
-         !(dragging && pickedBag);
+         !carry.carrying();
 }
 
 void KemoFindBagScene::askAgain() {
   playRequest();
   // The finger shows the way once more, from the right bag to the character; the hint
   // of a first play, if it still points, is enough.
-  auto right = getChildByTag(kRightBagTag);
-  if (!right || (finger && finger->numberOfRunningActions() > 0)) return;
-  if (!finger)
-    finger = addPicAtCenter(right->position().x, right->position().y, 10, kHintTag,
-                            "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
-  if (!finger) return;
-  finger->setVisible(true);
-  finger->setPosition(right->position());
-  finger->runAction(engine::sequence(
-      {engine::moveTo(1.0f, kStandingPoint), callBack(&KemoFindBagScene::helpFingerDone)}));
-}
-
-void KemoFindBagScene::helpFingerDone(engine::Node* /*sender*/) {
-  if (finger) finger->setVisible(false);
+  if (auto right = getChildByTag(kRightBagTag)) finger.showOnce(right->position(), kStandingPoint);
 }
 
 void KemoFindBagScene::playRequest() {

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "scenes/common/carry.hpp"
+#include "scenes/common/hint_finger.hpp"
 #include "scenes/common/minigame_frame.hpp"
 #include "store/learning_record.hpp"
 
-class KemoFindBagScene : public MiniGameFrame {
+class KemoFindBagScene : public MiniGameFrame, private CarryRules {
 public:
   // The animations of one character: the error one (its first frame is the
   // standing picture) and the happy one after the right bag.
@@ -46,11 +48,11 @@ public:
   const engine::SpritePtr& requestColour() const { return colourPicture; }
   const engine::SpritePtr& happyAnimation() const { return rightAnimation; }
   const engine::SpritePtr& sadAnimation() const { return errorAnimation; }
-  const engine::SpritePtr& heldBag() const { return pickedBag; }
+  const engine::NodePtr& heldBag() const { return carry.held(); }
   // The bag a tap lifted, waiting for the tap that places it, or none.
-  const engine::SpritePtr& bagWaitingToBePlaced() const { return waitingBag; }
-  const engine::SpritePtr& hintFinger() const { return finger; }
-  int hintPasses() const { return fingerPasses; }
+  engine::NodePtr bagWaitingToBePlaced() const { return carry.waiting() ? carry.held() : nullptr; }
+  const engine::SpritePtr& hintFinger() const { return finger.picture(); }
+  int hintPasses() const { return finger.passes(); }
 
 protected:
   void enterContent() override;
@@ -67,20 +69,21 @@ private:
   void addBagAndPeople(float dt);
   void addPeople(float dt);
   void moveStop(engine::Node* sender);
-  void startFingerHint(engine::Vec2 start, engine::Vec2 target);
-  void shouZhiMove();
-  void shouZhiMoveStop(engine::Node* sender);
-  void stopFingerHint();
-  void actionMove(const engine::SpritePtr& picture, engine::Vec2 point);
+  // What may be carried, and what a drop does.
+  engine::NodePtr carryItemAt(engine::Vec2 point) override;
+  engine::NodePtr takeUp(const engine::NodePtr& bag) override;
+  void putBack(const engine::NodePtr& bag) override;
+  void dropped(const engine::NodePtr& bag, const engine::Touch& touch) override;
+  void tappedWithoutItem(engine::Vec2 point) override;
+  void takenAway(const engine::NodePtr& bag) override;
+  void flyHome();
   void spMoveStop(engine::Node* sender);
   void moveMenuAndPeople(float dt);
   void moveStop1(engine::Node* sender);
   void rightBagDropped(const CharacterRecord& record);
   void wrongBagDropped(const CharacterRecord& record);
   void enableTouches();
-  void putWaitingBagBack();
   void playRequest();
-  void helpFingerDone(engine::Node* sender);
   // Runs a member call-back at the end of a child's action, only while the scene lives.
   engine::ActionPtr callBack(void (KemoFindBagScene::*method)(engine::Node*));
 
@@ -99,21 +102,11 @@ private:
   learning::Question askedQuestion;
   engine::SpritePtr rightAnimation;
   engine::SpritePtr errorAnimation;
-  engine::SpritePtr pickedBag;
-  engine::Vec2 pickStart;
-  engine::Vec2 fingerStart;
   bool firstQuestion = false;
-  bool dragging = false;
+  // Where the held bag stood among the others, given back when it is home.
   int pickedZOrder = 0;
-  engine::SpritePtr finger;
-  int fingerPasses = 0;
-  // Where the finger of the hint points.
-  engine::Vec2 fingerTarget;
-  // The touch that holds the bag; a second finger or a resting palm leaves it alone.
-  int pickingTouch = 0;
-  // A bag lifted by a tap, waiting in the air for the tap that places it; the touch now
-  // landed on it again, or elsewhere to place it.
-  engine::SpritePtr waitingBag;
-  bool tappedAgain = false;
-  bool placingTap = false;
+  static constexpr int kFingerZOrder = 10;
+  static constexpr int kFingerTag = 10;
+  Carry carry{*this, *this};
+  HintFinger finger{*this, kFingerZOrder, kFingerTag};
 };
