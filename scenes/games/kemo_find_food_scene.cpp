@@ -88,7 +88,6 @@ std::string KemoFindFoodScene::voiceOf(int food, bool inChinese) {
 }
 
 void KemoFindFoodScene::enterContent() {
-  dragging = false;
   returnEnablesTouch = false;
   addTiMu();
   addPoint();
@@ -215,161 +214,77 @@ void KemoFindFoodScene::peopleMoveEnd(engine::Node* /*sender*/) {
 // Touches wait while it moves, so the child watches the two passes first.
 
 void KemoFindFoodScene::startFingerHint() {
-  // A finger left from an earlier question (the key could not be stored) makes way.
-  if (finger) finger->removeFromParent(true);
-  finger = addPicAtCenter(kFingerStart.x, kFingerStart.y, 10, kFingerTag,
-                          "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
-  if (!finger) {
-    // No finger to watch: the child may play at once.
-    enableTouches();
-    return;
-  }
-  fingerStart = finger->position();
-  fingerPasses = 0;
-  shouZhiMove();
-}
-
-void KemoFindFoodScene::shouZhiMove() {
-  if (!finger) return;
-  finger->setVisible(true);
-  finger->setPosition(fingerStart);
   const engine::Vec2 target = character ? character->position() : kStandingPoint;
-  finger->runAction(engine::sequence(
-      {engine::moveTo(1.0f, target), callBack(&KemoFindFoodScene::shouZhiMoveEnd)}));
-  fingerPasses += 1;
-}
-
-void KemoFindFoodScene::shouZhiMoveEnd(engine::Node* /*sender*/) {
-  if (!finger) return;
-  finger->setVisible(false);
-  if (fingerPasses > 1) {
+  const bool shown = finger.showTwice(kFingerStart, target, [this] {
     enableTouches();
     setShouFirst(kFirstPlayKey);
-  } else {
-    shouZhiMove();
-  }
+  });
+  // No finger to watch: the child may play at once.
+  if (!shown) enableTouches();
 }
 
-// --- touches -----------------------------------------------------------------------
+// --- touches: the carry lifts and carries; the game says what a drop means -------------
 
-bool KemoFindFoodScene::onTouchBegan(const engine::Touch& touch) {
-  // A second finger (or a resting palm) leaves the held food in the first hand.
-  if (dragging && foodCopy) return true;
-  pickingTouch = touch.id;
-  if (waitingFood && foodCopy) {
-    // A food lifted by a tap waits for the tap that says where it goes.
-    if (engine::restingBoundingBox(*foodCopy).containsPoint(touch.location)) {
-      tappedAgain = true; // the food itself again: a tap puts it back, a drag carries it on
-      dragging = true;
-      return true;
-    }
-    bool onAnotherFood = false;
-    for (int food = 1; food <= kFoodCount; ++food) {
-      auto onTable = getChildByTag(kFoodTag + food);
-      onAnotherFood = onAnotherFood || (onTable && onTable->isVisible() &&
-                                        onTable->boundingBox().containsPoint(touch.location));
-    }
-    if (!onAnotherFood) {
-      placingTap = true;
-      return true;
-    }
-    putWaitingFoodBack(); // another food: that one is picked instead
-  }
-  foodCopy = nullptr;
+bool KemoFindFoodScene::onTouchBegan(const engine::Touch& touch) { return carry.began(touch); }
+void KemoFindFoodScene::onTouchMoved(const engine::Touch& touch) { carry.moved(touch); }
+void KemoFindFoodScene::onTouchEnded(const engine::Touch& touch) { carry.ended(touch); }
+void KemoFindFoodScene::onTouchCancelled(const engine::Touch& touch) { carry.cancelled(touch); }
+
+engine::NodePtr KemoFindFoodScene::carryItemAt(engine::Vec2 point) {
   for (int food = 1; food <= kFoodCount; ++food) {
     auto onTable = getChildByTag(kFoodTag + food);
-    if (!onTable || !onTable->boundingBox().containsPoint(touch.location)) continue;
-    pickStart = onTable->position();
-    foodCopy = addPicAtCenter(pickStart.x, pickStart.y, kRaisedZOrder, kCopyTag + food,
-                              foodPicture(food), this, COORD_SCENE);
-    // The food leaves the table only while its copy is in the hand.
-    if (foodCopy) {
-      onTable->setVisible(false);
-      engine::liftItem(*foodCopy);
-      dragging = true;
-    }
-    break;
+    if (onTable && onTable->isVisible() && onTable->boundingBox().containsPoint(point))
+      return onTable;
   }
-  return true;
+  return nullptr;
 }
 
-void KemoFindFoodScene::onTouchMoved(const engine::Touch& touch) {
-  if (touch.id != pickingTouch) return;
-  if (foodCopy && dragging) foodCopy->setPosition(touch.location);
+engine::NodePtr KemoFindFoodScene::takeUp(const engine::NodePtr& onTable) {
+  const int food = onTable->tag() - kFoodTag;
+  const engine::Vec2 at = onTable->position();
+  auto copy = addPicAtCenter(at.x, at.y, kRaisedZOrder, kCopyTag + food, foodPicture(food), this,
+                             COORD_SCENE);
+  // The food leaves the table only while its copy is in the hand.
+  if (copy) onTable->setVisible(false);
+  return copy;
 }
 
-void KemoFindFoodScene::onTouchEnded(const engine::Touch& touch) {
-  if (touch.id != pickingTouch) return;
-  if (placingTap) {
-    // The second tap: the waiting food goes where the finger tapped, as if dropped there.
-    placingTap = false;
-    waitingFood = false;
-    if (!foodCopy) return;
-    foodCopy->setPosition(touch.location);
-    engine::settleItem(*foodCopy);
-  } else if (foodCopy && dragging && engine::isTap(touch)) {
-    // A tap on a food lifts it and it stays lifted; a tap on it again puts it back.
-    dragging = false;
-    foodCopy->setPosition(pickStart);
-    if (tappedAgain)
-      putWaitingFoodBack();
-    else
-      waitingFood = true;
-    tappedAgain = false;
-    return;
-  } else if (foodCopy) {
-    engine::releaseItem(*foodCopy, touch);
-  }
-  dragging = false;
-  tappedAgain = false;
-  waitingFood = false;
-  if (foodCopy && character &&
-      character->boundingBox().intersectsRect(engine::restingBoundingBox(*foodCopy))) {
-    const int given = foodCopy->tag() - kCopyTag;
+void KemoFindFoodScene::putBack(const engine::NodePtr& copy) {
+  if (auto onTable = getChildByTag(copy->tag() - kCopyTag + kFoodTag)) onTable->setVisible(true);
+  copy->removeFromParent(true);
+}
+
+void KemoFindFoodScene::dropped(const engine::NodePtr& copy, const engine::Touch& touch) {
+  if (character && character->boundingBox().intersectsRect(engine::restingBoundingBox(*copy))) {
+    const int given = copy->tag() - kCopyTag;
     askedQuestion.answer(foodName(given), given == askedFood);
     if (given == askedFood)
       rightFoodDropped(touch.location);
     else
       wrongFoodDropped();
-  } else if (foodCopy) {
-    returnEnablesTouch = true;
-    disableTouches();
-    actionMove(foodCopy, pickStart);
-  } else if (character && character->boundingBox().containsPoint(touch.location) &&
-             askedFood != 0) {
-    // A tap on the character asks again, in the language of this question.
-    playRequest();
+    return;
   }
-}
-
-void KemoFindFoodScene::putWaitingFoodBack() {
-  waitingFood = false;
-  if (!foodCopy) return;
-  if (auto onTable = getChildByTag(foodCopy->tag() - kCopyTag + kFoodTag))
-    onTable->setVisible(true);
-  foodCopy->removeFromParent(true);
-  foodCopy = nullptr;
-}
-
-void KemoFindFoodScene::onTouchCancelled(const engine::Touch& touch) {
-  // A touch the system takes away mid-drag: the food goes home as if let go elsewhere.
-  if (touch.id != pickingTouch) return;
-  placingTap = false;
-  tappedAgain = false;
-  if (!foodCopy || !dragging) return;
-  waitingFood = false;
-  engine::settleItem(*foodCopy);
-  dragging = false;
   returnEnablesTouch = true;
   disableTouches();
-  actionMove(foodCopy, pickStart);
+  flyHome();
+}
+
+void KemoFindFoodScene::tappedWithoutItem(engine::Vec2 point) {
+  // A tap on the character asks again, in the language of this question.
+  if (character && character->boundingBox().containsPoint(point) && askedFood != 0) playRequest();
+}
+
+void KemoFindFoodScene::takenAway(const engine::NodePtr& /*copy*/) {
+  returnEnablesTouch = true;
+  disableTouches();
+  flyHome();
 }
 
 void KemoFindFoodScene::rightFoodDropped(engine::Vec2 location) {
   // Eaten: the food is gone from the table for good.
-  removeChildByTag(foodCopy->tag() - kCopyTag + kFoodTag, true);
-  foodCopy->removeFromParent(true);
-  foodCopy = nullptr;
+  removeChildByTag(carry.held()->tag() - kCopyTag + kFoodTag, true);
+  carry.held()->removeFromParent(true);
+  carry.forget();
   disableTouches();
   if (character) character->setVisible(false);
   engine::SpritePtr happy;
@@ -402,20 +317,18 @@ void KemoFindFoodScene::wrongFoodDropped() {
     if (character) character->setVisible(true);
     returnEnablesTouch = true;
   }
-  actionMove(foodCopy, pickStart);
+  flyHome();
   engine::AudioEngine::instance().playEffect("trainGame/music/wrong.mp3");
 }
 
 // --- a food that was not eaten goes back to its place ------------------------------
 
-void KemoFindFoodScene::actionMove(const engine::SpritePtr& picture, engine::Vec2 point) {
-  if (!picture) return;
-  picture->runAction(
-      engine::sequence({engine::moveTo(0.5f, point), callBack(&KemoFindFoodScene::spMoveStop)}));
+void KemoFindFoodScene::flyHome() {
+  carry.flyHome([this](engine::Node* copy) { spMoveStop(copy); });
 }
 
 void KemoFindFoodScene::spMoveStop(engine::Node* sender) {
-  const engine::Node* copy = foodCopy ? foodCopy.get() : sender;
+  const engine::Node* copy = carry.held() ? carry.held().get() : sender;
   if (copy) {
     if (auto onTable = getChildByTag(copy->tag() - kCopyTag + kFoodTag)) onTable->setVisible(true);
   }
@@ -423,8 +336,8 @@ void KemoFindFoodScene::spMoveStop(engine::Node* sender) {
     enableTouches();
     returnEnablesTouch = false;
   }
-  if (foodCopy) foodCopy->removeFromParent(true);
-  foodCopy = nullptr;
+  if (carry.held()) carry.held()->removeFromParent(true);
+  carry.forget();
 }
 
 void KemoFindFoodScene::on_movie_end(engine::Node* sender) {
@@ -483,26 +396,14 @@ void KemoFindFoodScene::peopleMoveEnd1(engine::Node* /*sender*/) {
 
 bool KemoFindFoodScene::waitingForChild() const {
   return askedFood != 0 && getChildByTag(kRequestTag) && screenListener &&
-         screenListener->isEnabled() && !(dragging && foodCopy);
+         screenListener->isEnabled() && !carry.carrying();
 }
 
 void KemoFindFoodScene::askAgain() {
   playRequest();
   // The finger goes once from the asked food to the character.
   auto asked = getChildByTag(kFoodTag + askedFood);
-  if (!asked || !character || (finger && finger->numberOfRunningActions() > 0)) return;
-  if (!finger)
-    finger = addPicAtCenter(asked->position().x, asked->position().y, 10, kFingerTag,
-                            "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
-  if (!finger) return;
-  finger->setVisible(true);
-  finger->setPosition(asked->position());
-  finger->runAction(engine::sequence(
-      {engine::moveTo(1.0f, character->position()), callBack(&KemoFindFoodScene::helpFingerDone)}));
-}
-
-void KemoFindFoodScene::helpFingerDone(engine::Node* /*sender*/) {
-  if (finger) finger->setVisible(false);
+  if (asked && character) finger.showOnce(asked->position(), character->position());
 }
 
 void KemoFindFoodScene::playRequest() {

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "scenes/common/carry.hpp"
+#include "scenes/common/hint_finger.hpp"
 #include "scenes/common/minigame_frame.hpp"
 #include "store/learning_record.hpp"
 
-class KemoFindFoodScene : public MiniGameFrame {
+class KemoFindFoodScene : public MiniGameFrame, private CarryRules {
 public:
   // The animations of one hungry character: standing and waiting, happy, sad.
   struct CharacterRecord {
@@ -47,13 +49,14 @@ public:
   const std::vector<engine::Vec2>& tablePlaces() const { return foodPlaces; }
   const std::vector<int>& foodsToAsk() const { return foodList; }
   const std::vector<CharacterRecord>& charactersToCome() const { return characterTable; }
-  const engine::SpritePtr& heldFood() const { return foodCopy; }
+  // The copy of a food in the hand (or on its way home), or none.
+  const engine::NodePtr& heldFood() const { return carry.held(); }
   // A tap lifted the held food, and it waits for the tap that places it.
-  bool foodWaiting() const { return waitingFood; }
+  bool foodWaiting() const { return carry.waiting(); }
   const engine::SpritePtr& standingCharacter() const { return character; }
-  const engine::SpritePtr& hintFinger() const { return finger; }
+  const engine::SpritePtr& hintFinger() const { return finger.picture(); }
   int currentFood() const { return askedFood; }
-  int hintPasses() const { return fingerPasses; }
+  int hintPasses() const { return finger.passes(); }
   bool askedInChinese() const { return chinese != 0; }
   // The spoken request of a food in a language ("trainGame/music/026.mp3" for food 1 in Chinese).
   static std::string voiceOf(int food, bool inChinese);
@@ -67,18 +70,22 @@ protected:
 
 private:
   void playRequest();
-  void helpFingerDone(engine::Node* sender);
   void addTiMu();
   void addPoint();
   void addBackGround();
   void addPeople(float dt);
   void peopleMoveEnd(engine::Node* sender);
   void startFingerHint();
-  void shouZhiMove();
-  void shouZhiMoveEnd(engine::Node* sender);
+  // What may be carried (a copy of a food on the table), and what a drop does.
+  engine::NodePtr carryItemAt(engine::Vec2 point) override;
+  engine::NodePtr takeUp(const engine::NodePtr& onTable) override;
+  void putBack(const engine::NodePtr& copy) override;
+  void dropped(const engine::NodePtr& copy, const engine::Touch& touch) override;
+  void tappedWithoutItem(engine::Vec2 point) override;
+  void takenAway(const engine::NodePtr& copy) override;
   void rightFoodDropped(engine::Vec2 location);
   void wrongFoodDropped();
-  void actionMove(const engine::SpritePtr& picture, engine::Vec2 point);
+  void flyHome();
   void spMoveStop(engine::Node* sender);
   void rightAnimationEnded();
   void nextTiMu(float dt);
@@ -86,31 +93,19 @@ private:
   void peopleMoveEnd1(engine::Node* sender);
   void enableTouches();
   void disableTouches();
-  void putWaitingFoodBack();
   // Runs a member call-back at the end of a child's action, only while the scene lives.
   engine::ActionPtr callBack(void (KemoFindFoodScene::*method)(engine::Node*));
 
   std::vector<engine::Vec2> foodPlaces;
   std::vector<int> foodList;
   std::vector<CharacterRecord> characterTable;
-  engine::SpritePtr foodCopy;
   engine::SpritePtr character;
-  engine::SpritePtr finger;
-  engine::Vec2 pickStart;
-  engine::Vec2 fingerStart;
   bool returnEnablesTouch = false;
   int askedFood = 0;
-  int fingerPasses = 0;
   int chinese = 0;
   // The food asked (and in which language) and the foods given, for the parents' report.
   learning::Question askedQuestion;
-  // A food is held by a finger.
-  bool dragging = false;
-  // The touch that holds the food; a second finger or a resting palm leaves it alone.
-  int pickingTouch = 0;
-  // The food lifted by a tap (its copy) waits in the air for the tap that places it; the
-  // touch now landed on it again, or elsewhere to place it.
-  bool waitingFood = false;
-  bool tappedAgain = false;
-  bool placingTap = false;
+  static constexpr int kFingerZOrder = 10;
+  Carry carry{*this, *this};
+  HintFinger finger{*this, kFingerZOrder, kFingerTag};
 };
