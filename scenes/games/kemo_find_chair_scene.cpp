@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* kArt = "trainGame/find_chair/";
-constexpr const char* kFinger = "trainGame/find_chair/find_chair_shouzhi2.png";
 constexpr const char* kStarSound = "trainGame/music/star.mp3";
 constexpr const char* kWrongSound = "trainGame/music/wrong.mp3";
 constexpr const char* kFirstKey = "chairFirst";
@@ -24,16 +23,13 @@ constexpr const char* kFirstKey = "chairFirst";
 constexpr engine::Vec2 kStandPoint{852, 231};
 constexpr engine::Vec2 kWalkInFrom{1124, 231};
 constexpr float kWalkSeconds = 0.5f;
-constexpr float kReturnSeconds = 0.5f;
-constexpr float kFingerPassSeconds = 1.0f;
 
 // The sum's pictures, all on one line above the passenger.
 constexpr float kSumY = 461;
 constexpr int kTagBox = 100, kTagFirst = 101, kTagPlus = 102, kTagSecond = 103, kTagEqual = 104,
               kTagQuestion = 105, kTagSecondUnits = 107, kLastSumTag = 109;
-constexpr int kTagFinger = 10;
 
-constexpr int kPassengerZ = 10, kFingerZ = 10, kCircleZ = 11, kStarBurstZ = 20;
+constexpr int kPassengerZ = 10, kCircleZ = 11, kStarBurstZ = 20;
 
 // The six seats: where the number stands, where a passenger sits, and the z-order that keeps
 // the front row in front of the rows behind it.
@@ -101,7 +97,6 @@ std::shared_ptr<KemoFindChairScene> KemoFindChairScene::create() {
 engine::ScenePtr KemoFindChairScene::createScene() { return BasicLayer::wrapInScene(create()); }
 
 void KemoFindChairScene::enterContent() {
-  dragging = false;
   addTiMuNum();
   addBackGround();
 }
@@ -222,40 +217,13 @@ void KemoFindChairScene::moveEnd(engine::Node* /*sender*/) {
 
 void KemoFindChairScene::startFingerHint() {
   // Only one finger on the screen: a hint shown before gives way to this one.
-  if (finger) removeChild(finger.get(), true);
-  finger = addPicAtCenter(kStandPoint.x, kStandPoint.y, kFingerZ, kTagFinger, kFinger, this,
-                          COORD_SCENE);
-  if (!finger) return;
-  fingerStart = finger->position();
-  fingerPasses = 0;
-  shouZhiMove();
-}
-
-void KemoFindChairScene::shouZhiMove() {
-  if (!finger) return;
-  // A restart in the middle of a pass begins afresh from the passenger.
-  finger->stopAllActions();
-  finger->setVisible(true);
-  finger->setPosition(fingerStart);
-  finger->runAction(
-      engine::sequence({engine::moveTo(kFingerPassSeconds, answerSeatPosition()),
-                        callBack(this, [](KemoFindChairScene* scene, engine::Node* sender) {
-                          scene->shouZhiMoveStop(sender);
-                        })}));
-  fingerPasses += 1;
-}
-
-void KemoFindChairScene::shouZhiMoveStop(engine::Node* /*sender*/) {
-  if (!finger) return;
-  finger->stopAllActions();
-  finger->setVisible(false);
-  if (fingerPasses <= 1) shouZhiMove();
+  finger.showTwice(kStandPoint, answerSeatPosition());
 }
 
 engine::NodePtr KemoFindChairScene::seatNumberOf(int number) const {
   // The finger shares tag 10 with seat number 10; only a seat number counts here.
   for (const auto& node : children())
-    if (node->tag() == number && node != finger) return node;
+    if (node->tag() == number && node != finger.picture()) return node;
   return nullptr;
 }
 
@@ -271,40 +239,33 @@ std::string KemoFindChairScene::seatUnderMarker() const {
 
 engine::Vec2 KemoFindChairScene::answerSeatPosition() const {
   auto seatNumber = seatNumberOf(answer);
-  return seatNumber ? seatNumber->position() : fingerStart;
+  return seatNumber ? seatNumber->position() : kStandPoint;
 }
+
+// --- touches: the carry lifts and carries; the game says what a drop means -------------
 
 bool KemoFindChairScene::onTouchBegan(const engine::Touch& touch) {
-  // A second finger (or a resting palm) leaves the held passenger in the first hand.
-  if (dragging && pickedPassenger) return true;
-  endPuzzled();
-  pickingTouch = touch.id;
-  const bool onPassenger =
-      passenger && engine::restingBoundingBox(*passenger).containsPoint(touch.location);
-  if (waitingPassenger && !onPassenger) {
-    // The passenger lifted by a tap waits for the tap that says which seat.
-    placingTap = true;
-    return true;
-  }
-  tappedAgain = waitingPassenger && onPassenger;
-  waitingPassenger = false;
-  pickedPassenger = nullptr;
-  if (onPassenger) {
-    // The marker that finds the seat follows the finger unseen: the lifted passenger is what
-    // the child watches, face and all.
-    if (circle) circle->setPosition(touch.location);
-    engine::liftItem(*passenger);
-    if (!tappedAgain) pickStart = passenger->position();
-    pickedPassenger = passenger;
-    dragging = true;
-  }
-  return true;
+  if (!carry.carrying()) endPuzzled();
+  return carry.began(touch);
+}
+void KemoFindChairScene::onTouchMoved(const engine::Touch& touch) { carry.moved(touch); }
+void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) { carry.ended(touch); }
+void KemoFindChairScene::onTouchCancelled(const engine::Touch& touch) { carry.cancelled(touch); }
+
+engine::NodePtr KemoFindChairScene::carryItemAt(engine::Vec2 point) {
+  if (passenger && engine::restingBoundingBox(*passenger).containsPoint(point)) return passenger;
+  return nullptr;
 }
 
-void KemoFindChairScene::onTouchMoved(const engine::Touch& touch) {
-  if (touch.id != pickingTouch || !pickedPassenger || !dragging) return;
-  pickedPassenger->setPosition(touch.location);
-  if (circle) circle->setPosition(touch.location);
+// The marker that finds the seat follows the finger unseen: the lifted passenger is what the
+// child watches, face and all.
+engine::NodePtr KemoFindChairScene::takeUp(const engine::NodePtr& standing) { return standing; }
+
+void KemoFindChairScene::putBack(const engine::NodePtr& held) { engine::settleItem(*held); }
+
+void KemoFindChairScene::carriedTo(const engine::NodePtr& held, engine::Vec2 point) {
+  held->setPosition(point);
+  if (circle) circle->setPosition(point);
 }
 
 bool KemoFindChairScene::onASeat(engine::Vec2 point) const {
@@ -316,53 +277,27 @@ bool KemoFindChairScene::onASeat(engine::Vec2 point) const {
   return found;
 }
 
-void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
-  if (touch.id != pickingTouch) return;
-  const engine::Vec2 releasedAt = touch.location;
-  if (placingTap) {
-    // The second tap: on a seat's number the passenger goes there, as if carried; anywhere
-    // else it goes back to its place.
-    placingTap = false;
-    waitingPassenger = false;
-    if (!passenger) return;
-    if (!onASeat(releasedAt)) {
-      engine::settleItem(*passenger);
-      passenger->setPosition(pickStart);
-      return;
-    }
-    pickedPassenger = passenger;
-    dragging = true;
-  } else if (pickedPassenger && dragging && engine::isTap(touch)) {
-    // A tap on the passenger lifts it and it stays lifted; a tap on it again puts it back.
-    pickedPassenger->setPosition(pickStart);
-    if (circle) circle->setVisible(false);
-    dragging = false;
-    if (tappedAgain)
-      engine::settleItem(*pickedPassenger);
-    else
-      waitingPassenger = true;
-    tappedAgain = false;
-    pickedPassenger = nullptr;
-    return;
-  }
-  tappedAgain = false;
-  // Only a carried passenger answers: the hidden marker still stands where the last drag
-  // left it, and a plain tap must not find a seat with it.
-  const bool carrying = pickedPassenger && dragging;
+// The second tap: on a seat's number the passenger goes there, as if carried; anywhere else
+// it goes back to its place.
+bool KemoFindChairScene::placedByTap(const engine::NodePtr& held, engine::Vec2 point) {
+  if (onASeat(point)) return true;
+  engine::settleItem(*held);
+  held->setPosition(carry.home());
+  return false;
+}
+
+void KemoFindChairScene::dropped(const engine::NodePtr& held, const engine::Touch& touch) {
   // A finger may lift a little way from where it last moved; the passenger is let go there.
-  if (carrying) {
-    pickedPassenger->setPosition(releasedAt);
-    if (circle) circle->setPosition(releasedAt);
-  }
-  if (pickedPassenger) engine::releaseItem(*pickedPassenger, touch);
+  const engine::Vec2 releasedAt = touch.location;
+  held->setPosition(releasedAt);
+  if (circle) circle->setPosition(releasedAt);
+  engine::releaseItem(*held, touch);
 
   // The seat counts when the marker under the finger touches its number, wherever the
   // finger itself is.
   auto rightSeat = seatNumberOf(answer);
-  if (carrying && rightSeat && circle &&
-      rightSeat->boundingBox().intersectsRect(circle->boundingBox())) {
+  if (rightSeat && circle && rightSeat->boundingBox().intersectsRect(circle->boundingBox())) {
     if (screenListener) screenListener->setEnabled(false);
-    dragging = false;
     circle->setVisible(false);
     if (!sums.empty()) sums.erase(sums.begin());
     askedQuestion.answer(std::to_string(answer), true);
@@ -374,48 +309,31 @@ void KemoFindChairScene::onTouchEnded(const engine::Touch& touch) {
   }
 
   // The passenger follows the finger, so any release of it off the right seat lands here.
-  if (carrying && passenger && engine::restingBoundingBox(*passenger).containsPoint(releasedAt)) {
+  if (passenger && engine::restingBoundingBox(*passenger).containsPoint(releasedAt)) {
     chairFallNum += 1;
     puzzledWhenHome = true;
     askedQuestion.answer(seatUnderMarker(), false);
-    actionMove(pickedPassenger, pickStart);
-    dragging = false;
+    flyHome();
     if (circle) circle->setVisible(false);
     play(kWrongSound);
   }
 }
 
-void KemoFindChairScene::onTouchCancelled(const engine::Touch& touch) {
-  // A touch the system takes away mid-drag: the passenger goes home, and nothing is counted.
-  if (touch.id != pickingTouch) return;
-  placingTap = false;
-  tappedAgain = false;
-  if (!pickedPassenger || !dragging) return;
-  engine::settleItem(*pickedPassenger);
-  dragging = false;
-  actionMove(pickedPassenger, pickStart);
-}
+// A touch the system takes away mid-drag: the passenger goes home, and nothing is counted.
+void KemoFindChairScene::takenAway(const engine::NodePtr& /*held*/) { flyHome(); }
 
-void KemoFindChairScene::actionMove(const engine::NodePtr& picture, engine::Vec2 point) {
-  if (!picture) return;
+void KemoFindChairScene::flyHome() {
   // No new pick until the passenger is back on its spot.
   if (screenListener) screenListener->setEnabled(false);
   if (circle) circle->setVisible(false);
-  picture->runAction(
-      engine::sequence({engine::moveTo(kReturnSeconds, point),
-                        callBack(this, [](KemoFindChairScene* scene, engine::Node* sender) {
-                          scene->spMoveStop(sender);
-                        })}));
+  carry.flyHome([this](engine::Node* sender) { spMoveStop(sender); });
 }
 
 void KemoFindChairScene::spMoveStop(engine::Node* /*sender*/) {
   if (screenListener && !screenListener->isEnabled()) screenListener->setEnabled(true);
   if (puzzledWhenHome) showPuzzled();
   // Until the first right answer, every miss shows the way again.
-  if (!firstPlay(kFirstKey)) {
-    fingerPasses = 0;
-    shouZhiMove();
-  }
+  if (!firstPlay(kFirstKey)) finger.showTwiceAgain();
 }
 
 void KemoFindChairScene::showPuzzled() {
@@ -441,14 +359,11 @@ void KemoFindChairScene::endPuzzled() {
 void KemoFindChairScene::peopleSitChair() {
   setShouFirst(kFirstKey);
   // The hint has done its job; it stops rather than point at a seat that is taken.
-  if (finger) {
-    finger->stopAllActions();
-    finger->setVisible(false);
-  }
+  finger.stop();
 
   if (passenger) removeChild(passenger.get(), true);
   passenger = nullptr;
-  pickedPassenger = nullptr;
+  carry.forget();
   for (int tag = kTagBox; tag <= kLastSumTag; ++tag)
     if (getChildByTag(tag)) removeChildByTag(tag, true);
 
@@ -493,7 +408,7 @@ void KemoFindChairScene::on_movie_end(engine::Node* sender) {
 
 bool KemoFindChairScene::waitingForChild() const {
   return passenger && getChildByTag(kTagBox) && !sums.empty() && screenListener &&
-         screenListener->isEnabled() && !(dragging && pickedPassenger);
+         screenListener->isEnabled() && !carry.carrying();
 }
 
 void KemoFindChairScene::askAgain() {
@@ -501,17 +416,7 @@ void KemoFindChairScene::askAgain() {
   auto& audio = engine::AudioEngine::instance();
   audio.unloadEffect("trainGame/music/009.mp3");
   audio.playEffect("trainGame/music/009.mp3");
-  if (finger && finger->numberOfRunningActions() > 0) return;
-  if (!finger)
-    finger = addPicAtCenter(kStandPoint.x, kStandPoint.y, kFingerZ, kTagFinger, kFinger, this,
-                            COORD_SCENE);
-  if (!finger) return;
-  finger->setVisible(true);
-  finger->setPosition(kStandPoint);
-  finger->runAction(engine::sequence({engine::moveTo(kFingerPassSeconds, answerSeatPosition()),
-                                      callBack(this, [](KemoFindChairScene* scene, engine::Node*) {
-                                        if (scene->finger) scene->finger->setVisible(false);
-                                      })}));
+  finger.showOnce(kStandPoint, answerSeatPosition());
 }
 
 void KemoFindChairScene::handOverToResults() {

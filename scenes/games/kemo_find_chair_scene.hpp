@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "scenes/common/carry.hpp"
+#include "scenes/common/hint_finger.hpp"
 #include "scenes/common/minigame_frame.hpp"
 #include "store/learning_record.hpp"
 
@@ -18,7 +20,7 @@ struct ChairCharacter {
   int puzzledFrames = 0;
 };
 
-class KemoFindChairScene : public MiniGameFrame {
+class KemoFindChairScene : public MiniGameFrame, private CarryRules {
 public:
   static std::shared_ptr<KemoFindChairScene> create();
   static engine::ScenePtr createScene();
@@ -28,13 +30,12 @@ public:
   void addBackGround();
   void chuTiMu();
   void moveEnd(engine::Node* sender);
-  void shouZhiMove();
-  void shouZhiMoveStop(engine::Node* sender);
   bool onTouchBegan(const engine::Touch& touch) override;
   void onTouchMoved(const engine::Touch& touch) override;
   void onTouchEnded(const engine::Touch& touch) override;
   void onTouchCancelled(const engine::Touch& touch) override;
-  void actionMove(const engine::NodePtr& picture, engine::Vec2 point);
+  // The passenger not seated flies home; touches wait until it is there.
+  void flyHome();
   void spMoveStop(engine::Node* sender);
   // Back home after a wrong seat, the passenger tilts its head, puzzled; a new touch ends it.
   void showPuzzled();
@@ -49,10 +50,10 @@ public:
   size_t passengersToCome() const { return characterTable.size(); }
   const engine::SpritePtr& passengerPicture() const { return passenger; }
   const engine::SpritePtr& circlePicture() const { return circle; }
-  const engine::SpritePtr& fingerPicture() const { return finger; }
-  int fingerPassCount() const { return fingerPasses; }
+  const engine::SpritePtr& fingerPicture() const { return finger.picture(); }
+  int fingerPassCount() const { return finger.passes(); }
   // A tap lifted the passenger, and it waits for the tap on its seat.
-  bool passengerWaiting() const { return waitingPassenger; }
+  bool passengerWaiting() const { return carry.waiting(); }
 
 protected:
   void enterContent() override;
@@ -64,6 +65,14 @@ protected:
 private:
   // Starts the finger from the passenger's place towards the right seat's number.
   void startFingerHint();
+  // What may be carried (the passenger), and what a drop does.
+  engine::NodePtr carryItemAt(engine::Vec2 point) override;
+  engine::NodePtr takeUp(const engine::NodePtr& standing) override;
+  void putBack(const engine::NodePtr& held) override;
+  void carriedTo(const engine::NodePtr& held, engine::Vec2 point) override;
+  bool placedByTap(const engine::NodePtr& held, engine::Vec2 point) override;
+  void dropped(const engine::NodePtr& held, const engine::Touch& touch) override;
+  void takenAway(const engine::NodePtr& held) override;
   // The seat number picture showing the number (not the finger, which shares tag 10).
   engine::NodePtr seatNumberOf(int number) const;
   // The position of the seat number that answers the sum.
@@ -83,22 +92,13 @@ private:
   engine::SpritePtr passenger;
   engine::SpritePtr puzzled;
   bool puzzledWhenHome = false;
-  engine::SpritePtr pickedPassenger;
   engine::SpritePtr circle;
-  engine::SpritePtr finger;
   int answer = 0;
   // The sum asked and the seats given, for the parents' report.
   learning::Question askedQuestion;
   int seatIndex = 0;
-  int fingerPasses = 0;
-  bool dragging = false;
-  engine::Vec2 pickStart;
-  engine::Vec2 fingerStart;
-  // The finger that picked the passenger; only it moves and drops it.
-  int pickingTouch = 0;
-  // The passenger lifted by a tap waits for the tap that says which seat; the touch now
-  // landed on it again, or elsewhere to place it.
-  bool waitingPassenger = false;
-  bool tappedAgain = false;
-  bool placingTap = false;
+  static constexpr int kFingerZOrder = 10;
+  static constexpr int kFingerTag = 10;
+  Carry carry{*this, *this};
+  HintFinger finger{*this, kFingerZOrder, kFingerTag};
 };
