@@ -111,6 +111,8 @@ void Carry::forget() {
   held_ = nullptr;
   dragging_ = false;
   waiting_ = false;
+  tappedAgain_ = false;
+  placingTap_ = false;
 }
 
 engine::ActionPtr Carry::whileAlive(engine::Node& scene, std::function<void(engine::Node*)> step) {

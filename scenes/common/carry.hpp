@@ -68,13 +68,18 @@ public:
   bool carrying() const { return dragging_ && held_; }
   // A tap lifted the held item, and it waits for the tap that places it.
   bool waiting() const { return waiting_ && held_; }
+  // A finger that owns the carry is down: it holds the item, or places or puts back the
+  // waiting one.
+  bool touchDown() const { return dragging_ || placingTap_; }
+  int touchId() const { return touch_; }
   // What the finger holds or last held (until the game forgets it), and where it came from.
   const engine::NodePtr& held() const { return held_; }
   engine::Vec2 home() const { return home_; }
 
   // The held item flies home; `arrived` follows while the scene lives.
   void flyHome(std::function<void(engine::Node*)> arrived);
-  // The game took the held item away (eaten, seated, swapped): the carry holds nothing.
+  // The game took the held item away (eaten, seated, swapped, put back): the carry holds
+  // nothing, and no touch owns it.
   void forget();
 
   // An action step that calls `step` only while the scene is alive.

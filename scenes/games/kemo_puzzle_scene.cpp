@@ -18,7 +18,6 @@ constexpr int kFirstPieceTag = 101;
 constexpr int kPieceCount = 9;
 constexpr int kDragCopyTag = 120;
 constexpr int kBoardGridTag = 10;
-constexpr int kFingerTag = 10;
 constexpr int kHintTag = 11;
 constexpr int kButtonTag = 1;
 constexpr int kStarBurstTag = 200;
@@ -41,11 +40,10 @@ engine::ScenePtr KemoPuzzleScene::createScene() { return BasicLayer::wrapInScene
 
 // A touch the system takes away (a call, a gesture) puts the held piece back.
 void KemoPuzzleScene::onTouchCancelled(const engine::Touch& touch) {
-  if (dragging && touch.id == dragTouch) putHeldPieceBack();
+  if (carry.touchDown() && touch.id == carry.touchId()) putHeldPieceBack();
 }
 
 void KemoPuzzleScene::enterContent() {
-  dragging = false;
   addTiMu();
   addPoint();
   addBackGround();
@@ -159,11 +157,11 @@ void KemoPuzzleScene::onBtn(engine::Node* /*sender*/) {
     enableTouches(true);
     return;
   }
-  finger = addPicAtCenter(202, 384, 30, kFingerTag, "trainGame/find_chair/find_chair_shouzhi2.png",
-                          this, COORD_SCENE);
-  fingerStart = finger ? finger->position() : engine::Vec2{202, 384};
-  fingerMoves = 0;
-  shouZhiMove();
+  const bool shown = finger.showTwice({202, 384}, kFingerTarget, [this] {
+    enableTouches(true);
+    setShouFirst("puzzleFirst");
+  });
+  if (!shown) waitAsTheFingerWould(1);
 }
 
 void KemoPuzzleScene::on_movie_end(engine::Node* /*sender*/) {}
@@ -172,33 +170,15 @@ void KemoPuzzleScene::enableTouches(bool enabled) {
   if (screenListener && screenListener->isEnabled() != enabled) screenListener->setEnabled(enabled);
 }
 
-// --- the first-play finger ----------------------------------------------------
-
-void KemoPuzzleScene::shouZhiMove() {
-  fingerMoves += 1;
-  if (!finger) {
-    // Without the finger's picture the demonstration is only its timing.
-    scheduleOnce("shouZhiMove", 1.0f, [this](float) { shouZhiMoveStop(nullptr); });
-    return;
-  }
-  finger->setVisible(true);
-  finger->setPosition(fingerStart);
-  std::weak_ptr<engine::Node> weakScene = weak_from_this();
-  finger->runAction(engine::sequence(
-      {engine::moveTo(1.0f, kFingerTarget), engine::callFunc([weakScene](engine::Node* moved) {
-         if (auto alive = weakScene.lock())
-           static_cast<KemoPuzzleScene*>(alive.get())->shouZhiMoveStop(moved);
-       })}));
-}
-
-void KemoPuzzleScene::shouZhiMoveStop(engine::Node* /*sender*/) {
-  if (finger) finger->setVisible(false);
-  if (fingerMoves > 1) {
+void KemoPuzzleScene::waitAsTheFingerWould(int pass) {
+  scheduleOnce("shouZhiMove", HintFinger::kPassSeconds, [this, pass](float) {
+    if (pass < 2) {
+      waitAsTheFingerWould(pass + 1);
+      return;
+    }
     enableTouches(true);
     setShouFirst("puzzleFirst");
-    return;
-  }
-  shouZhiMove();
+  });
 }
 
 // --- touches ------------------------------------------------------------------
@@ -206,123 +186,113 @@ void KemoPuzzleScene::shouZhiMoveStop(engine::Node* /*sender*/) {
 bool KemoPuzzleScene::onTouchBegan(const engine::Touch& touch) {
   // The holding finger landing again means its release was lost (let go outside the
   // window): that drag is over, and its piece goes back before this touch counts.
-  if (dragging && touch.id == dragTouch) putHeldPieceBack();
+  if (carry.touchDown() && touch.id == carry.touchId()) putHeldPieceBack();
   // One piece at a time: a second finger (or a resting palm) must not hide another piece.
-  if (dragging) return false;
-  const engine::Vec2 p = touch.location;
-  if (started && hintTouched(p)) return true;
+  if (carry.touchDown()) return false;
+  if (started && hintTouched(touch.location)) return true;
   if (!started) return true;
-  if (waitingPiece && dragCopy) {
-    // A piece lifted by a tap waits for the tap that says where it goes; a touch on it
-    // again puts it back when it is a tap, and carries it on when it is a drag.
-    dragTouch = touch.id;
-    dragging = true;
-    if (engine::restingBoundingBox(*dragCopy).containsPoint(p))
-      tappedAgain = true;
-    else
-      placingTap = true;
-    return true;
-  }
-
-  for (int k = 1; k <= kPieceCount; ++k) {
-    auto piece = getChildByTag(100 + k);
-    if (!piece || !engine::restingBoundingBox(*piece).containsPoint(p)) continue;
-    heldHome = piece->position();
-    piece->setVisible(false);
-    heldPiece = piece;
-    if (!dragCopy) {
-      dragCopy = addPicAtCenter(heldHome.x, heldHome.y, kLiftedZ, kDragCopyTag, piecePicture(k),
-                                this, COORD_SCENE);
-    }
-    if (dragCopy) engine::liftItem(*dragCopy);
-    dragging = true;
-    dragTouch = touch.id;
-    // Neighbouring pieces share their edges: a touch on a seam takes only the first one,
-    // so no second piece is hidden and left behind.
-    break;
-  }
-  return true;
+  // A piece lifted by a tap waits for the tap that says where it goes; a touch on it again
+  // puts it back when it is a tap, and carries it on when it is a drag.
+  return carry.began(touch);
 }
 
+// The waiting piece comes to a finger that lands elsewhere and moves, as well as to one that
+// lands on it.
 void KemoPuzzleScene::onTouchMoved(const engine::Touch& touch) {
-  if (!started || !dragCopy || !dragging || touch.id != dragTouch) return;
-  dragCopy->setPosition(touch.location);
-  bestMatch = maximumMtchingArea();
-  if (!bestMatch) return;
-  bestHome = bestMatch->position();
-  if (!heldPiece || bestMatch->tag() != heldPiece->tag()) bestMatch->setOpacity(kUnderTheCopy);
+  if (started && carry.touchDown() && touch.id == carry.touchId() && carry.held())
+    carriedTo(carry.held(), touch.location);
 }
 
 void KemoPuzzleScene::onTouchEnded(const engine::Touch& touch) {
-  if (dragging && touch.id != dragTouch) return;
-  const engine::Vec2 p = touch.location;
+  if (carry.touchDown() && touch.id != carry.touchId()) return;
   // The hint shares a corner with the top right piece: a piece let go there is
   // dropped like anywhere else, and only a tap on the hint opens the picture.
-  if (started && !dragging && hintTouched(p)) {
+  if (started && !carry.touchDown() && hintTouched(touch.location)) {
     putHeldPieceBack();
     playEffect("trainGame/music/button.mp3");
     askedQuestion.useHint();
     showFinishSp(1);
     return;
   }
-  if (!started) return;
+  if (started) carry.ended(touch);
+}
 
-  if (placingTap) {
-    // The second tap: the waiting piece goes where the finger tapped, as if dropped there.
-    placingTap = false;
-    waitingPiece = false;
-    if (dragCopy) {
-      dragCopy->setPosition(p);
-      bestMatch = maximumMtchingArea();
-      if (bestMatch) bestHome = bestMatch->position();
-    }
-  } else if (dragCopy && engine::isTap(touch)) {
-    // A tap on a piece lifts it and it stays lifted; a tap on it again puts it back.
-    dragging = false;
-    if (bestMatch) bestMatch->setOpacity(kOpaque);
-    bestMatch = nullptr;
-    if (tappedAgain) {
-      tappedAgain = false;
-      putHeldPieceBack();
-      return;
-    }
-    dragCopy->setPosition(heldHome);
-    waitingPiece = true;
-    return;
+engine::NodePtr KemoPuzzleScene::carryItemAt(engine::Vec2 point) {
+  // Neighbouring pieces share their edges: a touch on a seam takes only the first one, so no
+  // second piece is hidden and left behind.
+  for (int k = 1; k <= kPieceCount; ++k) {
+    auto piece = getChildByTag(100 + k);
+    if (piece && engine::restingBoundingBox(*piece).containsPoint(point)) return piece;
   }
-  tappedAgain = false;
-  waitingPiece = false;
-  const bool wasHeld = dragCopy != nullptr;
-  if (dragCopy) {
-    dragCopy->removeFromParent();
-    dragCopy = nullptr;
-    dragging = false;
-  }
+  return nullptr;
+}
+
+engine::NodePtr KemoPuzzleScene::takeUp(const engine::NodePtr& piece) {
+  const engine::Vec2 home = piece->position();
+  piece->setVisible(false);
+  heldPiece = piece;
+  return addPicAtCenter(home.x, home.y, kLiftedZ, kDragCopyTag, piecePicture(piece->tag() - 100),
+                        this, COORD_SCENE);
+}
+
+void KemoPuzzleScene::putBack(const engine::NodePtr& /*copy*/) { putHeldPieceBack(); }
+
+void KemoPuzzleScene::carriedTo(const engine::NodePtr& copy, engine::Vec2 point) {
+  copy->setPosition(point);
+  bestMatch = maximumMtchingArea();
+  if (!bestMatch) return;
+  bestHome = bestMatch->position();
+  if (!heldPiece || bestMatch->tag() != heldPiece->tag()) bestMatch->setOpacity(kUnderTheCopy);
+}
+
+void KemoPuzzleScene::leftWaiting(const engine::NodePtr& /*copy*/) {
+  if (bestMatch) bestMatch->setOpacity(kOpaque);
+  bestMatch = nullptr;
+}
+
+// The second tap: the waiting piece goes where the finger tapped, as if dropped there.
+bool KemoPuzzleScene::placedByTap(const engine::NodePtr& copy, engine::Vec2 point) {
+  copy->setPosition(point);
+  bestMatch = maximumMtchingArea();
+  if (bestMatch) bestHome = bestMatch->position();
+  return true;
+}
+
+void KemoPuzzleScene::dropped(const engine::NodePtr& copy, const engine::Touch& /*touch*/) {
+  copy->removeFromParent();
+  carry.forget();
   // The piece lands where it was let go (or tapped into place) and settles there.
-  if (wasHeld && heldPiece) {
+  if (heldPiece) {
     engine::liftItem(*heldPiece);
     engine::settleItem(*heldPiece);
   }
-  if (bestMatch) {
-    if (heldPiece) {
-      heldPiece->setPosition(bestHome);
-      heldPiece->setVisible(true);
-    }
-    if (bestMatch != heldPiece) ++swaps;
-    bestMatch->setPosition(heldHome);
-    bestMatch->setOpacity(kOpaque);
-    bestMatch = nullptr;
-    playEffect("trainGame/music/move.mp3");
-    if (whetherToFigh()) {
-      askedQuestion.setDetail(std::to_string(swaps) + " swaps");
-      askedQuestion.answer("whole", true);
-      enableTouches(false);
-      scheduleOnce("finishGame", 1.0f, [this](float dt) { finishGame(dt); });
-    }
-  } else if (heldPiece) {
+  if (!bestMatch) {
+    if (heldPiece) heldPiece->setVisible(true);
+    return;
+  }
+  if (heldPiece) {
+    heldPiece->setPosition(bestHome);
     heldPiece->setVisible(true);
   }
+  if (bestMatch != heldPiece) ++swaps;
+  bestMatch->setPosition(carry.home());
+  bestMatch->setOpacity(kOpaque);
+  bestMatch = nullptr;
+  playEffect("trainGame/music/move.mp3");
+  if (whetherToFigh()) {
+    askedQuestion.setDetail(std::to_string(swaps) + " swaps");
+    askedQuestion.answer("whole", true);
+    enableTouches(false);
+    scheduleOnce("finishGame", 1.0f, [this](float dt) { finishGame(dt); });
+  }
 }
+
+// A touch that lifted nothing (the piece's art is missing) leaves the piece as it was.
+void KemoPuzzleScene::tappedWithoutItem(engine::Vec2 /*point*/) {
+  if (heldPiece) heldPiece->setVisible(true);
+}
+
+void KemoPuzzleScene::takenAway(const engine::NodePtr& /*copy*/) { putHeldPieceBack(); }
 
 bool KemoPuzzleScene::hintTouched(engine::Vec2 point) const {
   if (!hintPicture) return false;
@@ -339,14 +309,8 @@ bool KemoPuzzleScene::hintTouched(engine::Vec2 point) const {
 }
 
 void KemoPuzzleScene::putHeldPieceBack() {
-  waitingPiece = false;
-  tappedAgain = false;
-  placingTap = false;
-  if (dragCopy) {
-    dragCopy->removeFromParent();
-    dragCopy = nullptr;
-  }
-  dragging = false;
+  if (carry.held()) carry.held()->removeFromParent();
+  carry.forget();
   if (bestMatch) {
     bestMatch->setOpacity(kOpaque);
     bestMatch = nullptr;
@@ -367,8 +331,8 @@ engine::Rect KemoPuzzleScene::Tow_Rect_Intersection(const engine::Rect& a, const
 engine::NodePtr KemoPuzzleScene::maximumMtchingArea() {
   matchTags.clear();
   matchScores.clear();
-  if (dragCopy) {
-    const engine::Rect copyBox = engine::restingBoundingBox(*dragCopy);
+  if (carry.held()) {
+    const engine::Rect copyBox = engine::restingBoundingBox(*carry.held());
     for (int k = 1; k <= kPieceCount; ++k) {
       auto piece = getChildByTag(100 + k);
       if (!piece) continue;
@@ -408,7 +372,7 @@ bool KemoPuzzleScene::whetherToFigh() const {
 // --- a child who is stuck hears what to do again ----------------------------------
 
 bool KemoPuzzleScene::waitingForChild() const {
-  return started && !dragging && screenListener && screenListener->isEnabled();
+  return started && !carry.touchDown() && screenListener && screenListener->isEnabled();
 }
 
 void KemoPuzzleScene::askAgain() {
@@ -417,20 +381,9 @@ void KemoPuzzleScene::askAgain() {
   audio.playEffect("trainGame/music/012.mp3");
   // The finger drags one piece that is not yet in its place onto its own cell: the swap that
   // puts it there.
-  if (finger && finger->numberOfRunningActions() > 0) return;
+  if (finger.pointing()) return;
   engine::Vec2 from, to;
-  if (!swapThatPlacesAPiece(from, to)) return;
-  if (!finger)
-    finger = addPicAtCenter(from.x, from.y, 30, kFingerTag,
-                            "trainGame/find_chair/find_chair_shouzhi2.png", this, COORD_SCENE);
-  if (!finger) return;
-  finger->setVisible(true);
-  finger->setPosition(from);
-  std::weak_ptr<engine::Node> weakScene = weak_from_this();
-  finger->runAction(engine::sequence(
-      {engine::moveTo(1.0f, to), engine::callFunc([weakScene](engine::Node* moved) {
-         if (weakScene.lock() && moved) moved->setVisible(false);
-       })}));
+  if (swapThatPlacesAPiece(from, to)) finger.showOnce(from, to);
 }
 
 bool KemoPuzzleScene::swapThatPlacesAPiece(engine::Vec2& from, engine::Vec2& to) const {

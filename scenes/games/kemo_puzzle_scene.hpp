@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "engine/types.hpp"
+#include "scenes/common/carry.hpp"
+#include "scenes/common/hint_finger.hpp"
 #include "scenes/common/minigame_frame.hpp"
 #include "store/learning_record.hpp"
 
-class KemoPuzzleScene : public MiniGameFrame {
+class KemoPuzzleScene : public MiniGameFrame, private CarryRules {
 public:
   static std::shared_ptr<KemoPuzzleScene> create();
   static engine::ScenePtr createScene();
@@ -21,10 +23,6 @@ public:
   void showFinishSp(int kind);
   void onBtn(engine::Node* sender) override;
   void on_movie_end(engine::Node* sender) override;
-
-  // The first-play finger: one slide, and what follows it.
-  void shouZhiMove();
-  void shouZhiMoveStop(engine::Node* sender);
 
   bool onTouchBegan(const engine::Touch& touch) override;
   void onTouchMoved(const engine::Touch& touch) override;
@@ -47,9 +45,9 @@ public:
   // The board takes drags (false while a finished picture is shown).
   bool boardStarted() const { return started; }
   // A tap lifted a piece, and it waits for the tap that places it.
-  bool pieceWaiting() const { return waitingPiece; }
+  bool pieceWaiting() const { return carry.waiting(); }
   // The finger that shows the drag (first play, or a stuck child), or none.
-  const engine::SpritePtr& fingerPicture() const { return finger; }
+  const engine::SpritePtr& fingerPicture() const { return finger.picture(); }
   // A piece not on its own cell, where it lies and its cell: the swap that puts it in place.
   // False when every piece is home.
   bool swapThatPlacesAPiece(engine::Vec2& from, engine::Vec2& to) const;
@@ -67,34 +65,33 @@ private:
   void addBackGround();
   std::string piecePicture(int k) const;
   void enableTouches(bool enabled);
+  // Art without the finger: the first play waits as long as its two slides would take.
+  void waitAsTheFingerWould(int pass);
+  // What may be carried (a copy of a piece, the piece itself hidden), and what a drop does.
+  engine::NodePtr carryItemAt(engine::Vec2 point) override;
+  engine::NodePtr takeUp(const engine::NodePtr& piece) override;
+  void putBack(const engine::NodePtr& copy) override;
+  void carriedTo(const engine::NodePtr& copy, engine::Vec2 point) override;
+  void leftWaiting(const engine::NodePtr& copy) override;
+  bool placedByTap(const engine::NodePtr& copy, engine::Vec2 point) override;
+  void dropped(const engine::NodePtr& copy, const engine::Touch& touch) override;
+  void tappedWithoutItem(engine::Vec2 point) override;
+  void takenAway(const engine::NodePtr& copy) override;
   // A drag that ends without a drop (let go on the hint, taken away, its release lost):
   // the piece goes back where it was.
   void putHeldPieceBack();
   // The point is on the hint picture's touch area, and not on a piece.
   bool hintTouched(engine::Vec2 point) const;
 
-  bool dragging = false;
-  // The finger that holds the piece; other fingers wait until it is let go.
-  int dragTouch = -1;
-  // A piece lifted by a tap (its copy) waits in the air for the tap that places it; the
-  // touch now landed on it again, or elsewhere to place it.
-  bool waitingPiece = false;
-  bool tappedAgain = false;
-  bool placingTap = false;
   std::vector<engine::Vec2> slotPoints;
   std::vector<int> matchTags;
   std::vector<int> matchScores;
   std::vector<engine::Vec2> shuffledPoints;
   std::vector<std::string> pictureNames;
-  engine::SpritePtr dragCopy;
   engine::NodePtr bestMatch;
   engine::NodePtr heldPiece;
-  engine::Vec2 heldHome;
   engine::Vec2 bestHome;
   int pictureIndex = 0;
-  engine::SpritePtr finger;
-  engine::Vec2 fingerStart;
-  int fingerMoves = 0;
   engine::SpritePtr hintPicture;
   bool started = false;
   // The picture, the swaps and the time it took, for the parents' report.
@@ -103,4 +100,9 @@ private:
   engine::SpritePtr overlay;
   engine::SpritePtr preview;
   engine::MenuPtr startButton;
+  // Any other finger waits until the one that holds a piece is let go.
+  Carry carry{*this, *this, {.anotherItemTakesOver = false}};
+  static constexpr int kFingerZOrder = 30;
+  static constexpr int kFingerTag = 10;
+  HintFinger finger{*this, kFingerZOrder, kFingerTag};
 };
