@@ -6,6 +6,7 @@
 #include "engine/director.hpp"
 #include "scenes/parents/parents_text.hpp"
 #include "store/profiles.hpp"
+#include "words/words.hpp"
 
 namespace {
 
@@ -38,9 +39,11 @@ engine::ScenePtr KemoElsewhereScene::createScene() { return BasicLayer::wrapInSc
 void KemoElsewhereScene::onEnterTransitionDidFinish() {
   BasicLayer::onEnterTransitionDidFinish();
   addChild(parents::makeBox({0, 0, 1024, 768}, kSky), 0);
-  addChild(
-      parents::makeText("The game is already open", {512, 640}, 56, kInk, parents::Align::Centre),
-      1);
+  // In the device's language: which child would play is not known here.
+  const std::string title = words::text("elsewhere.title");
+  addChild(parents::makeText(title, {512, 640}, parents::fittedHeight(title, 56, 960), kInk,
+                             parents::Align::Centre),
+           1);
 
   // The other window plays: the mascot in it.
   addWindow(*this, kPlayingWindow, kPane, kPlayingWindowTag);
@@ -55,8 +58,8 @@ void KemoElsewhereScene::onEnterTransitionDidFinish() {
   for (float x : {kThisWindow.midX() - 40, kThisWindow.midX() + 16})
     addChild(parents::makeBox({x, kThisWindow.midY() - 70, 24, 140}, kFrame), 3);
 
-  const std::string words = "It plays in another window. Close this one and play there.";
-  addChild(parents::makeText(words, {512, 170}, parents::fittedHeight(words, 32, 960), kInk,
+  const std::string why = words::text("elsewhere.words");
+  addChild(parents::makeText(why, {512, 170}, parents::fittedHeight(why, 32, 960), kInk,
                              parents::Align::Centre),
            1);
 }
