@@ -13,9 +13,12 @@ void installSoundMixes() {
   std::unordered_map<std::string, engine::SoundMix> mixes;
   for (const auto& entry : assets::manifest()) {
     const std::string mix = assets::soundMixOf(entry);
-    if (mix == "voice")
+    if (mix == "voice") {
       mixes[entry.path] = engine::SoundMix::Voice;
-    else if (mix == "music")
+      // Asked for in a language's folder (the food game's second language), still a voice.
+      for (const std::string& language : words::languages())
+        mixes[assets::clipIn(entry.path, language)] = engine::SoundMix::Voice;
+    } else if (mix == "music")
       mixes[entry.path] = engine::SoundMix::Music;
   }
   auto& audio = engine::AudioEngine::instance();

@@ -37,6 +37,10 @@ std::vector<LanguageVoice> languageVoices(const std::string& language,
 // line and the art has the clip, the English one otherwise (and any other sound as it is).
 std::string heardClip(const std::string& clip, const std::string& language,
                       const words::Catalogue& catalogue);
+// The clip of a spoken line asked for in a language, the child's or not: the line's place in
+// that language's folder, English's too ("trainGame/music/en/032.mp3"). heardClip hears it in
+// that language where the art has it, in English where it has not.
+std::string clipIn(const std::string& clip, const std::string& language);
 // The language that clip is heard in, so what is shown with it says the same words.
 std::string heardLanguage(const std::string& clip, const std::string& language,
                           const words::Catalogue& catalogue);

@@ -12,6 +12,7 @@
 #include "engine/log.hpp"
 #include "store/kv_store.hpp"
 #include "store/sqlite_support.hpp"
+#include "words/words.hpp"
 
 namespace settings {
 
@@ -56,6 +57,7 @@ std::vector<Stored> toStored(const ParentSettings& values) {
           {"voiceVolume", values.voiceVolume, false},
           {"effectVolume", values.effectVolume, false},
           {"foodLanguage", static_cast<int64_t>(values.foodLanguage), true},
+          {"foodSecondLanguage", values.foodSecondLanguage, true},
           {"playLimitMinutes", values.playLimitMinutes, false},
           {"practice", static_cast<int64_t>(values.practice), true},
           // What helps a child play is that child's own.
@@ -102,10 +104,10 @@ void applyStored(ParentSettings& into, const std::string& key, int64_t value, co
     const int64_t inRange = value == 0 || value == 1 ? value : 0;
     if (inRange != value) logClamped(where, key.c_str(), value, inRange);
     into.practice = static_cast<Practice>(inRange);
-  } else if (key == "language") {
+  } else if (key == "language" || key == "foodSecondLanguage") {
     const int64_t inRange = value >= 0 && value < kLanguageNumbers ? value : 0;
     if (inRange != value) logClamped(where, key.c_str(), value, inRange);
-    into.language = static_cast<int>(inRange);
+    (key == "language" ? into.language : into.foodSecondLanguage) = static_cast<int>(inRange);
   } else if (key == "playLimitMinutes") {
     const int64_t inRange = nearestLimit(value);
     if (inRange != value) logClamped(where, key.c_str(), value, inRange);
@@ -235,6 +237,12 @@ const char* foodLanguageName(FoodLanguage language) {
     break;
   }
   return "English and Chinese";
+}
+
+std::string foodSecondLanguageOf(const ParentSettings& values) {
+  const std::string chosen = words::languageOfNumber(values.foodSecondLanguage);
+  const auto languages = words::languages();
+  return std::find(languages.begin(), languages.end(), chosen) != languages.end() ? chosen : "zh";
 }
 
 bool showWhatIsSaid() { return load().showWhatIsSaid; }

@@ -25,6 +25,9 @@ struct ParentSettings {
   int effectVolume = 100;
   // Both is the food game's own way: each question draws its language.
   FoodLanguage foodLanguage = FoodLanguage::Both;
+  // The food game's second language beside the child's own (the "Chinese" of foodLanguage):
+  // its code as a number (words::languageNumber), 0 for Chinese, the game's own pair.
+  int foodSecondLanguage = 0;
   // Minutes a day; 0 is no limit.
   int playLimitMinutes = 0;
   Practice practice = Practice::AsDesigned;
@@ -63,6 +66,9 @@ ParentSettings clamped(const ParentSettings& wanted, const char* where);
 int foodLanguageFor(int drawn);
 
 const char* foodLanguageName(FoodLanguage language);
+// The food game's second language: the code of the one a parent chose, or "zh" (the game's
+// own pair) when none is chosen or the game lacks the one chosen.
+std::string foodSecondLanguageOf(const ParentSettings& values);
 const char* practiceName(Practice practice);
 
 // The helps as saved now.

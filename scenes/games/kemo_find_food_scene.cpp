@@ -1,5 +1,6 @@
 #include "scenes/games/kemo_find_food_scene.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -87,6 +88,11 @@ std::string KemoFindFoodScene::voiceOf(int food, bool inChinese) {
   return path;
 }
 
+std::string KemoFindFoodScene::requestVoice() const {
+  if (chinese == 0 || secondLanguage == "zh") return voiceOf(askedFood, chinese != 0);
+  return assets::clipIn(voiceOf(askedFood, false), secondLanguage);
+}
+
 void KemoFindFoodScene::enterContent() {
   returnEnablesTouch = false;
   addTiMu();
@@ -97,11 +103,14 @@ void KemoFindFoodScene::enterContent() {
 std::vector<std::string> KemoFindFoodScene::soundEffects() const {
   std::vector<std::string> effects = {"trainGame/music/bmg2.mp3", "trainGame/music/010.mp3",
                                       "trainGame/music/star.mp3", "trainGame/music/wrong.mp3"};
-  // The spoken requests of the game.
+  // The spoken requests of the game, and of its second language where a parent chose one.
+  const std::string second = settings::foodSecondLanguageOf(settings::load());
   for (int clip = 26; clip <= 38; ++clip) {
     char path[32];
     std::snprintf(path, sizeof path, "trainGame/music/0%d.mp3", clip);
     effects.emplace_back(path);
+    if (second != "zh" && clip > kEnglishVoiceBase && clip <= kEnglishVoiceBase + kFoodCount)
+      effects.push_back(assets::clipIn(path, second));
   }
   return effects;
 }
@@ -191,18 +200,19 @@ void KemoFindFoodScene::peopleMoveEnd(engine::Node* /*sender*/) {
   if (foodList.empty()) return;
   askedFood = foodList.front();
   foodList.erase(foodList.begin());
-  // The game draws its language as always; a parent may have chosen one for every question.
+  // The game draws its language as always; a parent may have chosen one for every question,
+  // and another second language than Chinese.
   chinese = settings::foodLanguageFor(isChineseOrEnglish());
-  askedQuestion.ask(learning::kFood, foodName(askedFood), foodName(askedFood),
-                    chinese ? "zh" : "en");
-  addPicAtCenter(422, 664, 0, kRequestTag, requestPicture(askedFood, chinese != 0), this,
-                 COORD_SCENE);
-  engine::AudioEngine::instance().playEffect(voiceOf(askedFood, chinese != 0));
+  secondLanguage = settings::foodSecondLanguageOf(settings::load());
+  const bool inChinese = chinese != 0 && secondLanguage == "zh";
   const std::string heardIn =
-      assets::heardLanguage(voiceOf(askedFood, chinese != 0), words::language(), words::builtIn());
+      assets::heardLanguage(requestVoice(), words::language(), words::builtIn());
+  askedQuestion.ask(learning::kFood, foodName(askedFood), foodName(askedFood), heardIn);
+  addPicAtCenter(422, 664, 0, kRequestTag, requestPicture(askedFood, inChinese), this, COORD_SCENE);
+  engine::AudioEngine::instance().playEffect(requestVoice());
   if (character)
     said::showBubble(*this, character->boundingBox(), foodPicture(askedFood),
-                     foodWord(askedFood, chinese != 0, heardIn), 9);
+                     foodWord(askedFood, inChinese, heardIn), 9);
   if (!firstPlay(kFirstPlayKey)) {
     askedQuestion.showFinger();
     startFingerHint();
@@ -409,7 +419,7 @@ void KemoFindFoodScene::askAgain() {
 void KemoFindFoodScene::playRequest() {
   if (askedFood == 0) return;
   auto& audio = engine::AudioEngine::instance();
-  const std::string voice = voiceOf(askedFood, chinese != 0);
+  const std::string voice = requestVoice();
   audio.unloadEffect(voice);
   audio.playEffect(voice);
 }

@@ -57,9 +57,12 @@ public:
   const engine::SpritePtr& hintFinger() const { return finger.picture(); }
   int currentFood() const { return askedFood; }
   int hintPasses() const { return finger.passes(); }
+  // The question is in the game's second language (Chinese unless a parent chose another).
   bool askedInChinese() const { return chinese != 0; }
   // The spoken request of a food in a language ("trainGame/music/026.mp3" for food 1 in Chinese).
   static std::string voiceOf(int food, bool inChinese);
+  // The clip that asks for the food now: the child's language, or the second one's.
+  std::string requestVoice() const;
 
 protected:
   void enterContent() override;
@@ -103,6 +106,8 @@ private:
   bool returnEnablesTouch = false;
   int askedFood = 0;
   int chinese = 0;
+  // The second language of this question's child: "zh", the game's own, or a parent's choice.
+  std::string secondLanguage = "zh";
   // The food asked (and in which language) and the foods given, for the parents' report.
   learning::Question askedQuestion;
   static constexpr int kFingerZOrder = 10;

@@ -418,12 +418,18 @@ void ParentsCorner::drawSettings() {
   const settings::FoodLanguage languages[] = {settings::FoodLanguage::English,
                                               settings::FoodLanguage::Chinese,
                                               settings::FoodLanguage::Both};
-  const char* const languageLines[] = {"corner.food.english", "corner.food.chinese",
-                                       "corner.food.both"};
+  // The child's own language, the second one (Chinese unless a parent chose another), both.
+  const auto nameOf = [](const std::string& code) {
+    const std::string name = words::textIn("language.name", code);
+    return engine::canDraw(name) ? name : code;
+  };
+  const std::string languageNames[] = {nameOf(words::language()),
+                                       nameOf(settings::foodSecondLanguageOf(values)),
+                                       say("corner.food.both")};
   for (int i = 0; i < 3; ++i) {
     const settings::FoodLanguage language = languages[i];
     addButton(kLanguageTag + static_cast<int>(language),
-              {460 + static_cast<float>(i) * 175, y - 30, 160, 60}, say(languageLines[i]),
+              {460 + static_cast<float>(i) * 175, y - 30, 160, 60}, languageNames[i],
               values.foodLanguage == language, [this, language] {
                 settings::ParentSettings changed = settings::load();
                 changed.foodLanguage = language;
@@ -507,10 +513,10 @@ void ParentsCorner::drawHelps() {
     }
   };
   const std::string off = say("corner.off"), on = say("corner.on");
-  row("corner.helps.said", "corner.helps.said_note", 580, kShowWhatIsSaidTag,
+  row("corner.helps.said", "corner.helps.said_note", 600, kShowWhatIsSaidTag,
       {{off, !values.showWhatIsSaid, [](auto& v) { v.showWhatIsSaid = false; }},
        {on, values.showWhatIsSaid, [](auto& v) { v.showWhatIsSaid = true; }}});
-  row("corner.helps.patterns", "corner.helps.patterns_note", 430, kPatternsTag,
+  row("corner.helps.patterns", "corner.helps.patterns_note", 490, kPatternsTag,
       {{off, !values.patternsOnColours, [](auto& v) { v.patternsOnColours = false; }},
        {on, values.patternsOnColours, [](auto& v) { v.patternsOnColours = true; }}});
   using settings::SumsRange;
@@ -520,33 +526,46 @@ void ParentsCorner::drawHelps() {
                                                     : "corner.sums.designed";
     return Choice{say(line), values.sumsRange == range, [range](auto& v) { v.sumsRange = range; }};
   };
-  row("corner.helps.sums", "corner.helps.sums_note", 280, kSumsRangeTag,
+  row("corner.helps.sums", "corner.helps.sums_note", 380, kSumsRangeTag,
       {sums(SumsRange::AsDesigned), sums(SumsRange::UpTo10), sums(SumsRange::UpTo20)});
 
-  // The child's language, each by its own name, as its speakers know it.
-  constexpr float kLanguageY = 190, kLanguageLeft = 330, kLanguageGap = 8;
-  addText(say("corner.helps.language"), {60, kLanguageY}, 30, -1, kLanguageLeft - 70);
-  addText(say("corner.helps.language_note"), {60, kLanguageY - 40}, 18, -1, kLanguageLeft - 70);
-  const auto languages = words::languages();
-  const float width = (1004 - kLanguageLeft) / static_cast<float>(languages.size()) - kLanguageGap;
-  for (size_t i = 0; i < languages.size(); ++i) {
-    const std::string code = languages[i];
-    // A name the fonts cannot draw yet (a page still fetching them) shows as its code.
-    const std::string name = words::textIn("language.name", code);
-    addButton(kChildLanguageTag + static_cast<int>(i),
-              {kLanguageLeft + static_cast<float>(i) * (width + kLanguageGap), kLanguageY - 30,
-               width, 60},
-              engine::canDraw(name) ? name : code, code == words::language(), [this, code] {
-                settings::ParentSettings changed = settings::load();
+  // The child's language, and the food game's second one, each by its own name, as its
+  // speakers know it.
+  auto languageRow =
+      [this](const char* title, const char* note, float y, int firstTag, const std::string& chosen,
+             std::function<void(settings::ParentSettings&, const std::string&)> set) {
+        constexpr float kLeft = 330, kGap = 8;
+        addText(say(title), {60, y}, 30, -1, kLeft - 70);
+        addText(say(note), {60, y - 40}, 18, -1, kLeft - 70);
+        const auto languages = words::languages();
+        const float width = (1004 - kLeft) / static_cast<float>(languages.size()) - kGap;
+        for (size_t i = 0; i < languages.size(); ++i) {
+          const std::string code = languages[i];
+          // A name the fonts cannot draw yet (a page still fetching them) shows as its code.
+          const std::string name = words::textIn("language.name", code);
+          addButton(firstTag + static_cast<int>(i),
+                    {kLeft + static_cast<float>(i) * (width + kGap), y - 30, width, 60},
+                    engine::canDraw(name) ? name : code, code == chosen, [this, code, set] {
+                      settings::ParentSettings changed = settings::load();
+                      set(changed, code);
+                      settings::save(changed);
+                      applySettings(settings::load());
+                      showPage(Page::Helps);
+                    });
+        }
+      };
+  languageRow("corner.helps.language", "corner.helps.language_note", 270, kChildLanguageTag,
+              words::language(), [](settings::ParentSettings& changed, const std::string& code) {
                 changed.language =
                     code == words::deviceLanguage() ? 0 : words::languageNumber(code);
-                settings::save(changed);
-                applySettings(settings::load());
-                showPage(Page::Helps);
               });
-  }
+  languageRow("corner.helps.food_second", "corner.helps.food_second_note", 170,
+              kFoodSecondLanguageTag, settings::foodSecondLanguageOf(values),
+              [](settings::ParentSettings& changed, const std::string& code) {
+                changed.foodSecondLanguage = code == "zh" ? 0 : words::languageNumber(code);
+              });
 
-  addButton(kBackTag, {382, 60, 260, 80}, say("corner.back"), false,
+  addButton(kBackTag, {382, 30, 260, 76}, say("corner.back"), false,
             [this] { showPage(Page::Settings); });
 }
 

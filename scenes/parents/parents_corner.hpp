@@ -66,10 +66,11 @@ public:
     kLetterTag = 400, // + 0 to 25, A to Z
     // The helps for every child, on a page of their own.
     kHelpsTag = 500,
-    kShowWhatIsSaidTag = 510, // + 0 off, 1 on
-    kPatternsTag = 520,       // + 0 off, 1 on
-    kSumsRangeTag = 530,      // + 0 as designed, 1 up to 10, 2 up to 20
-    kChildLanguageTag = 540,  // + the language's place in words::languages()
+    kShowWhatIsSaidTag = 510,     // + 0 off, 1 on
+    kPatternsTag = 520,           // + 0 off, 1 on
+    kSumsRangeTag = 530,          // + 0 as designed, 1 up to 10, 2 up to 20
+    kChildLanguageTag = 540,      // + the language's place in words::languages()
+    kFoodSecondLanguageTag = 550, // + the language's place in words::languages()
   };
 
   // Where a typed name shows on the name page.

@@ -174,6 +174,7 @@ TEST_F(ProfilesTest, VolumesAndTheLimitBelongToTheDeviceTheRestToTheChild) {
   EXPECT_EQ(first.language, 0);
   EXPECT_EQ(queryIn("dataset-2.dat", "select key from parents_setting order by key"),
             (Rows{{"foodLanguage"},
+                  {"foodSecondLanguage"},
                   {"language"},
                   {"patternsOnColours"},
                   {"practice"},

@@ -64,6 +64,8 @@ TEST_F(SettingsTest, StoredValuesOutOfRangeAreClampedAndLogged) {
       {"patternsOnColours", "-1", {.patternsOnColours = true}},
       {"sumsRange", "15", {.sumsRange = settings::SumsRange::AsDesigned}},
       {"sumsRange", "-10", {.sumsRange = settings::SumsRange::AsDesigned}},
+      {"foodSecondLanguage", "-6", {.foodSecondLanguage = 0}},
+      {"foodSecondLanguage", "19683", {.foodSecondLanguage = 0}},
   };
   dm_init();
   ASSERT_TRUE(settings::save({}));
