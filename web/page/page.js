@@ -48,6 +48,11 @@
     showMessage("This browser cannot run the game: it has no WebAssembly. Please try a newer browser.");
     return;
   }
+  if (!webGLWorks()) {
+    showMessage("This browser cannot draw the game: WebGL is switched off or missing. Please try another browser.");
+    return;
+  }
+
   // The address may ask for the game's trace, a simulated child, or (for tests and
   // demonstrations) another first scene and journey variables; each reaches the game as one
   // option, never through a shell. A control character would cut an option short on its way
@@ -674,6 +679,7 @@
   // frame. A simulated child needs every stop at once, and another first scene may need any
   // art, so those wait for all of it.
   // The game's words (its fonts, the field for typing a name) come with the game.
+  load("words.js");
   var restAsked = false;
   window.Module.monitorRunDependencies = function (left) {
     if (left !== 0 || !restAsked || restArrived || !window.Module.calledRun) return;
@@ -682,20 +688,14 @@
   // A later visit has every file in its offline copy, at once: all the art comes before the
   // game, so the child's own train and stop show on the first screen, whatever they are.
   var offlineCopy = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
-  function loadTheGame() {
-    load("words.js");
-    if (autoplay !== null || trying || offlineCopy) loadAllAtOnce();
-    else loadFirstScreenFirst();
-  }
-  function loadAllAtOnce() {
+  if (autoplay !== null || trying || offlineCopy) {
     restArrived = true;
     window.trainGame.allArt = true;
     window.trainGame.allArtAt = performance.now();
     load("art-first.js");
     load("art-rest.js");
     load("train-game.js");
-  }
-  function loadFirstScreenFirst() {
+  } else {
     var firstFrame = window.Module.gameStarted;
     window.Module.gameStarted = function () {
       firstFrame();
@@ -713,13 +713,4 @@
     load("art-first.js");
     load("train-game.js");
   }
-  // The WebGL question is the slowest the page asks: in a task of its own once the loading
-  // screen is up, and the game is fetched only once it is answered.
-  setTimeout(function () {
-    if (!webGLWorks()) {
-      showMessage("This browser cannot draw the game: WebGL is switched off or missing. Please try another browser.");
-      return;
-    }
-    loadTheGame();
-  }, 0);
 })();
