@@ -6,20 +6,24 @@
 // saved at once, the reset of progress behind a second question, and the
 // report. While it is open the game's clock stands still, so the hub goes on
 // exactly where it was when it closes. Keys do nothing here but type a child's name.
+//
+// Each page is drawn in a file of its own: corner_gate_page.cpp, corner_settings_page.cpp,
+// corner_helps_page.cpp, corner_reset_page.cpp, corner_report_page.cpp and
+// corner_children_page.cpp (the children, a child's name, removing a child).
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/events.hpp"
 #include "engine/node.hpp"
+#include "scenes/parents/corner_canvas.hpp"
 #include "store/settings.hpp"
 
 namespace parents {
 
-class ParentsCorner : public engine::Node {
+class ParentsCorner : public CornerCanvas {
 public:
   enum class Page {
     Gate,
@@ -31,46 +35,6 @@ public:
     ConfirmRemove,
     ConfirmRemoveAgain,
     Helps
-  };
-
-  // Tags of the page's buttons (each button's box carries its tag).
-  enum Tag {
-    kGateChoiceTag = 100, // + 0 to 5
-    kCloseTag = 200,
-    kMusicDownTag = 210,
-    kMusicUpTag,
-    kVoiceDownTag,
-    kVoiceUpTag,
-    kEffectDownTag,
-    kEffectUpTag,
-    kLanguageTag = 220,  // + FoodLanguage
-    kPlayLimitTag = 230, // + index in settings::kPlayLimits
-    kReportTag = 240,
-    kResetTag,
-    kEraseTag,
-    kKeepTag,
-    kBackTag,
-    kPracticeTag = 250, // + settings::Practice
-    kChildrenTag = 260,
-    kAddChildTag,
-    kRemoveTag,     // the first "yes"
-    kRemoveSureTag, // the second
-    kNameDoneTag,
-    kNameDeleteTag,
-    kNameSpaceTag,
-    kChildPlayTag = 300, // each + the child's slot
-    kChildNameTag = 310,
-    kChildAnimalTag = 320,
-    kChildReportTag = 330,
-    kChildRemoveTag = 340,
-    kLetterTag = 400, // + 0 to 25, A to Z
-    // The helps for every child, on a page of their own.
-    kHelpsTag = 500,
-    kShowWhatIsSaidTag = 510,     // + 0 off, 1 on
-    kPatternsTag = 520,           // + 0 off, 1 on
-    kSumsRangeTag = 530,          // + 0 as designed, 1 up to 10, 2 up to 20
-    kChildLanguageTag = 540,      // + the language's place in words::languages()
-    kFoodSecondLanguageTag = 550, // + the language's place in words::languages()
   };
 
   // Where a typed name shows on the name page.
@@ -97,69 +61,40 @@ public:
   const std::string& gateQuestion() const { return question_; }
   const std::vector<int>& gateChoices() const { return choices_; }
   int gateAnswer() const { return answer_; }
-  // The box of a button on the page now, or none.
-  engine::NodePtr button(int tag) const;
-  // Every line of text on the page now, top to bottom.
-  std::vector<std::string> texts() const;
-  // The height of the smallest text on the page now (buttons' labels included).
-  float smallestTextHeight() const;
 
   void close();
 
 private:
-  struct Button {
-    int tag;
-    engine::Rect rect;
-    std::function<void()> press;
-  };
+  void showPage(Page page);
+  // The language the pages are drawn in: the device's, once the fonts can draw it.
+  static std::string drawnLanguage();
 
+  // The gate.
   void drawGate();
+  // The settings.
   void drawSettings();
+  void changeVolume(int settings::ParentSettings::*volume, int step, const char* sample);
+  void choose(const settings::ParentSettings& values);
+  // The helps for every child.
+  void drawHelps();
+  // The reset of progress.
   void drawConfirmReset();
+  void resetProgress();
+  // The report.
   void drawReport();
+  // The children, a child's name, removing a child.
   void drawChildren();
+  void playChild(int slot);
   void drawRename();
-  void drawConfirmRemove(bool again);
   void typeName(const std::string& typed);
   void deleteLastLetter();
   void finishName();
-  void playChild(int slot);
-  void drawHelps();
-  void clearPage();
-  void showPage(Page page);
-
-  // The language the pages are drawn in: the device's, once the fonts can draw it.
-  static std::string drawnLanguage();
-  std::string say(const std::string& id,
-                  const std::vector<std::pair<std::string, std::string>>& values = {}) const;
-  // Where a point or box drawn for a left-to-right page stands on this page: mirrored in a
-  // language read from the right.
-  float placedX(float x) const;
-  engine::Rect placed(const engine::Rect& rect) const;
-  // With `room`, the letters get smaller where the line would be wider (a longer language).
-  void addText(const std::string& text, engine::Vec2 at, float height, int align, float room = 0);
-  void addButton(int tag, const engine::Rect& rect, const std::string& label, bool chosen,
-                 std::function<void()> press);
-  void addButton(int tag, const engine::Rect& rect, const std::string& label,
-                 engine::Color3B colour, std::function<void()> press);
-  void changeVolume(int settings::ParentSettings::*volume, int step, const char* sample);
-  void choose(const settings::ParentSettings& values);
-  void resetProgress();
-
-  bool onTouchBegan(const engine::Touch& touch);
-  void onTouchEnded(const engine::Touch& touch);
+  void drawConfirmRemove(bool again);
 
   Page page_ = Page::Gate;
   std::string question_;
   std::vector<int> choices_;
   int answer_ = 0;
-  std::vector<Button> buttons_;
-  std::vector<std::pair<float, std::string>> texts_; // height on the page, text
-  float smallestText_ = 0;
-  std::string language_ = "en";
-  bool mirrored_ = false;
-  engine::Vec2 touchStart_;
-  int touchId_ = -1;
   bool progressReset_ = false;
   // The child whose report, name or removal the page is about.
   int childSlot_ = 1;

@@ -1,0 +1,53 @@
+// The reset of progress, behind a second question.
+
+#include "engine/clock.hpp"
+#include "engine/log.hpp"
+#include "scenes/parents/parents_corner.hpp"
+#include "scenes/parents/play_clock.hpp"
+#include "store/game_state.hpp"
+#include "store/kv_store.hpp"
+#include "store/learning_record.hpp"
+#include "store/profiles.hpp"
+
+namespace parents {
+
+namespace {
+
+// Keys the game keeps for progress; a reset puts each back to a first run's value.
+constexpr const char* kProgressKeys[] = {
+    "money",      "trainKind",        "trainBuyed2", "trainBuyed3", "bagFirst",
+    "chairFirst", "chooseShou1First", "energyFirst", "foodFirst",   "puzzleFirst"};
+
+} // namespace
+
+void ParentsCorner::drawConfirmReset() {
+  // With brothers and sisters, only the child playing is reset: the page says whose.
+  addText(profiles::children().size() > 1
+              ? say("corner.reset.child", {{"name", profiles::shownName(profiles::playing())}})
+              : say("corner.reset.all"),
+          {512, 580}, 44, 0, kPageRoom);
+  addText(say("corner.reset.what"), {512, 500}, 26, 0, kPageRoom);
+  addText(say("corner.reset.gone"), {512, 460}, 26, 0, kPageRoom);
+  addText(say("corner.reset.kept"), {512, 400}, 26, 0, kPageRoom);
+  addButton(kEraseTag, {170, 250, 320, 100}, say("corner.reset.erase"), kWarningColour, [this] {
+    resetProgress();
+    showPage(Page::Settings);
+  });
+  addButton(kKeepTag, {534, 250, 320, 100}, say("corner.reset.keep"), true,
+            [this] { showPage(Page::Settings); });
+}
+
+void ParentsCorner::resetProgress() {
+  for (const char* key : kProgressKeys) dm_write(key, 0);
+  // The journey on its way goes too: its coins would come back at its result.
+  resetGameState();
+  // Today's play stays counted: a reset is no way round the daily limit.
+  refreshPlayClock();
+  learning::eraseRecord(learning::localDay(engine::calendarSeconds()));
+  refreshPlayClock();
+  progressReset_ = true;
+  engine::log("the parents reset the progress: coins, trains, first plays, the journey and the "
+              "record");
+}
+
+} // namespace parents
