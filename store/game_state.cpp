@@ -1,44 +1,8 @@
 #include "store/game_state.hpp"
 
-int sceneNum = 0;
-int platform = 0;
-int gameSucCount = 0;
-int moneySum = 0;
-int moneySavedAtBedtime = 0;
-int bagFallNum = 0;
-int chairFallNum = 0;
-int foodFallNum = 0;
-int energyFallNum = 0;
-int puzzleNum = 0;
-std::vector<int> basicNumArr;
-bool newPersent1 = false;
-int gFirst = 1;
-int64_t journeyStartedAt = 0;
+JourneyState journeyOnItsWay;
 
-void resetGameState() { restoreJourney(JourneyState{}); }
-
-JourneyState currentJourney() {
-  return {sceneNum,    platform,     gameSucCount, moneySum,        moneySavedAtBedtime,
-          bagFallNum,  chairFallNum, foodFallNum,  energyFallNum,   puzzleNum,
-          basicNumArr, newPersent1,  gFirst,       journeyStartedAt};
-}
-
-void restoreJourney(const JourneyState& journey) {
-  sceneNum = journey.sceneNum;
-  platform = journey.platform;
-  gameSucCount = journey.gameSucCount;
-  moneySum = journey.moneySum;
-  moneySavedAtBedtime = journey.moneySavedAtBedtime;
-  bagFallNum = journey.bagFallNum;
-  chairFallNum = journey.chairFallNum;
-  foodFallNum = journey.foodFallNum;
-  energyFallNum = journey.energyFallNum;
-  puzzleNum = journey.puzzleNum;
-  basicNumArr = journey.basicNumArr;
-  newPersent1 = journey.newPersent1;
-  gFirst = journey.gFirst;
-  journeyStartedAt = journey.journeyStartedAt;
-}
+void resetGameState() { journeyOnItsWay = JourneyState{}; }
 
 std::vector<std::pair<std::string, std::string>> gameStateValues() {
   std::string games;

@@ -241,11 +241,11 @@ bool play(int slot) {
   const int playing = activeSlot();
   if (slot == playing) return true;
   auto& aside = journeysAside();
-  aside[playing] = currentJourney();
+  aside[playing] = journeyOnItsWay;
   dm_useStoreFile(storeFileName(slot));
   learning::openRecord();
   const auto kept = aside.find(slot);
-  restoreJourney(kept != aside.end() ? kept->second : JourneyState{});
+  journeyOnItsWay = kept != aside.end() ? kept->second : JourneyState{};
   if (kept != aside.end()) aside.erase(kept);
   engine::log("%s (slot %d) plays now", shownName(*child).c_str(), slot);
   return true;

@@ -125,24 +125,39 @@ TEST_F(ProfilesTest, AnOldPlayerKeepsEveryRowWhileASisterPlaysBeside) {
 TEST_F(ProfilesTest, EachChildTakesUpItsOwnJourneyWhereItWas) {
   dm_init();
   ASSERT_TRUE(profiles::add());
+  // Every part of the journey, through the game's own names.
+  sceneNum = 2;
   platform = 3;
+  gameSucCount = 2;
   moneySum = 150;
+  moneySavedAtBedtime = 40;
+  bagFallNum = 1;
+  chairFallNum = 2;
+  foodFallNum = 3;
+  energyFallNum = 4;
+  puzzleNum = 5;
   basicNumArr = {4, 1};
+  newPersent1 = true;
   gFirst = 0;
-  const JourneyState first = currentJourney();
+  journeyStartedAt = 1'800'000'123;
+  const JourneyState first = journeyOnItsWay;
+  EXPECT_EQ(first.moneySavedAtBedtime, 40);
+  EXPECT_EQ(first.journeyStartedAt, 1'800'000'123);
   ASSERT_TRUE(profiles::play(2));
-  EXPECT_EQ(currentJourney(), JourneyState{});
+  EXPECT_EQ(journeyOnItsWay, JourneyState{});
+  EXPECT_EQ(moneySavedAtBedtime, 0);
+  EXPECT_TRUE(basicNumArr.empty());
   platform = 1;
   moneySum = 50;
-  const JourneyState second = currentJourney();
+  const JourneyState second = journeyOnItsWay;
   ASSERT_TRUE(profiles::play(1));
-  EXPECT_EQ(currentJourney(), first);
+  EXPECT_EQ(journeyOnItsWay, first);
   ASSERT_TRUE(profiles::play(2));
-  EXPECT_EQ(currentJourney(), second);
+  EXPECT_EQ(journeyOnItsWay, second);
   // No such child: nothing changes.
   EXPECT_FALSE(profiles::play(3));
   EXPECT_EQ(profiles::activeSlot(), 2);
-  EXPECT_EQ(currentJourney(), second);
+  EXPECT_EQ(journeyOnItsWay, second);
 }
 
 TEST_F(ProfilesTest, VolumesAndTheLimitBelongToTheDeviceTheRestToTheChild) {
