@@ -14,7 +14,7 @@
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "store/game_state.hpp"
-#include "store/kv_store.hpp"
+#include "store/progress.hpp"
 
 namespace autoplay {
 namespace {
@@ -198,7 +198,7 @@ void Autoplayer::Child::enterScene(const std::string& name) {
     // The journey order is drawn when the first hub comes up; every stop is held to it.
     for (int entry : basicNumArr)
       if (entry >= 0 && entry < kGames) order.push_back(static_cast<Game>(entry));
-    moneyBefore = dm_readint("money");
+    moneyBefore = progress::money();
     std::string names;
     for (Game game : order) names += std::string(names.empty() ? "" : ", ") + nameOf(game);
     act("journey order " + names + "; saved money " + std::to_string(moneyBefore));
@@ -337,7 +337,7 @@ void Autoplayer::Child::playJourneyResult(const Stage& stage) {
          std::to_string(withBonus(before, 20)) + " in percent steps");
     return;
   }
-  moneyAfter = dm_readint("money");
+  moneyAfter = progress::money();
   // The saved money stops at the largest number it holds, as the game's own sum does.
   const int expected =
       static_cast<int>(std::clamp<int64_t>(int64_t{moneyBefore} + *shown, INT_MIN, INT_MAX));
@@ -401,8 +401,8 @@ void Autoplayer::Child::playShop(const Stage& stage) {
     return;
   }
   case ShopStep::Bought: {
-    const int saved = dm_readint("money");
-    const int inUse = dm_readint("trainKind");
+    const int saved = progress::money();
+    const int inUse = progress::getTrainKind();
     if (saved != moneyAfter - shopPrice || inUse != shopSkin) {
       fail("buying skin " + std::to_string(shopSkin) + " with " + std::to_string(moneyAfter) +
            " coins should leave " + std::to_string(moneyAfter - shopPrice) +
@@ -423,7 +423,7 @@ void Autoplayer::Child::playShop(const Stage& stage) {
   }
   case ShopStep::Refused: {
     const auto close = stage.find("dress_up_trains/not_en_close.png");
-    const int saved = dm_readint("money");
+    const int saved = progress::money();
     if (!stage.shows("dress_up_trains/not_en_bg.png") || !close || saved != moneyAfter) {
       fail("with " + std::to_string(moneyAfter) + " coins the skin for " +
            std::to_string(shopPrice) + " should show the not-enough notice and keep the money, " +

@@ -19,6 +19,7 @@
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
 #include "engine/picture_limits.hpp"
+#include "store/stored_keys.hpp"
 
 std::string dm_documentdir;
 
@@ -212,7 +213,7 @@ Inspection inspectStore(sqlite3* db) {
 // as it is, rolled back, finds out. A folder or disk that cannot take the write says nothing
 // about the file: those writes fail with their own log line later, and the file stays.
 Inspection probeWrite(sqlite3* db) {
-  const std::string key = "money";
+  const std::string key = stored::kMoney.name;
   std::string value = "0";
   if (Statement read = prepare(db, "select value from varb where key=?")) {
     bindTexts(read.get(), {&key});

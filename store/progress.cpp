@@ -7,33 +7,48 @@
 #include "engine/log.hpp"
 #include "store/game_state.hpp"
 #include "store/kv_store.hpp"
+#include "store/stored_keys.hpp"
 
 namespace progress {
 
-int getTrainKind() { return dm_readint("trainKind"); }
+int getTrainKind() { return dm_readint(stored::kTrainInUse.name); }
 
-void setTrainUseKind(int kind) { dm_write("trainKind", kind); }
+void setTrainUseKind(int kind) { dm_write(stored::kTrainInUse.name, kind); }
 
-void setTrainKind(int kind) { dm_write("trainBuyed" + std::to_string(kind), 1); }
+void setTrainKind(int kind) {
+  if (kind < 1 || kind > static_cast<int>(std::size(stored::kTrainsOwned))) {
+    engine::log("there is no train %d to buy", kind);
+    return;
+  }
+  dm_write(stored::kTrainsOwned[kind - 1].name, 1);
+}
+
+int money() { return dm_readint(stored::kMoney.name); }
 
 void setMoney(int delta) {
   // Summed in 64 bits and clamped, so the money cannot wrap round to the other sign.
-  const long long sum = static_cast<long long>(dm_readint("money")) + delta;
-  dm_write("money", static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+  const long long sum = static_cast<long long>(money()) + delta;
+  dm_write(stored::kMoney.name, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
 }
 
 std::vector<int> trainBuyNumVec() {
-  int basicTrain = dm_readint("trainBuyed1");
+  const auto& [basic, second, third] = stored::kTrainsOwned;
+  int basicTrain = dm_readint(basic.name);
   if (basicTrain == 0) {
-    dm_write("trainBuyed1", 1);
+    dm_write(basic.name, 1);
     basicTrain = 1;
   }
-  return {basicTrain, dm_readint("trainBuyed2"), dm_readint("trainBuyed3")};
+  return {basicTrain, dm_readint(second.name), dm_readint(third.name)};
 }
 
 bool firstPlay(const std::string& key) { return dm_readint(key) != 0; }
 
 void setShouFirst(const std::string& key) { dm_write(key, 1); }
+
+void eraseProgress() {
+  for (const stored::Key& key : stored::kEveryKey)
+    if (key.progress) dm_write(key.name, key.firstRunValue);
+}
 
 void addGameNum() {
   basicNumArr.clear();

@@ -18,15 +18,20 @@ namespace progress {
 // The train skin in use: 0 the basic train, 1 and 2 the skins for sale.
 int getTrainKind();
 void setTrainUseKind(int kind);
-// Records that train kind (1 to 3, the skin plus one) has been bought.
+// Records that train kind (1 to 3, the skin plus one) has been bought; another is logged.
 void setTrainKind(int kind);
+// The saved money.
+int money();
 // Adds the delta to the saved money; negative to spend. No floor: the shop checks first.
 void setMoney(int delta);
 // Owned state of the three trains; the basic train is marked owned the first time.
 std::vector<int> trainBuyNumVec();
-// True once the tutorial named by the key has played.
+// True once the tutorial named by the key (a first-play key of store/stored_keys.hpp) has
+// played.
 bool firstPlay(const std::string& key);
 void setShouFirst(const std::string& key);
+// Every key of progress back to a first run's value: the coins, the trains, the first plays.
+void eraseProgress();
 
 // A new random order of the five games into basicNumArr.
 void addGameNum();

@@ -20,6 +20,7 @@
 #include "scenes/parents/parents_corner.hpp"
 #include "store/kv_store.hpp"
 #include "store/profiles.hpp"
+#include "store/progress.hpp"
 #include "words/words.hpp"
 
 namespace {
@@ -107,9 +108,9 @@ EMSCRIPTEN_KEEPALIVE int train_game_music_playing() {
 EMSCRIPTEN_KEEPALIVE double train_game_time() { return engine::gameTime(); }
 
 // The coins in the saved progress.
-EMSCRIPTEN_KEEPALIVE int train_game_money() { return dm_readint("money"); }
+EMSCRIPTEN_KEEPALIVE int train_game_money() { return progress::money(); }
 
-// Any number in the saved progress by its key ("trainKind", a first-play flag, ...).
+// Any number in the saved progress by its key (the train in use, a first-play flag, ...).
 EMSCRIPTEN_KEEPALIVE int train_game_saved_number(const char* key) {
   return key ? dm_readint(key) : 0;
 }

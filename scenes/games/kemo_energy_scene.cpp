@@ -16,11 +16,12 @@
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
 #include "store/settings.hpp"
+#include "store/stored_keys.hpp"
 
 namespace {
 
 constexpr const char* kKeySound = "trainGame/music/num.mp3";
-constexpr const char* kFirstKey = "energyFirst";
+constexpr const char* kFirstKey = stored::kEnergyFirstPlay.name;
 
 // Everything of a question sits on one line along the top.
 constexpr float kQuestionY = 654;

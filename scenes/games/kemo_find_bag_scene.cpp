@@ -15,6 +15,7 @@
 #include "store/game_state.hpp"
 #include "store/practice.hpp"
 #include "store/settings.hpp"
+#include "store/stored_keys.hpp"
 #include "words/built_in.hpp"
 #include "words/words.hpp"
 
@@ -33,7 +34,7 @@ constexpr int kDottedBag = 11; // orange too, never asked
 constexpr float kSlide = 1024; // rack start points lie one screen left of the rack
 constexpr engine::Vec2 kCharacterEntry{1842.5f, 110.5f};
 constexpr engine::Vec2 kCharacterExit{1842.5f, 30.5f};
-const char* const kFirstPlayKey = "bagFirst";
+const char* const kFirstPlayKey = stored::kBagFirstPlay.name;
 const char* const kFolder = "trainGame/find_bag/";
 
 // The spoken request of a colour: colour 0 is "014.mp3", colour 10 is "024.mp3".

@@ -11,13 +11,14 @@
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
+#include "store/stored_keys.hpp"
 
 namespace {
 
 constexpr const char* kArt = "trainGame/find_chair/";
 constexpr const char* kStarSound = "trainGame/music/star.mp3";
 constexpr const char* kWrongSound = "trainGame/music/wrong.mp3";
-constexpr const char* kFirstKey = "chairFirst";
+constexpr const char* kFirstKey = stored::kChairFirstPlay.name;
 
 // Where the passenger stands while the sum is asked; it walks in from off the right edge.
 constexpr engine::Vec2 kStandPoint{852, 231};

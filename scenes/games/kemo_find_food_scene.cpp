@@ -16,6 +16,7 @@
 #include "store/game_state.hpp"
 #include "store/practice.hpp"
 #include "store/settings.hpp"
+#include "store/stored_keys.hpp"
 #include "words/built_in.hpp"
 #include "words/words.hpp"
 
@@ -39,7 +40,7 @@ constexpr int kChineseVoiceBase = 25;
 constexpr int kEnglishVoiceBase = 31;
 // The happy and the sad animation both last 15 frames of 0.1 s.
 constexpr float kReactionSeconds = 1.5f;
-const char* const kFirstPlayKey = "foodFirst";
+const char* const kFirstPlayKey = stored::kFoodFirstPlay.name;
 const char* const kFolder = "trainGame/find_food/";
 
 std::string foodPicture(int food) {

@@ -11,6 +11,7 @@
 #include "engine/touch_area.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
+#include "store/stored_keys.hpp"
 
 namespace {
 
@@ -153,13 +154,13 @@ void KemoPuzzleScene::onBtn(engine::Node* /*sender*/) {
     askedQuestion.ask(learning::kPuzzle, chosenPictureName(), "whole");
   }
 
-  if (firstPlay("puzzleFirst")) {
+  if (firstPlay(stored::kPuzzleFirstPlay.name)) {
     enableTouches(true);
     return;
   }
   const bool shown = finger.showTwice({202, 384}, kFingerTarget, [this] {
     enableTouches(true);
-    setShouFirst("puzzleFirst");
+    setShouFirst(stored::kPuzzleFirstPlay.name);
   });
   if (!shown) waitAsTheFingerWould(1);
 }
@@ -177,7 +178,7 @@ void KemoPuzzleScene::waitAsTheFingerWould(int pass) {
       return;
     }
     enableTouches(true);
-    setShouFirst("puzzleFirst");
+    setShouFirst(stored::kPuzzleFirstPlay.name);
   });
 }
 

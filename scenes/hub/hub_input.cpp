@@ -8,6 +8,7 @@
 #include "scenes/hub/hub_common.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "store/game_state.hpp"
+#include "store/stored_keys.hpp"
 
 using engine::Vec2;
 using hub::kSceneCoords;
@@ -315,7 +316,7 @@ void KemoChooseScene::on_movie_end(engine::Node* sender) {
     return;
   }
   case kFingerHintTag:
-    BasicLayer::setShouFirst("chooseShou1First");
+    BasicLayer::setShouFirst(stored::kHubFirstPlay.name);
     if (fingerHint.get() == sender) fingerHint.reset();
     sender->removeFromParent(true);
     return;

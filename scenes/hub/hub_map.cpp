@@ -10,8 +10,9 @@
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "scenes/parents/parents_text.hpp"
 #include "store/game_state.hpp"
-#include "store/kv_store.hpp"
 #include "store/profiles.hpp"
+#include "store/progress.hpp"
+#include "store/stored_keys.hpp"
 
 using engine::Vec2;
 using hub::kSceneCoords;
@@ -33,7 +34,7 @@ constexpr int kFingerHintTag = 10001;
 // The colours of the children's cards in the picker.
 constexpr engine::Color3B kBadgeCard{255, 248, 225};
 constexpr engine::Color3B kBadgeEdge{255, 193, 7};
-constexpr const char* kFingerHintKey = "chooseShou1First";
+constexpr const char* kFingerHintKey = stored::kHubFirstPlay.name;
 
 struct Landmark {
   int tag;
@@ -148,7 +149,7 @@ void KemoChooseScene::addMapBg1() {
 
 void KemoChooseScene::addMoney() {
   // An edited store can hold a debt; the child sees no coins, never a picture of a minus sign.
-  shownMoney = std::max(0, dm_readint("money"));
+  shownMoney = std::max(0, progress::money());
   const std::string digits = hub::format("%d", shownMoney);
   const int n = static_cast<int>(digits.size());
   // Right-aligned: the last digit always sits at x = 974.

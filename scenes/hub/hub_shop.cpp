@@ -10,7 +10,7 @@
 #include "scenes/hub/kemo_choose_scene.hpp"
 #include "scenes/parents/parents_text.hpp"
 #include "store/game_state.hpp"
-#include "store/kv_store.hpp"
+#include "store/progress.hpp"
 
 using engine::Vec2;
 using hub::kSceneCoords;
@@ -241,7 +241,7 @@ void KemoChooseScene::tapShopCard(int skin) {
 void KemoChooseScene::payMoney(int skin) {
   if (skin != 1 && skin != 2) return;
   // The stored money decides, not what the display shows.
-  const int money = dm_readint("money");
+  const int money = progress::money();
   const int price = kSkins[skin].price;
   if (money < price) {
     addNotEnoughView(money, price);

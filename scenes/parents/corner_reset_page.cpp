@@ -5,20 +5,11 @@
 #include "scenes/parents/parents_corner.hpp"
 #include "scenes/parents/play_clock.hpp"
 #include "store/game_state.hpp"
-#include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
 #include "store/profiles.hpp"
+#include "store/progress.hpp"
 
 namespace parents {
-
-namespace {
-
-// Keys the game keeps for progress; a reset puts each back to a first run's value.
-constexpr const char* kProgressKeys[] = {
-    "money",      "trainKind",        "trainBuyed2", "trainBuyed3", "bagFirst",
-    "chairFirst", "chooseShou1First", "energyFirst", "foodFirst",   "puzzleFirst"};
-
-} // namespace
 
 void ParentsCorner::drawConfirmReset() {
   // With brothers and sisters, only the child playing is reset: the page says whose.
@@ -38,7 +29,7 @@ void ParentsCorner::drawConfirmReset() {
 }
 
 void ParentsCorner::resetProgress() {
-  for (const char* key : kProgressKeys) dm_write(key, 0);
+  progress::eraseProgress();
   // The journey on its way goes too: its coins would come back at its result.
   resetGameState();
   // Today's play stays counted: a reset is no way round the daily limit.

@@ -3,6 +3,7 @@
 
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
+#include "store/stored_keys.hpp"
 #include "store_fixture.hpp"
 
 namespace {
@@ -102,6 +103,30 @@ TEST_F(ProgressTest, ANewJourneyOrderReplacesTheOldOne) {
   EXPECT_EQ(basicNumArr, (std::vector<int>{2, 0, 3, 4, 1}));
   EXPECT_EQ(basicNumArr, progress::getRandValue(5));
   resetGameState();
+}
+
+// "Reset progress" as a parent means it: the coins, the trains bought and the first plays are
+// as on a first run, the basic train stays owned, and a row the progress does not own stays.
+TEST_F(ProgressTest, ErasingTheProgressBringsBackEveryKeyOfAFirstRunAndNothingElse) {
+  dm_init();
+  for (const stored::Key& key : stored::kEveryKey)
+    EXPECT_EQ(dm_readint(key.name), key.firstRunValue) << key.name << " on a first run";
+  for (const stored::Key& key : stored::kEveryKey) dm_write(key.name, 1);
+  dm_write("notTheGames", 7);
+  progress::eraseProgress();
+  reopen();
+  for (const stored::Key& key : stored::kEveryKey)
+    EXPECT_EQ(dm_readint(key.name), key.progress ? key.firstRunValue : 1) << key.name;
+  EXPECT_EQ(progress::trainBuyNumVec(), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(progress::money(), 0);
+  EXPECT_FALSE(progress::firstPlay(stored::kHubFirstPlay.name));
+  EXPECT_EQ(dm_readint("notTheGames"), 7);
+}
+
+TEST_F(ProgressTest, ATrainThatIsNotForSaleIsNeverMarkedBought) {
+  dm_init();
+  for (int kind : {0, 4, -1}) progress::setTrainKind(kind);
+  EXPECT_EQ(queryFile("select count(*) from varb where key like 'trainBuyed%'"), (Rows{{"0"}}));
 }
 
 } // namespace
