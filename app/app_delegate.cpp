@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/pictures_ahead.hpp"
+#include "app/scene_names.hpp"
 #include "app/sound_mixes.hpp"
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
@@ -20,6 +21,8 @@
 #include "store/learning_record.hpp"
 #include "store/profiles.hpp"
 #include "store/settings.hpp"
+
+AppDelegate::AppDelegate() { registerScenes(); }
 
 engine::SurfaceAttributes AppDelegate::surfaceAttributes() const {
   return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};

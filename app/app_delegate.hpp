@@ -11,6 +11,9 @@
 
 class AppDelegate : public engine::Application {
 public:
+  // Tells the scene registry how each scene is made.
+  AppDelegate();
+
   // The first scene is the hub; artists checking their art may start elsewhere.
   using SceneFactory = std::function<engine::ScenePtr()>;
   void setFirstScene(SceneFactory factory) { firstScene_ = std::move(factory); }

@@ -2,8 +2,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
-#include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/profiles/kemo_profile_scene.hpp"
+#include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 
 std::shared_ptr<KemoStartScene> KemoStartScene::create() {
@@ -36,7 +35,7 @@ void KemoStartScene::onBtn(engine::Node* sender) {
   moneySum = platform = sceneNum = gameSucCount = 0;
   gFirst = 1;
   // Brothers and sisters take turns here: the next journey may be another child's.
-  engine::Director::instance().replaceScene(KemoProfileScene::createSceneOrHub());
+  engine::Director::instance().replaceScene(scenes::makeScene(scenes::SceneId::WhoIsPlayingOrHub));
 }
 
 void KemoStartScene::on_movie_end(engine::Node* /*sender*/) {}

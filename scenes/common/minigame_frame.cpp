@@ -5,7 +5,7 @@
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
-#include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 
 namespace {
@@ -94,7 +94,7 @@ void MiniGameFrame::onKeyReleased(engine::KeyCode /*keyCode*/) {
   engine::AudioEngine::instance().playEffect("trainGame/music/button.mp3");
   // Leaving a game early still uses up its stop; there is no result and no award.
   platform += 1;
-  engine::Director::instance().replaceScene(KemoChooseScene::createScene(false));
+  engine::Director::instance().replaceScene(scenes::makeScene(scenes::SceneId::Hub));
 }
 
 bool MiniGameFrame::startLeaving() {

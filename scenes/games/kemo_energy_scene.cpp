@@ -12,7 +12,7 @@
 #include "engine/sprite.hpp"
 #include "engine/touch_answer.hpp"
 #include "engine/touch_area.hpp"
-#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
 #include "store/settings.hpp"
@@ -475,7 +475,7 @@ void KemoEnergyScene::barFilled() {
   platform += 1;
   for (int key = 0; key <= kConfirmKey; ++key) removeChildByTag(key, true);
   engine::log("游戏结束");
-  engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+  engine::Director::instance().replaceScene(scenes::makeScene(scenes::SceneId::Results));
 }
 
 // --- the hint ----------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
 #include "scenes/common/said_bubble.hpp"
-#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 #include "store/practice.hpp"
 #include "store/settings.hpp"
@@ -402,7 +402,7 @@ void KemoFindBagScene::moveStop1(engine::Node* /*sender*/) {
   if (!startLeaving()) return;
   platform += 1;
   engine::log("游戏结束");
-  engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+  engine::Director::instance().replaceScene(scenes::makeScene(scenes::SceneId::Results));
 }
 
 // --- a child who is stuck hears the request again -----------------------------

@@ -8,7 +8,7 @@
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
-#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
 #include "store/stored_keys.hpp"
@@ -425,5 +425,5 @@ void KemoFindChairScene::handOverToResults() {
   if (!startLeaving()) return;
   platform += 1;
   engine::log("游戏结束");
-  engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+  engine::Director::instance().replaceScene(scenes::makeScene(scenes::SceneId::Results));
 }

@@ -12,7 +12,7 @@
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
 #include "scenes/common/said_bubble.hpp"
-#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 #include "store/practice.hpp"
 #include "store/settings.hpp"
@@ -399,7 +399,7 @@ void KemoFindFoodScene::peopleMoveEnd1(engine::Node* /*sender*/) {
   // A back key released in this same frame must not count the stop twice.
   if (!startLeaving()) return;
   platform += 1;
-  engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+  engine::Director::instance().replaceScene(scenes::makeScene(scenes::SceneId::Results));
   engine::log("游戏结束");
 }
 

@@ -9,7 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
 #include "engine/touch_area.hpp"
-#include "scenes/results/kemo_wonderful_scene.hpp"
+#include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 #include "store/stored_keys.hpp"
 
@@ -423,5 +423,5 @@ void KemoPuzzleScene::gameOver(float /*dt*/) {
   if (!startLeaving()) return;
   engine::log("游戏结束");
   platform += 1;
-  engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+  engine::Director::instance().replaceScene(scenes::makeScene(scenes::SceneId::Results));
 }

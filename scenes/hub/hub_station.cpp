@@ -5,14 +5,9 @@
 #include <iterator>
 
 #include "engine/director.hpp"
-#include "scenes/games/kemo_energy_scene.hpp"
-#include "scenes/games/kemo_find_bag_scene.hpp"
-#include "scenes/games/kemo_find_chair_scene.hpp"
-#include "scenes/games/kemo_find_food_scene.hpp"
-#include "scenes/games/kemo_puzzle_scene.hpp"
+#include "scenes/common/scene_registry.hpp"
 #include "scenes/hub/hub_common.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/learning_record.hpp"
 
@@ -244,23 +239,23 @@ void KemoChooseScene::startGame() {
   switch (game) {
   case 0:
     sceneNum = 1;
-    next = KemoFindBagScene::createScene();
+    next = scenes::makeScene(scenes::SceneId::Bag);
     break;
   case 1:
     sceneNum = 2;
-    next = KemoFindChairScene::createScene();
+    next = scenes::makeScene(scenes::SceneId::Chair);
     break;
   case 2:
     sceneNum = 3;
-    next = KemoPuzzleScene::createScene();
+    next = scenes::makeScene(scenes::SceneId::Puzzle);
     break;
   case 3:
     sceneNum = 4;
-    next = KemoFindFoodScene::createScene();
+    next = scenes::makeScene(scenes::SceneId::Food);
     break;
   case 4:
     sceneNum = 5;
-    next = KemoEnergyScene::createScene();
+    next = scenes::makeScene(scenes::SceneId::Energy);
     break;
   default:
     return;
@@ -272,5 +267,5 @@ void KemoChooseScene::startGame() {
 void KemoChooseScene::gameEnd(float /*dt*/) {
   leaving = true;
   sceneNum = 20;
-  engine::Director::instance().replaceScene(KemoWonderfulScene::createScene());
+  engine::Director::instance().replaceScene(scenes::makeScene(scenes::SceneId::Results));
 }

@@ -10,8 +10,7 @@
 #include "engine/director.hpp"
 #include "engine/touch_answer.hpp"
 #include "engine/touch_area.hpp"
-#include "scenes/common/kemo_start_scene.hpp"
-#include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 
 namespace {
@@ -407,14 +406,14 @@ void KemoWonderfulScene::leaveGameResult() {
   if (!startLeaving()) return;
   play(kButtonSound);
   resetGameCounters();
-  engine::Director::instance().replaceScene(KemoChooseScene::createScene(false));
+  engine::Director::instance().replaceScene(scenes::makeScene(scenes::SceneId::Hub));
 }
 
 void KemoWonderfulScene::leaveToTitle() {
   if (!startLeaving()) return;
   resetJourney();
   play(kButtonSound);
-  engine::Director::instance().replaceScene(KemoStartScene::createScene());
+  engine::Director::instance().replaceScene(scenes::makeScene(scenes::SceneId::Title));
 }
 
 void KemoWonderfulScene::leaveToShop() {
@@ -422,5 +421,5 @@ void KemoWonderfulScene::leaveToShop() {
   play(kButtonSound);
   gFirst = 1;
   resetJourney();
-  engine::Director::instance().replaceScene(KemoChooseScene::createScene(true));
+  engine::Director::instance().replaceScene(scenes::makeScene(scenes::SceneId::NewJourneyHub));
 }
