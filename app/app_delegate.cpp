@@ -10,8 +10,8 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "scenes/common/applied_settings.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/applied_settings.hpp"
 #include "scenes/parents/kemo_depot_scene.hpp"
 #include "scenes/parents/parents_corner.hpp"
 #include "scenes/parents/play_clock.hpp"
@@ -74,7 +74,7 @@ std::vector<engine::Application::LaunchStep> AppDelegate::launchSteps() {
         chooseChild_ = profiles::choiceNeeded();
         learning::openRecord();
         installSoundMixes();
-        parents::applySettings(settings::load());
+        applySettings(settings::load());
         parents::installPlayClock();
         return true;
       },

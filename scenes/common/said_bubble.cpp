@@ -5,7 +5,7 @@
 #include "assets/manifest.hpp"
 #include "assets/voices.hpp"
 #include "engine/sprite.hpp"
-#include "scenes/parents/parents_text.hpp"
+#include "scenes/common/drawn_text.hpp"
 #include "store/settings.hpp"
 #include "words/built_in.hpp"
 #include "words/words.hpp"
@@ -47,13 +47,13 @@ engine::NodePtr card(const engine::Rect& box, float tipX, bool tailUp) {
       const float rowOut = kTailRowHeight * static_cast<float>(row + 1) + grow;
       const float bottom = tailUp ? height + rowOut - kTailRowHeight - grow : -rowOut;
       node->addChild(
-          parents::makeBox({tipX - rowWidth / 2, bottom, rowWidth, kTailRowHeight + grow}, colour));
+          drawn::makeBox({tipX - rowWidth / 2, bottom, rowWidth, kTailRowHeight + grow}, colour));
     }
   };
   tail(kEdgeWidth, kEdge);
-  node->addChild(parents::makeBox(
+  node->addChild(drawn::makeBox(
       {-kEdgeWidth, -kEdgeWidth, width + 2 * kEdgeWidth, height + 2 * kEdgeWidth}, kEdge));
-  node->addChild(parents::makeBox({0, 0, width, height}, kPaper));
+  node->addChild(drawn::makeBox({0, 0, width, height}, kPaper));
   tail(0, kPaper);
   return node;
 }
@@ -96,7 +96,7 @@ engine::NodePtr showBubble(engine::Node& parent, const engine::Rect& speaker,
     }
   }
   // Real letters where the fonts are there, so a word keeps its accents and tone marks.
-  const float wordWidth = parents::textWidth(word, kWordHeight);
+  const float wordWidth = drawn::textWidth(word, kWordHeight);
   const float width = kPadding * 3 + pictureWidth + wordWidth;
   const BubblePlace place = placeBubble(speaker, {width, kBubbleHeight});
   auto bubble = card(place.box, place.tipX, place.tailUp);
@@ -104,8 +104,8 @@ engine::NodePtr showBubble(engine::Node& parent, const engine::Rect& speaker,
     shown->setPosition({kPadding + pictureWidth / 2, kBubbleHeight / 2});
     bubble->addChild(shown, 1);
   }
-  bubble->addChild(parents::makeText(word, {width - kPadding, kBubbleHeight / 2}, kWordHeight, kInk,
-                                     parents::Align::Right),
+  bubble->addChild(drawn::makeText(word, {width - kPadding, kBubbleHeight / 2}, kWordHeight, kInk,
+                                   drawn::Align::Right),
                    1);
   parent.addChild(bubble, zOrder, kBubbleTag);
   return bubble;
@@ -123,8 +123,8 @@ engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std
   if (line.empty()) return nullptr;
   // In the child's language, any script, with the game's fonts (its letters picture until
   // they are there); a long line gets smaller letters rather than running off the screen.
-  const float letters = parents::fittedHeight(line, kCaptionHeight, kCaptionRoom);
-  const float width = parents::textWidth(line, letters) + kPadding * 2;
+  const float letters = drawn::fittedHeight(line, kCaptionHeight, kCaptionRoom);
+  const float width = drawn::textWidth(line, letters) + kPadding * 2;
   const float height = kCaptionHeight + kPadding;
   // The narrator is off the screen: the tail leans a little in from the side further from the
   // caption's middle, towards where the voice seems to come from.
@@ -132,7 +132,7 @@ engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std
   const bool narratorOnTheRight = centre.x < kScreenWidth / 2;
   auto caption = card(box, narratorOnTheRight ? width - kTailInset : kTailInset, false);
   caption->addChild(
-      parents::makeText(line, {width / 2, height / 2}, letters, kInk, parents::Align::Centre), 1);
+      drawn::makeText(line, {width / 2, height / 2}, letters, kInk, drawn::Align::Centre), 1);
   parent.addChild(caption, zOrder, kCaptionTag);
   std::weak_ptr<engine::Node> weak = caption;
   caption->scheduleOnce("gone", seconds, [weak](float) {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "engine/director.hpp"
+#include "scenes/common/drawn_text.hpp"
 #include "scenes/hub/hub_common.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/parents_text.hpp"
 #include "store/game_state.hpp"
 #include "store/profiles.hpp"
 #include "store/progress.hpp"
@@ -189,9 +189,9 @@ void KemoChooseScene::placeChildBadge(int moneyDigits) {
   childBadge->setContentSize({kWidth, kHeight});
   childBadge->setAnchorPoint({0.5f, 0.5f});
   childBadge->setPosition(right - kWidth / 2, 712);
-  childBadge->addChild(parents::makeBox({0, 0, kWidth, kHeight}, kBadgeEdge));
+  childBadge->addChild(drawn::makeBox({0, 0, kWidth, kHeight}, kBadgeEdge));
   childBadge->addChild(
-      parents::makeBox({kEdge, kEdge, kWidth - 2 * kEdge, kHeight - 2 * kEdge}, kBadgeCard));
+      drawn::makeBox({kEdge, kEdge, kWidth - 2 * kEdge, kHeight - 2 * kEdge}, kBadgeCard));
   // The animals stand at the bottom of their pictures with room above the head: standing on the
   // card's floor, the picture may reach past the top with only clear pixels.
   if (auto animal =

@@ -6,9 +6,9 @@
 
 #include "engine/action.hpp"
 #include "engine/director.hpp"
+#include "scenes/common/drawn_text.hpp"
 #include "scenes/hub/hub_common.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/parents_text.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
 
@@ -129,7 +129,7 @@ void addGoal(int ownCoins, engine::Node* scene) {
   auto goal = engine::Node::create();
   const float top = coinY(kFullStack - 1) + 20;
   goal->addChild(
-      parents::makeBox({kOwnStackX - 40, top, kPriceStackX - kOwnStackX + 80, 6}, kGoalLine),
+      drawn::makeBox({kOwnStackX - 40, top, kPriceStackX - kOwnStackX + 80, 6}, kGoalLine),
       kFullStack);
   for (int i = ownCoins; i < kFullStack; ++i) {
     auto coin = addCoin(kOwnStackX, i, *goal);

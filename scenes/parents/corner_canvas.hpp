@@ -10,9 +10,17 @@
 
 #include "engine/events.hpp"
 #include "engine/node.hpp"
+#include "scenes/common/drawn_text.hpp"
 #include "scenes/parents/corner_tags.hpp"
 
 namespace parents {
+
+// The corner is drawn in the game's plain text and boxes.
+using drawn::Align;
+using drawn::fittedHeight;
+using drawn::makeBox;
+using drawn::makeText;
+using drawn::textWidth;
 
 class CornerCanvas : public engine::Node, public CornerTags {
 public:

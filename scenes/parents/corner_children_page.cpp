@@ -6,9 +6,9 @@
 
 #include "engine/sprite.hpp"
 #include "engine/text.hpp"
-#include "scenes/parents/applied_settings.hpp"
+#include "scenes/common/applied_settings.hpp"
+#include "scenes/common/drawn_text.hpp"
 #include "scenes/parents/parents_corner.hpp"
-#include "scenes/parents/parents_text.hpp"
 #include "scenes/profiles/kemo_profile_scene.hpp"
 #include "store/profiles.hpp"
 

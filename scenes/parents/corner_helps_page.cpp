@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/text.hpp"
-#include "scenes/parents/applied_settings.hpp"
+#include "scenes/common/applied_settings.hpp"
 #include "scenes/parents/parents_corner.hpp"
 #include "words/words.hpp"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "scenes/common/drawn_text.hpp"
 #include "scenes/parents/parents_corner.hpp"
 #include "scenes/parents/parents_report.hpp"
-#include "scenes/parents/parents_text.hpp"
 #include "store/profiles.hpp"
 #include "words/words.hpp"
 

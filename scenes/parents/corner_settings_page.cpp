@@ -7,7 +7,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/text.hpp"
-#include "scenes/parents/applied_settings.hpp"
+#include "scenes/common/applied_settings.hpp"
 #include "scenes/parents/parents_corner.hpp"
 #include "scenes/parents/play_clock.hpp"
 #include "store/profiles.hpp"

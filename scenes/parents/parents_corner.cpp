@@ -4,7 +4,7 @@
 #include "engine/platform_controls.hpp"
 #include "engine/text.hpp"
 #include "engine/text_input.hpp"
-#include "scenes/parents/parents_text.hpp"
+#include "scenes/common/drawn_text.hpp"
 #include "words/words.hpp"
 
 namespace parents {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/director.hpp"
-#include "scenes/parents/parents_text.hpp"
+#include "scenes/common/drawn_text.hpp"
 #include "store/profiles.hpp"
 #include "words/words.hpp"
 
@@ -21,11 +21,11 @@ constexpr engine::Rect kThisWindow{552, 250, 380, 285};
 
 // A window: its frame, a title bar and the pane.
 void addWindow(BasicLayer& layer, const engine::Rect& pane, engine::Color3B colour, int tag) {
-  layer.addChild(parents::makeBox({pane.origin.x - 8, pane.origin.y - 8, pane.size.width + 16,
-                                   pane.size.height + 48},
-                                  kFrame),
+  layer.addChild(drawn::makeBox({pane.origin.x - 8, pane.origin.y - 8, pane.size.width + 16,
+                                 pane.size.height + 48},
+                                kFrame),
                  1);
-  layer.addChild(parents::makeBox(pane, colour), 2, tag);
+  layer.addChild(drawn::makeBox(pane, colour), 2, tag);
 }
 
 } // namespace
@@ -38,11 +38,11 @@ engine::ScenePtr KemoElsewhereScene::createScene() { return BasicLayer::wrapInSc
 
 void KemoElsewhereScene::onEnterTransitionDidFinish() {
   BasicLayer::onEnterTransitionDidFinish();
-  addChild(parents::makeBox({0, 0, 1024, 768}, kSky), 0);
+  addChild(drawn::makeBox({0, 0, 1024, 768}, kSky), 0);
   // In the device's language: which child would play is not known here.
   const std::string title = words::text("elsewhere.title");
-  addChild(parents::makeText(title, {512, 640}, parents::fittedHeight(title, 56, 960), kInk,
-                             parents::Align::Centre),
+  addChild(drawn::makeText(title, {512, 640}, drawn::fittedHeight(title, 56, 960), kInk,
+                           drawn::Align::Centre),
            1);
 
   // The other window plays: the mascot in it.
@@ -56,11 +56,11 @@ void KemoElsewhereScene::onEnterTransitionDidFinish() {
   // This one waits: a pause sign on grey.
   addWindow(*this, kThisWindow, kPaused, kThisWindowTag);
   for (float x : {kThisWindow.midX() - 40, kThisWindow.midX() + 16})
-    addChild(parents::makeBox({x, kThisWindow.midY() - 70, 24, 140}, kFrame), 3);
+    addChild(drawn::makeBox({x, kThisWindow.midY() - 70, 24, 140}, kFrame), 3);
 
   const std::string why = words::text("elsewhere.words");
-  addChild(parents::makeText(why, {512, 170}, parents::fittedHeight(why, 32, 960), kInk,
-                             parents::Align::Centre),
+  addChild(drawn::makeText(why, {512, 170}, drawn::fittedHeight(why, 32, 960), kInk,
+                           drawn::Align::Centre),
            1);
 }
 

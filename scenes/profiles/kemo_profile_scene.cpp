@@ -4,10 +4,10 @@
 
 #include "engine/audio.hpp"
 #include "engine/director.hpp"
+#include "scenes/common/applied_settings.hpp"
+#include "scenes/common/drawn_text.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/applied_settings.hpp"
 #include "scenes/parents/kemo_depot_scene.hpp"
-#include "scenes/parents/parents_text.hpp"
 #include "scenes/parents/play_clock.hpp"
 #include "store/game_state.hpp"
 #include "store/profiles.hpp"
@@ -48,7 +48,7 @@ engine::ScenePtr KemoProfileScene::createSceneOrHub() {
 void KemoProfileScene::onEnterTransitionDidFinish() {
   BasicLayer::onEnterTransitionDidFinish();
   engine::AudioEngine::instance().playEffect(kQuestionVoice);
-  addChild(parents::makeBox({0, 0, 1024, 768}, kSky), 0);
+  addChild(drawn::makeBox({0, 0, 1024, 768}, kSky), 0);
   // The question asked in a picture, over the cards: the child playing may not read yet.
   addPicAtCenter(512, 640, 1, kQuestionTag, kQuestionPicture, this, COORD_SCENE);
 
@@ -56,11 +56,11 @@ void KemoProfileScene::onEnterTransitionDidFinish() {
   for (size_t i = 0; i < children.size(); ++i) {
     const profiles::Profile& child = children[i];
     const engine::Rect card = cardRect(i, children.size());
-    auto edge = parents::makeBox(
+    auto edge = drawn::makeBox(
         {card.origin.x - 6, card.origin.y - 6, card.size.width + 12, card.size.height + 12},
         kCardEdge);
     addChild(edge, 1);
-    auto box = parents::makeBox(card, kCard);
+    auto box = drawn::makeBox(card, kCard);
     addChild(box, 2, kCardTag + child.slot);
     auto& parts = cardParts[child.slot];
     parts = {edge, box};
@@ -74,9 +74,9 @@ void KemoProfileScene::onEnterTransitionDidFinish() {
     }
     // A long name gets smaller letters rather than running off the card.
     const std::string name = profiles::shownName(child);
-    const float height = parents::fittedHeight(name, 34, kCardWidth - 20);
-    auto shownName = parents::makeText(name, {card.midX(), card.origin.y + 34}, height, kInk,
-                                       parents::Align::Centre);
+    const float height = drawn::fittedHeight(name, 34, kCardWidth - 20);
+    auto shownName = drawn::makeText(name, {card.midX(), card.origin.y + 34}, height, kInk,
+                                     drawn::Align::Centre);
     addChild(shownName, 3);
     parts.push_back(shownName);
   }
@@ -168,7 +168,7 @@ bool playAs(int slot) {
   // The seconds played so far belong to the child who played them.
   parents::refreshPlayClock();
   if (!play(slot)) return false;
-  parents::applySettings(settings::load());
+  applySettings(settings::load());
   parents::childChanged();
   return true;
 }

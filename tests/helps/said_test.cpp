@@ -12,9 +12,9 @@
 #include "assets/manifest.hpp"
 #include "engine/text.hpp"
 #include "helps_support.hpp"
+#include "scenes/common/drawn_text.hpp"
 #include "scenes/common/said_bubble.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/parents_text.hpp"
 #include "store/settings.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/text.hpp"
 #include "engine/text_input.hpp"
 #include "parents/parents_support.hpp"
-#include "scenes/parents/parents_text.hpp"
+#include "scenes/common/drawn_text.hpp"
 #include "scenes/profiles/kemo_profile_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/profiles.hpp"
@@ -131,11 +131,11 @@ TEST(TypedName, WithoutFontsThePagesDrawWithTheLettersPicture) {
   engine::setFontFolder("/nonexistent-fonts");
   {
     harness::Game game;
-    auto line = parents::makeText("Zoë", {100, 100}, 40, {255, 255, 255});
+    auto line = drawn::makeText("Zoë", {100, 100}, 40, {255, 255, 255});
     ASSERT_TRUE(line);
     // A letter each, the last one the picture's '?'.
     EXPECT_EQ(line->children().size(), 3u);
-    EXPECT_FLOAT_EQ(parents::textWidth("Zoë", 40), parents::lettersWidth("Zoe", 40));
+    EXPECT_FLOAT_EQ(drawn::textWidth("Zoë", 40), drawn::lettersWidth("Zoe", 40));
     openSettings(game);
     tapButton(game, ParentsCorner::kChildrenTag);
     EXPECT_EQ(corner()->page(), Page::Children);

@@ -11,8 +11,8 @@
 #include "assets/voices.hpp"
 #include "engine/sprite.hpp"
 #include "parents/parents_support.hpp"
+#include "scenes/common/applied_settings.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/applied_settings.hpp"
 #include "store/settings.hpp"
 #include "words/words.hpp"
 
@@ -109,7 +109,7 @@ TEST(ChildLanguage, AChildWithoutAChoiceFollowsTheDeviceAndAChoiceThatIsGoneToo)
   EXPECT_NE(colour(languageButton("fr")), colour(ParentsCorner::kShowWhatIsSaidTag));
   // A language this build has no catalogue for: the device's.
   ASSERT_TRUE(settings::save({.language = words::languageNumber("xx")}));
-  parents::applySettings(settings::load());
+  applySettings(settings::load());
   EXPECT_EQ(words::language(), "es");
 }
 

@@ -17,9 +17,9 @@
 #include "engine/file_utils.hpp"
 #include "engine/text.hpp"
 #include "harness/harness.hpp"
+#include "scenes/common/applied_settings.hpp"
 #include "scenes/common/said_bubble.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/applied_settings.hpp"
 #include "store/settings.hpp"
 #include "words/built_in.hpp"
 #include "words/words.hpp"
@@ -147,7 +147,7 @@ TEST(HeardVoices, TheHubsNarrationIsHeardInTheGamesLanguageAtTheVoicesVolume) {
     InLanguage language(code);
     harness::Game game;
     ASSERT_TRUE(settings::save({.voiceVolume = 40, .showWhatIsSaid = true}));
-    parents::applySettings(settings::load());
+    applySettings(settings::load());
     const size_t before = game.audio().size();
     game.start(KemoChooseScene::createScene(false));
     game.advance(1);

@@ -1,9 +1,7 @@
-#include "scenes/parents/applied_settings.hpp"
+#include "scenes/common/applied_settings.hpp"
 
 #include "engine/audio.hpp"
 #include "words/words.hpp"
-
-namespace parents {
 
 void applySettings(const settings::ParentSettings& values) {
   auto& audio = engine::AudioEngine::instance();
@@ -14,5 +12,3 @@ void applySettings(const settings::ParentSettings& values) {
   const std::string chosen = words::languageOfNumber(values.language);
   if (chosen.empty() || !words::setLanguage(chosen)) words::setLanguage(words::deviceLanguage());
 }
-
-} // namespace parents

@@ -5,8 +5,4 @@
 
 #include "store/settings.hpp"
 
-namespace parents {
-
 void applySettings(const settings::ParentSettings& values);
-
-} // namespace parents

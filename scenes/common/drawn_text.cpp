@@ -1,11 +1,11 @@
-#include "scenes/parents/parents_text.hpp"
+#include "scenes/common/drawn_text.hpp"
 
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
 #include "engine/text.hpp"
 
-namespace parents {
+namespace drawn {
 
 namespace {
 
@@ -112,4 +112,4 @@ engine::SpritePtr makeBox(const engine::Rect& rect, engine::Color3B color, uint8
   return box;
 }
 
-} // namespace parents
+} // namespace drawn

@@ -1,5 +1,6 @@
 #pragma once
-// The corner's pages are drawn with the engine alone: text with the game's fonts (any
+// Plain text and boxes, drawn with the engine alone (the parents' corner's pages, the
+// children's names, the coins' labels): text with the game's fonts (any
 // script: a child's name in Chinese, Arabic or with accents shows as typed) and boxes from a
 // plain white texture. Until the fonts can be read (a page whose fonts have not arrived) the
 // text comes from the letters picture of the pack (printable ASCII in a 16 by 6 grid, white,
@@ -13,7 +14,7 @@
 #include "engine/sprite.hpp"
 #include "engine/types.hpp"
 
-namespace parents {
+namespace drawn {
 
 inline constexpr const char* kLettersPicture = "trainGame/parents/parents_letters.png";
 
@@ -37,4 +38,4 @@ float lettersWidth(const std::string& text, float height);
 // A filled rectangle in design points.
 engine::SpritePtr makeBox(const engine::Rect& rect, engine::Color3B color, uint8_t opacity = 255);
 
-} // namespace parents
+} // namespace drawn
