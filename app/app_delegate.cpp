@@ -11,10 +11,12 @@
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "scenes/common/applied_settings.hpp"
+#include "scenes/common/grown_ups_lock.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/kemo_depot_scene.hpp"
+#include "scenes/journey/kemo_depot_scene.hpp"
+#include "scenes/journey/play_clock.hpp"
+#include "scenes/parents/corner_button.hpp"
 #include "scenes/parents/parents_corner.hpp"
-#include "scenes/parents/play_clock.hpp"
 #include "scenes/profiles/kemo_elsewhere_scene.hpp"
 #include "scenes/profiles/kemo_profile_scene.hpp"
 #include "store/kv_store.hpp"
@@ -22,7 +24,12 @@
 #include "store/profiles.hpp"
 #include "store/settings.hpp"
 
-AppDelegate::AppDelegate() { registerScenes(); }
+AppDelegate::AppDelegate() {
+  registerScenes();
+  // The hub and the depot offer the parents' corner without knowing it.
+  grown_ups::installCorner(
+      {parents::addCornerButton, [] { return parents::ParentsCorner::current() != nullptr; }});
+}
 
 engine::SurfaceAttributes AppDelegate::surfaceAttributes() const {
   return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
@@ -75,7 +82,7 @@ std::vector<engine::Application::LaunchStep> AppDelegate::launchSteps() {
         learning::openRecord();
         installSoundMixes();
         applySettings(settings::load());
-        parents::installPlayClock();
+        journey::installPlayClock();
         return true;
       },
       [this] {
@@ -95,7 +102,7 @@ std::vector<engine::Application::LaunchStep> AppDelegate::launchSteps() {
           director.runWithScene(firstScene_());
         else if (chooseChild_)
           director.runWithScene(KemoProfileScene::createScene());
-        else if (parents::playLimitReached())
+        else if (journey::playLimitReached())
           director.runWithScene(KemoDepotScene::createScene());
         else
           director.runWithScene(KemoChooseScene::createScene(false));

@@ -11,7 +11,7 @@
 
 class AppDelegate : public engine::Application {
 public:
-  // Tells the scene registry how each scene is made.
+  // Tells the scene registry how each scene is made, and the scenes where the corner is.
   AppDelegate();
 
   // The first scene is the hub; artists checking their art may start elsewhere.

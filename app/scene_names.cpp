@@ -7,7 +7,7 @@
 #include "scenes/games/kemo_find_food_scene.hpp"
 #include "scenes/games/kemo_puzzle_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/kemo_depot_scene.hpp"
+#include "scenes/journey/kemo_depot_scene.hpp"
 #include "scenes/profiles/kemo_profile_scene.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "engine/director.hpp"
+#include "scenes/common/grown_ups_lock.hpp"
 #include "scenes/hub/hub_common.hpp"
-#include "scenes/parents/corner_button.hpp"
-#include "scenes/profiles/kemo_profile_scene.hpp"
+#include "scenes/journey/play_clock.hpp"
 #include "store/game_state.hpp"
 
 using engine::Vec2;
@@ -109,8 +109,8 @@ void KemoChooseScene::onEnterTransitionDidFinish() {
   addBackGround(0);
   // The parents' corner; after a reset of progress, or with another child playing, the hub is
   // drawn afresh from the store (or gives way to the depot when that child's day is over).
-  parents::addCornerButton(*this, [](bool progressReset) {
-    if (progressReset) engine::Director::instance().replaceScene(profiles::sceneForChild());
+  grown_ups::addLock(*this, [](bool progressReset) {
+    if (progressReset) engine::Director::instance().replaceScene(journey::sceneForChild());
   });
 }
 
@@ -141,7 +141,7 @@ void KemoChooseScene::onExit() {
 
 void KemoChooseScene::onKeyReleased(engine::KeyCode /*keyCode*/) {
   // A parent at the keyboard in the corner is not ending the game.
-  if (parents::ParentsCorner::current()) return;
+  if (grown_ups::cornerOpen()) return;
   auto& director = engine::Director::instance();
   if (director.quitAllowed()) director.end();
 }

@@ -2,8 +2,8 @@
 
 #include "engine/clock.hpp"
 #include "engine/log.hpp"
+#include "scenes/journey/play_clock.hpp"
 #include "scenes/parents/parents_corner.hpp"
-#include "scenes/parents/play_clock.hpp"
 #include "store/game_state.hpp"
 #include "store/learning_record.hpp"
 #include "store/profiles.hpp"
@@ -33,9 +33,9 @@ void ParentsCorner::resetProgress() {
   // The journey on its way goes too: its coins would come back at its result.
   resetGameState();
   // Today's play stays counted: a reset is no way round the daily limit.
-  refreshPlayClock();
+  journey::refreshPlayClock();
   learning::eraseRecord(learning::localDay(engine::calendarSeconds()));
-  refreshPlayClock();
+  journey::refreshPlayClock();
   progressReset_ = true;
   engine::log("the parents reset the progress: coins, trains, first plays, the journey and the "
               "record");

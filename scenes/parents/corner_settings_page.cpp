@@ -8,8 +8,8 @@
 #include "engine/audio.hpp"
 #include "engine/text.hpp"
 #include "scenes/common/applied_settings.hpp"
+#include "scenes/journey/play_clock.hpp"
 #include "scenes/parents/parents_corner.hpp"
-#include "scenes/parents/play_clock.hpp"
 #include "store/profiles.hpp"
 #include "words/words.hpp"
 
@@ -22,7 +22,7 @@ constexpr int kVolumeStep = 10;
 // The minutes of the day's play so far, for the settings page.
 std::string minutesPlayedToday() {
   char text[32];
-  std::snprintf(text, sizeof text, "%.0f", playedTodaySeconds() / 60);
+  std::snprintf(text, sizeof text, "%.0f", journey::playedTodaySeconds() / 60);
   return text;
 }
 
@@ -133,7 +133,7 @@ void ParentsCorner::drawSettings() {
 void ParentsCorner::choose(const settings::ParentSettings& values) {
   settings::save(values);
   applySettings(settings::load());
-  refreshPlayClock();
+  journey::refreshPlayClock();
   showPage(Page::Settings);
 }
 

@@ -6,9 +6,8 @@
 #include "engine/director.hpp"
 #include "scenes/common/applied_settings.hpp"
 #include "scenes/common/drawn_text.hpp"
-#include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/kemo_depot_scene.hpp"
-#include "scenes/parents/play_clock.hpp"
+#include "scenes/common/scene_registry.hpp"
+#include "scenes/journey/play_clock.hpp"
 #include "store/game_state.hpp"
 #include "store/profiles.hpp"
 #include "store/settings.hpp"
@@ -42,7 +41,7 @@ engine::ScenePtr KemoProfileScene::createScene() { return BasicLayer::wrapInScen
 
 engine::ScenePtr KemoProfileScene::createSceneOrHub() {
   if (profiles::children().size() > 1) return createScene();
-  return KemoChooseScene::createScene(false);
+  return scenes::makeScene(scenes::SceneId::Hub);
 }
 
 void KemoProfileScene::onEnterTransitionDidFinish() {
@@ -126,7 +125,7 @@ void KemoProfileScene::choose(int slot) {
   chosen = true;
   engine::AudioEngine::instance().playEffect("trainGame/music/button.mp3");
   profiles::playAs(slot);
-  engine::Director::instance().replaceScene(profiles::sceneForChild());
+  engine::Director::instance().replaceScene(journey::sceneForChild());
 }
 
 void KemoProfileScene::pressCard(int slot, bool down) {
@@ -166,16 +165,11 @@ namespace profiles {
 bool playAs(int slot) {
   if (!find(slot)) return false;
   // The seconds played so far belong to the child who played them.
-  parents::refreshPlayClock();
+  journey::refreshPlayClock();
   if (!play(slot)) return false;
   applySettings(settings::load());
-  parents::childChanged();
+  journey::childChanged();
   return true;
-}
-
-engine::ScenePtr sceneForChild() {
-  if (parents::playLimitReached()) return KemoDepotScene::createScene();
-  return KemoChooseScene::createScene(newPersent1);
 }
 
 } // namespace profiles

@@ -49,7 +49,4 @@ namespace profiles {
 // played it, then that child's store, settings and play clock take over. False when there
 // is no such child.
 bool playAs(int slot);
-// Where a child goes once chosen: its journey in the hub, or the depot once its day's play
-// is over.
-engine::ScenePtr sceneForChild();
 } // namespace profiles

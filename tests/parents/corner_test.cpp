@@ -13,7 +13,7 @@
 #include "food/food_support.hpp"
 #include "parents_support.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/play_clock.hpp"
+#include "scenes/journey/play_clock.hpp"
 #include "store/game_state.hpp"
 #include "store/learning_record.hpp"
 #include "store/progress.hpp"
@@ -319,7 +319,7 @@ TEST(ParentsSettings, ResetAsksTwiceThenClearsProgressAndTheRecordButNotTheSetti
   EXPECT_EQ(corner()->page(), Page::Settings);
   EXPECT_EQ(dm_readint("money"), 4200);
 
-  const double playedBefore = parents::playedTodaySeconds();
+  const double playedBefore = journey::playedTodaySeconds();
   ASSERT_GE(playedBefore, 12);
   tapButton(game, ParentsCorner::kResetTag);
   tapButton(game, ParentsCorner::kEraseTag);
@@ -329,7 +329,7 @@ TEST(ParentsSettings, ResetAsksTwiceThenClearsProgressAndTheRecordButNotTheSetti
   EXPECT_EQ(platform, 0);
   EXPECT_EQ(gameSucCount, 0);
   // Today's play stays counted, so the reset is no way round the daily limit.
-  EXPECT_DOUBLE_EQ(parents::playedTodaySeconds(), playedBefore);
+  EXPECT_DOUBLE_EQ(journey::playedTodaySeconds(), playedBefore);
   EXPECT_EQ(learning::playDays().size(), 1u);
   EXPECT_EQ(dm_readint("money"), 0);
   EXPECT_EQ(dm_readint("trainBuyed2"), 0);

@@ -14,8 +14,8 @@
 #include "engine/scene.hpp"
 #include "parents_support.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/kemo_depot_scene.hpp"
-#include "scenes/parents/play_clock.hpp"
+#include "scenes/journey/kemo_depot_scene.hpp"
+#include "scenes/journey/play_clock.hpp"
 #include "scenes/results/kemo_wonderful_scene.hpp"
 #include "store/game_state.hpp"
 #include "store/kv_store.hpp"
@@ -132,7 +132,7 @@ TEST(PlayLimit, LocalMidnightWakesTheSleepingTrain) {
   game->advance(10);
   game->frame();
   EXPECT_EQ(game->runningClass(), "KemoChooseScene");
-  EXPECT_LT(parents::playedTodaySeconds(), 10);
+  EXPECT_LT(journey::playedTodaySeconds(), 10);
 }
 
 TEST(PlayLimit, TimeInTheBackgroundDoesNotCount) {
@@ -142,7 +142,7 @@ TEST(PlayLimit, TimeInTheBackgroundDoesNotCount) {
   game->advance(3600);
   game->enterForeground();
   game->advance(5);
-  EXPECT_NEAR(parents::playedTodaySeconds(), 10, 0.5);
+  EXPECT_NEAR(journey::playedTodaySeconds(), 10, 0.5);
   EXPECT_EQ(game->runningClass(), "KemoChooseScene");
 }
 
@@ -248,11 +248,11 @@ TEST(PlayLimit, ALittleBeforeTheLimitTheTrainYawnsOnce) {
     }
     auto yawning = [&] {
       const auto scene = engine::Director::instance().runningScene();
-      return scene && scene->getChildByTag(parents::kBedtimeTag) != nullptr;
+      return scene && scene->getChildByTag(journey::kBedtimeTag) != nullptr;
     };
     auto voices = [&] {
       const auto played = game->effectsPlayed();
-      return std::count(played.begin(), played.end(), std::string(parents::kBedtimeVoice));
+      return std::count(played.begin(), played.end(), std::string(journey::kBedtimeVoice));
     };
     game->advance(4);
     EXPECT_FALSE(yawning());
@@ -349,7 +349,7 @@ TEST(PlayLimit, WithoutALimitPlayIsCountedButNeverStopped) {
   auto game = launchWith(0, 3 * 3600);
   game->advance(30);
   EXPECT_EQ(game->runningClass(), "KemoChooseScene");
-  EXPECT_NEAR(parents::playedTodaySeconds(), 3 * 3600 + 30, 0.5);
+  EXPECT_NEAR(journey::playedTodaySeconds(), 3 * 3600 + 30, 0.5);
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <string>
 
-namespace parents {
+#include "engine/scene.hpp"
+
+namespace journey {
 
 // Starts counting; the game's start-up calls it once the store is open.
 void installPlayClock();
@@ -25,6 +27,9 @@ void childChanged();
 double playedTodaySeconds();
 // The limit is set and today's play has reached it.
 bool playLimitReached();
+// Where a child goes once chosen: its journey in the hub, or the depot once its day's play
+// is over.
+engine::ScenePtr sceneForChild();
 
 // The yawning train shown over the running scene a little before the limit.
 inline constexpr const char* kBedtimePicture = "trainGame/parents/bedtime_train.png";
@@ -32,4 +37,4 @@ inline constexpr const char* kBedtimeVoice = "trainGame/music/parents_bedtime.mp
 inline constexpr int kBedtimeTag = 9100;
 inline constexpr double kBedtimeWarningSeconds = 120;
 
-} // namespace parents
+} // namespace journey

@@ -1,4 +1,4 @@
-#include "scenes/parents/play_clock.hpp"
+#include "scenes/journey/play_clock.hpp"
 
 #include "engine/action.hpp"
 #include "engine/audio.hpp"
@@ -7,16 +7,20 @@
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite.hpp"
-#include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/kemo_depot_scene.hpp"
-#include "scenes/parents/parents_corner.hpp"
+#include "scenes/common/grown_ups_lock.hpp"
+#include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 #include "store/learning_record.hpp"
 #include "store/settings.hpp"
 
-namespace parents {
+namespace journey {
 
 namespace {
+
+// The hub where the journey stands, a new journey's with its start button and its shop.
+engine::ScenePtr hubOfTheJourney() {
+  return scenes::makeScene(newPersent1 ? scenes::SceneId::NewJourneyHub : scenes::SceneId::Hub);
+}
 
 // Play is written to the store this often, so a kill loses at most these seconds.
 constexpr double kWriteEverySeconds = 10;
@@ -105,7 +109,7 @@ void onFrame() {
     state.pending += played;
     if (state.pending >= kWriteEverySeconds || (!wasReached && playLimitReached())) write();
   }
-  if (ParentsCorner::current()) return;
+  if (grown_ups::cornerOpen()) return;
 
   auto& director = engine::Director::instance();
   const double left = state.limit - playedTodaySeconds();
@@ -121,7 +125,7 @@ void onFrame() {
     // new journey that was waiting to start still has its start button and its shop.
     if (state.sleeping && !playLimitReached()) {
       state.sleeping = false;
-      director.replaceScene(KemoChooseScene::createScene(newPersent1));
+      director.replaceScene(hubOfTheJourney());
     }
     return;
   }
@@ -135,7 +139,7 @@ void onFrame() {
     state.sleeping = true;
     engine::log("the day's play of %.0f minutes is over: the train goes to sleep",
                 state.limit / 60);
-    director.replaceScene(KemoDepotScene::createScene());
+    director.replaceScene(scenes::makeScene(scenes::SceneId::Depot));
   }
 }
 
@@ -175,4 +179,9 @@ bool playLimitReached() {
   return state.limit > 0 && playedTodaySeconds() >= state.limit;
 }
 
-} // namespace parents
+engine::ScenePtr sceneForChild() {
+  if (playLimitReached()) return scenes::makeScene(scenes::SceneId::Depot);
+  return hubOfTheJourney();
+}
+
+} // namespace journey

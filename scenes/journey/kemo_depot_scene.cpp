@@ -1,4 +1,4 @@
-#include "scenes/parents/kemo_depot_scene.hpp"
+#include "scenes/journey/kemo_depot_scene.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,9 +7,8 @@
 #include "engine/director.hpp"
 #include "engine/events.hpp"
 #include "engine/log.hpp"
-#include "scenes/parents/corner_button.hpp"
-#include "scenes/parents/play_clock.hpp"
-#include "scenes/profiles/kemo_profile_scene.hpp"
+#include "scenes/common/grown_ups_lock.hpp"
+#include "scenes/journey/play_clock.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
 
@@ -47,9 +46,9 @@ void KemoDepotScene::onEnterTransitionDidFinish() {
                                                                                         this);
   // The parent may have lifted the limit: the play clock wakes the train if so. Another child
   // chosen in the corner goes to its own journey, or sleeps here too if its day is over.
-  parents::addCornerButton(*this, [](bool childChanged) {
-    parents::refreshPlayClock();
-    if (childChanged) engine::Director::instance().replaceScene(profiles::sceneForChild());
+  grown_ups::addLock(*this, [](bool childChanged) {
+    journey::refreshPlayClock();
+    if (childChanged) engine::Director::instance().replaceScene(journey::sceneForChild());
   });
 }
 
