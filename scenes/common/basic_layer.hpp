@@ -43,6 +43,12 @@ public:
                                       BasicLayer* target, int coordType);
   // Enables or disables the button with the tag under parent; false when there is none.
   static bool isEnableBtn(int tag, bool enabled, engine::Node* parent);
+  // Takes the node off the scene (stopping what it runs) and forgets it; nothing without one.
+  template <class T> static void removeAndForget(std::shared_ptr<T>& node) {
+    if (!node) return;
+    node->removeFromParent(true);
+    node.reset();
+  }
   // Frames prefix + "1.png" .. prefix + frameCount + ".png", each shown delay / 10 s.
   // loops 0 repeats for ever; 1 or more ends with target->on_movie_end(sprite).
   engine::SpritePtr addAnimate(float x, float y, int zOrder, int tag, const std::string& prefix,

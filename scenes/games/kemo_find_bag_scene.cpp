@@ -93,11 +93,6 @@ void addPattern(const engine::SpritePtr& picture, const char* format, int colour
                              path, picture.get(), COORD_SCENE);
 }
 
-void removeAndClear(engine::SpritePtr& picture) {
-  if (picture) picture->removeFromParent(true);
-  picture = nullptr;
-}
-
 } // namespace
 
 std::shared_ptr<KemoFindBagScene> KemoFindBagScene::create() {
@@ -310,12 +305,12 @@ void KemoFindBagScene::rightBagDropped(const CharacterRecord& record) {
   engine::AudioEngine::instance().playEffect("trainGame/music/star.mp3");
   carry.held()->removeFromParent(true);
   carry.forget();
-  removeAndClear(dialogBox);
-  removeAndClear(sayPicture);
-  removeAndClear(colourPicture);
+  removeAndForget(dialogBox);
+  removeAndForget(sayPicture);
+  removeAndForget(colourPicture);
   said::removeBubble(*this);
-  removeAndClear(character);
-  removeAndClear(errorAnimation);
+  removeAndForget(character);
+  removeAndForget(errorAnimation);
   addParticleSystemQuad(kStandingPoint.x, kStandingPoint.y, 5, 0, "trainGame/right_star.plist",
                         this, this, COORD_SCENE);
   // A child who drops the right bag while the finger still points has learnt what it
@@ -363,7 +358,7 @@ void KemoFindBagScene::spMoveStop(engine::Node* sender) {
 
 void KemoFindBagScene::on_movie_end(engine::Node* sender) {
   if (character) character->setVisible(true);
-  if (sender && sender->tag() == kHintTag && errorAnimation) removeAndClear(errorAnimation);
+  if (sender && sender->tag() == kHintTag && errorAnimation) removeAndForget(errorAnimation);
 }
 
 // --- the character leaves, then the next question or the end -------------------
@@ -387,8 +382,8 @@ void KemoFindBagScene::moveMenuAndPeople(float /*dt*/) {
 void KemoFindBagScene::moveStop1(engine::Node* /*sender*/) {
   for (const auto& bag : bags) bag->removeFromParent(true);
   bags.clear();
-  removeAndClear(character);
-  removeAndClear(rightAnimation);
+  removeAndForget(character);
+  removeAndForget(rightAnimation);
   if (!colourList.empty()) {
     colourList.erase(colourList.begin());
     if (!characterOrder.empty()) characterOrder.erase(characterOrder.begin());

@@ -75,11 +75,4 @@ inline int targetAt(const std::vector<engine::NodePtr>& targets, engine::Vec2 po
   return nearest;
 }
 
-// Takes the node off the scene (stopping what it runs) and forgets it.
-template <class T> void removeAndForget(std::shared_ptr<T>& node) {
-  if (!node) return;
-  node->removeFromParent(true);
-  node.reset();
-}
-
 } // namespace hub

@@ -79,7 +79,7 @@ bool KemoChooseScene::onTouchBegan(const engine::Touch& touch) {
   else
     listTouches.clear();
   if (startShown && startButton && hub::targetAt(mapTargets(), touch.location) == 0) {
-    hub::removeAndForget(startButton);
+    removeAndForget(startButton);
     startButton =
         addPicAtCenter(108.5f, 391.5f, 11, 0, "trainGame/game_choose/map_start/map_start3.png",
                        this, kSceneCoords);
@@ -173,11 +173,11 @@ void KemoChooseScene::handleTap(Vec2 p) {
       newPersent1 = false;
       startShown = false;
       startPressed = false;
-      hub::removeAndForget(startButton);
+      removeAndForget(startButton);
       addTrain();
       legSeconds = 0;
       schedule("setTimer", 1.0f, [this](float dt) { setTimer(dt); });
-      hub::removeAndForget(mapTrain);
+      removeAndForget(mapTrain);
       addMapTrain(0);
       addMusic();
       scheduleOnce("closeMap", 10.0f, [this](float dt) { closeMap(dt); });
@@ -187,7 +187,7 @@ void KemoChooseScene::handleTap(Vec2 p) {
       veskIdle = false;
       if (platform <= 4) {
         playButtonSound();
-        hub::removeAndForget(fingerHint);
+        removeAndForget(fingerHint);
         closeMap(0);
       }
     } else if (hit == kMascot) {
@@ -300,8 +300,8 @@ void KemoChooseScene::on_movie_end(engine::Node* sender) {
   case kShortVeskTag:
   case kLongVeskTag: {
     const int tag = sender->tag();
-    if (veskAnimation.get() == sender) hub::removeAndForget(veskAnimation);
-    hub::removeAndForget(veskPicture);
+    if (veskAnimation.get() == sender) removeAndForget(veskAnimation);
+    removeAndForget(veskPicture);
     veskPicture = addPicAtCenter(
         209, 127, 12, tag,
         tag == kLongVeskTag ? "trainGame/game_choose/m_vk/map_vk_dynamic2/map_vk_dynamic2_1.png"

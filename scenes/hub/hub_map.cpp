@@ -178,7 +178,7 @@ void KemoChooseScene::addMoney() {
 // With brothers and sisters on the device, a small copy of the child's card from the picker
 // stands just before the coins, so each child sees at a glance whose coins (and trains) these are.
 void KemoChooseScene::placeChildBadge(int moneyDigits) {
-  hub::removeAndForget(childBadge);
+  removeAndForget(childBadge);
   if (profiles::children().size() < 2) return;
   const auto child = profiles::find(profiles::activeSlot());
   if (!child) return;
@@ -212,7 +212,7 @@ void KemoChooseScene::addStartAn() {
 }
 
 void KemoChooseScene::placeStartButton() {
-  hub::removeAndForget(startButton);
+  removeAndForget(startButton);
   startPressed = false;
   startButton = addAnimate(108.5f, 376.5f, 11, 0, "trainGame/game_choose/map_start/map_start", 2,
                            2.0f, 0, true, this, this, kSceneCoords);
@@ -317,17 +317,17 @@ void KemoChooseScene::closeMap(float /*dt*/) {
   unschedule("addVeskAnimate");
   if (mapShown) engine::Director::instance().crossFade(); // and the map back into the carriage
   mapShown = false;
-  hub::removeAndForget(veskAnimation);
-  hub::removeAndForget(veskPicture);
-  hub::removeAndForget(startButton);
-  hub::removeAndForget(dressButton);
+  removeAndForget(veskAnimation);
+  removeAndForget(veskPicture);
+  removeAndForget(startButton);
+  removeAndForget(dressButton);
   // The map train stays on its leg behind the scenes.
   if (mapTrain) mapTrain->setVisible(false);
   const auto children = this->children();
   for (const auto& child : children) {
     if (child->tag() >= kMapBackgroundTag && child->tag() <= kLastMapTag) child->setVisible(false);
   }
-  for (auto& landmark : landmarks) hub::removeAndForget(landmark);
+  for (auto& landmark : landmarks) removeAndForget(landmark);
   for (int i = digitCount(shownMoney) - 1; i >= 0; --i) {
     if (auto digit = getChildByTag(kMoneyDigitTag + i)) digit->setVisible(false);
   }
@@ -347,7 +347,7 @@ void KemoChooseScene::addVeskAnimate(float /*dt*/) {
   veskIdle = false;
   unschedule("addVeskAnimate");
   scheduleOnce("removeVeskDySp", 0.1f, [this](float dt) { removeVeskDySp(dt); });
-  hub::removeAndForget(veskAnimation);
+  removeAndForget(veskAnimation);
   if (veskVariant != 0)
     veskAnimation = addAnimate(kVeskPoint.x, kVeskPoint.y, 12, kLongVeskTag, kLongVesk, 15, 1.0f, 1,
                                true, this, this, kSceneCoords);
@@ -356,4 +356,4 @@ void KemoChooseScene::addVeskAnimate(float /*dt*/) {
                                1, true, this, this, kSceneCoords);
 }
 
-void KemoChooseScene::removeVeskDySp(float /*dt*/) { hub::removeAndForget(veskPicture); }
+void KemoChooseScene::removeVeskDySp(float /*dt*/) { removeAndForget(veskPicture); }

@@ -272,8 +272,8 @@ void KemoChooseScene::changeMoney() {
   for (int i = n - 1; i >= 0; --i) {
     if (getChildByTag(500 + i)) removeChildByTag(500 + i);
   }
-  hub::removeAndForget(moneyIcon);
-  hub::removeAndForget(moneyTimes);
+  removeAndForget(moneyIcon);
+  removeAndForget(moneyTimes);
   addMoney();
 }
 

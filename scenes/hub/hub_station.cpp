@@ -108,7 +108,7 @@ void KemoChooseScene::addTrain() {
   Vec2 at = kBarStart;
   if (barTrain) {
     at = barTrain->position();
-    hub::removeAndForget(barTrain);
+    removeAndForget(barTrain);
   }
   barTrain =
       addAnimate(at.x, at.y, 0, kBarTrainTag, prefix, 5, 1.5f, 0, true, this, this, kSceneCoords);
