@@ -7,6 +7,7 @@
 
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
+#include "engine/utf8.hpp"
 #include "store/game_state.hpp"
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
@@ -59,9 +60,7 @@ std::string tidyName(const std::string& typed) {
   if (first == std::string::npos) return {};
   name = name.substr(first, name.find_last_not_of(' ') - first + 1);
   if (name.size() > kLongestName) {
-    size_t cut = kLongestName;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name.resize(cut);
+    name.resize(engine::utf8::letterStart(name, kLongestName));
   }
   return name;
 }

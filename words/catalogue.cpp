@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/utf8.hpp"
+
 namespace words {
 
 namespace {
@@ -25,38 +27,6 @@ std::string trimmed(const std::string& text) {
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
-}
-
-bool validUtf8(const std::string& text) {
-  size_t at = 0;
-  while (at < text.size()) {
-    const auto lead = uint8_t(text[at]);
-    int more = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    } else if ((lead & 0xe0) == 0xc0) {
-      more = 1, code = lead & 0x1f;
-    } else if ((lead & 0xf0) == 0xe0) {
-      more = 2, code = lead & 0x0f;
-    } else if ((lead & 0xf8) == 0xf0) {
-      more = 3, code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (at + more >= text.size()) return false; // cut short
-    for (int i = 1; i <= more; ++i) {
-      const auto next = uint8_t(text[at + i]);
-      if ((next & 0xc0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3f);
-    }
-    // Overlong forms, surrogates and values past Unicode's end.
-    static const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (code < least[more] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
-    at += more + 1;
-  }
-  return true;
 }
 
 // Reads a quoted string starting at `at` (the opening quote) and moves `at` past its end.
@@ -161,7 +131,7 @@ std::vector<Line> parseLines(const std::string& text, std::vector<std::string>* 
       fail(at, "nothing may follow the closing quote");
     } else if (entry.english.empty()) {
       fail(at, entry.id + " has no words");
-    } else if (!validUtf8(entry.english)) {
+    } else if (!engine::utf8::isWellFormed(entry.english)) {
       fail(at, entry.id + " is not UTF-8");
     } else if (!seen.insert(entry.id).second) {
       fail(at, entry.id + " is listed twice");
@@ -260,7 +230,8 @@ std::vector<PoEntry> parsePo(const std::string& text, std::vector<std::string>* 
   // What the game draws must be UTF-8; an entry that is not is left out, as unreadable.
   std::vector<PoEntry> readable;
   for (auto& entry : entries) {
-    if (validUtf8(entry.text) && validUtf8(entry.english) && validUtf8(entry.context))
+    if (engine::utf8::isWellFormed(entry.text) && engine::utf8::isWellFormed(entry.english) &&
+        engine::utf8::isWellFormed(entry.context))
       readable.push_back(std::move(entry));
     else if (errors)
       errors->push_back("line " + std::to_string(entry.at) + ": not UTF-8");
@@ -361,7 +332,7 @@ bool readPieces(const std::vector<Piece>& pieces, size_t piece, const std::strin
   }
   for (size_t end = at + 1; end <= text.size(); ++end) {
     // A value ends where a UTF-8 character does.
-    if (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) continue;
+    if (end < text.size() && engine::utf8::continues(text[end])) continue;
     values.emplace_back(next.text, text.substr(at, end - at));
     if (readPieces(pieces, piece + 1, text, end, values, accept)) return true;
     values.pop_back();

@@ -82,6 +82,12 @@ size_t letterStart(std::string_view text, size_t at) {
   return at;
 }
 
+size_t letterEnd(std::string_view text, size_t at) {
+  ++at;
+  while (at < text.size() && continues(text[at])) ++at;
+  return std::min(at, text.size());
+}
+
 void dropLastLetter(std::string& text) {
   if (text.empty()) return;
   text.erase(letterStart(text, text.size() - 1));

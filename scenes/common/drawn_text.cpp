@@ -4,6 +4,7 @@
 #include "engine/file_utils.hpp"
 #include "engine/log.hpp"
 #include "engine/text.hpp"
+#include "engine/utf8.hpp"
 
 namespace drawn {
 
@@ -33,7 +34,7 @@ engine::TexturePtr letters() {
 float lettersWidth(const std::string& text, float height) {
   size_t letters = 0;
   for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++letters;
+    if (!engine::utf8::continues(c)) ++letters;
   return static_cast<float>(letters) * kAdvance * height;
 }
 
@@ -82,9 +83,9 @@ engine::NodePtr makeLettersText(const std::string& text, engine::Vec2 at, float 
   const float scale = height / kCellHeight;
   size_t place = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    int code = static_cast<unsigned char>(text[i]);
     // A letter beyond ASCII is one '?', however many bytes it takes.
-    if ((code & 0xC0) == 0x80) continue;
+    if (engine::utf8::continues(text[i])) continue;
+    int code = static_cast<unsigned char>(text[i]);
     const size_t column = place++;
     if (code == ' ') continue;
     if (code < 33 || code > 126) code = '?';

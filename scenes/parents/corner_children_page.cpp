@@ -6,6 +6,7 @@
 
 #include "engine/sprite.hpp"
 #include "engine/text.hpp"
+#include "engine/utf8.hpp"
 #include "scenes/common/applied_settings.hpp"
 #include "scenes/common/drawn_text.hpp"
 #include "scenes/parents/parents_corner.hpp"
@@ -114,8 +115,7 @@ void ParentsCorner::typeName(const std::string& typed) {
   const std::string clean = engine::cleanUtf8(typed);
   size_t end = 0;
   while (end < clean.size()) {
-    size_t next = end + 1;
-    while (next < clean.size() && (static_cast<unsigned char>(clean[next]) & 0xC0) == 0x80) ++next;
+    const size_t next = engine::utf8::letterEnd(clean, end);
     if (typedName_.size() + (next - end) > profiles::kLongestName) break;
     typedName_.append(clean, end, next - end);
     end = next;
@@ -125,9 +125,7 @@ void ParentsCorner::typeName(const std::string& typed) {
 
 void ParentsCorner::deleteLastLetter() {
   // A whole character goes, however many bytes it takes.
-  while (!typedName_.empty() && (static_cast<unsigned char>(typedName_.back()) & 0xC0) == 0x80)
-    typedName_.pop_back();
-  if (!typedName_.empty()) typedName_.pop_back();
+  engine::utf8::dropLastLetter(typedName_);
   showPage(Page::Rename);
 }
 

@@ -80,6 +80,20 @@ INSTANTIATE_TEST_SUITE_P(Cuts, LetterStart,
                                          CutCase{"a小", 4, 4}, CutCase{"a小", 99, 4},
                                          CutCase{"\x80\x80", 1, 0}, CutCase{"", 0, 0}));
 
+class LetterEnd : public testing::TestWithParam<CutCase> {};
+
+// `at` is where a letter starts, `start` where it ends.
+TEST_P(LetterEnd, IsPastTheLettersLastByte) {
+  EXPECT_EQ(engine::utf8::letterEnd(GetParam().text, GetParam().at), GetParam().start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LetterEnd,
+                         testing::Values(CutCase{"ab", 0, 1}, CutCase{"a小", 1, 4},
+                                         CutCase{"小a", 0, 3}, CutCase{"a\xF0\x9F\x9A\x82", 1, 5},
+                                         // cut short at the end, and past it
+                                         CutCase{"a\xE5\xB0", 1, 3}, CutCase{"a", 1, 1},
+                                         CutCase{"", 0, 0}));
+
 TEST(Utf8, DroppingTheLastLetterTakesAllItsBytes) {
   const struct {
     std::string before, after;

@@ -26,6 +26,8 @@ void append(char32_t point, std::string& out);
 // The nearest place at or before `at` that starts a letter, so a cut there splits none
 // (0 when the text holds no start before it).
 size_t letterStart(std::string_view text, size_t at);
+// Where the letter that starts at `at` ends: past its continuing bytes.
+size_t letterEnd(std::string_view text, size_t at);
 // Takes the last letter off the text, all its bytes.
 void dropLastLetter(std::string& text);
 
