@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/quad.hpp"
 #include "engine/sprite.hpp"
 #include "engine/types.hpp"
 
@@ -21,19 +22,6 @@ namespace engine {
 class Texture;
 class View;
 
-struct Quad {
-  Texture* texture = nullptr;
-  Rect source;      // pixels of the texture, from its top left
-  Rect destination; // design points, origin bottom left (already transformed)
-  bool flippedX = false;
-  Color3B color;
-  float opacity = 1; // 0 to 1
-  BlendMode blend = BlendMode::Alpha;
-  // Drawn at the same size frame after frame (a sprite, unlike a particle): on the software
-  // renderer a scaled or mirrored copy made once is cheaper than scaling it every frame.
-  bool steadySize = false;
-};
-
 // The work the renderer leaves out because nobody would see it. All are on in the game; a test
 // switches one off to prove the picture is the same without it.
 struct DrawingShortcuts {
@@ -41,15 +29,6 @@ struct DrawingShortcuts {
   bool skipUnseen = true;      // quads off the screen or under an opaque picture are not drawn
   bool scaledCopies = true;    // software renderer: steady scaled or mirrored quads use a copy
   bool clearSkipped = true;    // see-through parts of a picture are left out, opaque ones copied
-};
-
-// A quad as it was drawn, to be drawn again later (the last frame of a scene, fading out over
-// the next one): it keeps its picture alive and the clip it was drawn in.
-struct KeptQuad {
-  Quad quad;
-  std::shared_ptr<Texture> picture;
-  bool clipped = false;
-  Rect clip; // design points, when clipped
 };
 
 // Quads are collected through a frame and drawn when the scene has been visited (drawScene,
