@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../sdl/mixer_audio.hpp"
 #include "engine/audio.hpp"
+#include "mixer_audio.hpp"
 
 namespace engine {
 namespace {
