@@ -10,6 +10,7 @@
 
 #include "families.hpp"
 #include "paint.hpp"
+#include "style.hpp"
 
 namespace generator {
 
@@ -144,51 +145,116 @@ void drawProgress(const Canvas& c) {
   }
 }
 
+// A wheel of the engine: tyre, spokes turned to the frame's phase, and the hub.
+void engineWheel(cairo_t* cr, double cx, double cy, double r, double angle, double line) {
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  fillStroke(cr, {0.22, 0.22, 0.26}, kInk, line);
+  cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * kPi);
+  setColor(cr, {0.8, 0.18, 0.16});
+  cairo_fill(cr);
+  setColor(cr, {0.95, 0.9, 0.85});
+  cairo_set_line_width(cr, std::max(1.0, r * 0.14));
+  for (int spoke = 0; spoke < 3; ++spoke) {
+    const double a = angle + spoke * kPi / 3;
+    cairo_move_to(cr, cx - std::cos(a) * r * 0.7, cy - std::sin(a) * r * 0.7);
+    cairo_line_to(cr, cx + std::cos(a) * r * 0.7, cy + std::sin(a) * r * 0.7);
+  }
+  cairo_stroke(cr);
+  cairo_arc(cr, cx, cy, r * 0.22, 0, 2 * kPi);
+  fillStroke(cr, {0.95, 0.78, 0.25}, kInk, line * 0.7);
+}
+
+// A small steam engine facing right, the way the bar train runs: a round boiler with its
+// smokebox, chimney and dome, a cab with a roof and a window, spoked wheels joined by a rod,
+// and a cow-catcher. A pattern (stars, leaves) runs along the boiler.
 void drawTrain(const Canvas& c) {
   cairo_t* cr = c.cr;
-  // Drawn cab first and then mirrored: the engine faces right, the way the bar train runs.
-  cairo_save(cr);
-  cairo_translate(cr, c.w, 0);
-  cairo_scale(cr, -1, 1);
-  double bob = c.frames > 0 ? std::sin(2 * kPi * c.t) * c.h * 0.03 : 0;
-  double wheelR = c.h * 0.14;
-  double base = c.h - wheelR - 2;
-  // Body, cabin and chimney.
-  roundRect(cr, c.w * 0.08, c.h * 0.38 + bob, c.w * 0.6, base - c.h * 0.38, 6);
-  fillStroke(cr, c.color, darker(c.color, 0.5), 2);
-  roundRect(cr, c.w * 0.62, c.h * 0.14 + bob, c.w * 0.3, base - c.h * 0.14, 5);
-  fillStroke(cr, lighter(c.color, 0.1), darker(c.color, 0.5), 2);
-  cairo_rectangle(cr, c.w * 0.68, c.h * 0.22 + bob, c.w * 0.18, c.h * 0.18);
-  fillStroke(cr, {0.8, 0.95, 1}, darker(c.color, 0.5), 1.5);
-  cairo_rectangle(cr, c.w * 0.16, c.h * 0.2 + bob, c.w * 0.1, c.h * 0.2);
-  fillStroke(cr, {0.25, 0.25, 0.25}, kInk, 1.5);
-  if (c.shape == "stars" || c.shape == "leaves") {
-    setColor(cr, c.shape == "stars" ? Rgb{1, 0.95, 0.5} : Rgb{0.6, 0.9, 0.4});
-    for (int i = 0; i < 4; ++i) {
-      cairo_arc(cr, c.w * (0.16 + 0.13 * i), c.h * 0.55 + bob, c.h * 0.05, 0, 2 * kPi);
-      cairo_fill(cr);
-    }
-  }
-  // Smoke rises and the wheels turn from frame to frame.
-  if (c.frames > 0) {
-    setColor(cr, {0.85, 0.85, 0.85}, 0.9);
-    double rise = c.t * c.h * 0.15;
-    cairo_arc(cr, c.w * 0.21 - rise * 0.5, c.h * 0.14 - rise * 0.3, c.h * (0.06 + 0.04 * c.t), 0,
-              2 * kPi);
+  const double bob = c.frames > 0 ? std::sin(2 * kPi * c.t) * c.h * 0.02 : 0;
+  const double line = style::outlineWidth(std::min(c.w, c.h));
+  const Rgb body = c.color, edge = style::outline(c.color);
+  const double bigR = c.h * 0.17, smallR = c.h * 0.12;
+  const double rail = c.h - 2, axle = rail - bigR;
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  // The running board the whole engine stands on.
+  roundRect(cr, c.w * 0.05, axle - c.h * 0.1 + bob, c.w * 0.86, c.h * 0.09, c.h * 0.03);
+  fillStroke(cr, {0.25, 0.25, 0.3}, kInk, line);
+  // Boiler and smokebox.
+  const double boilerTop = c.h * 0.36 + bob, boilerBottom = axle - c.h * 0.09 + bob;
+  const double boilerHeight = boilerBottom - boilerTop;
+  roundRect(cr, c.w * 0.3, boilerTop, c.w * 0.58, boilerHeight, boilerHeight * 0.45);
+  fillStroke(cr, body, edge, line);
+  cairo_rectangle(cr, c.w * 0.3, boilerTop + boilerHeight * 0.12, c.w * 0.5, boilerHeight * 0.18);
+  setColor(cr, kWhite, 0.35);
+  cairo_fill(cr);
+  roundRect(cr, c.w * 0.8, boilerTop - boilerHeight * 0.04, c.w * 0.1, boilerHeight * 1.08,
+            boilerHeight * 0.3);
+  fillStroke(cr, {0.3, 0.3, 0.35}, kInk, line);
+  for (double x : {0.5, 0.68}) {
+    cairo_rectangle(cr, c.w * x, boilerTop, c.w * 0.025, boilerHeight);
+    setColor(cr, {0.98, 0.8, 0.25});
     cairo_fill(cr);
   }
-  for (double x : {0.22, 0.46, 0.78}) {
-    double cx = c.w * x, cy = base;
-    cairo_arc(cr, cx, cy, wheelR, 0, 2 * kPi);
-    fillStroke(cr, {0.2, 0.2, 0.22}, kInk, 1.5);
-    double angle = 2 * kPi * c.t;
-    setColor(cr, {0.85, 0.85, 0.85});
-    cairo_set_line_width(cr, std::max(1.0, wheelR * 0.25));
-    cairo_move_to(cr, cx - std::cos(angle) * wheelR * 0.8, cy - std::sin(angle) * wheelR * 0.8);
-    cairo_line_to(cr, cx + std::cos(angle) * wheelR * 0.8, cy + std::sin(angle) * wheelR * 0.8);
-    cairo_stroke(cr);
+  if (c.shape == "stars" || c.shape == "leaves") {
+    const Rgb mark = c.shape == "stars" ? Rgb{1, 0.93, 0.45} : Rgb{0.55, 0.88, 0.4};
+    for (double x : {0.41, 0.59, 0.75}) {
+      const double mx = c.w * x, my = boilerTop + boilerHeight * 0.6, r = boilerHeight * 0.22;
+      if (c.shape == "stars") {
+        starPath(cr, mx, my, r);
+      } else {
+        cairo_move_to(cr, mx - r, my);
+        cairo_curve_to(cr, mx - r * 0.4, my - r, mx + r * 0.4, my - r, mx + r, my);
+        cairo_curve_to(cr, mx + r * 0.4, my + r, mx - r * 0.4, my + r, mx - r, my);
+      }
+      fillStroke(cr, mark, style::outline(mark), line * 0.6);
+    }
   }
-  cairo_restore(cr);
+  // Chimney with its rim, and the dome.
+  const double chimneyX = c.w * 0.74;
+  cairo_move_to(cr, chimneyX - c.w * 0.035, boilerTop + line);
+  cairo_line_to(cr, chimneyX - c.w * 0.05, c.h * 0.16 + bob);
+  cairo_line_to(cr, chimneyX + c.w * 0.05, c.h * 0.16 + bob);
+  cairo_line_to(cr, chimneyX + c.w * 0.035, boilerTop + line);
+  cairo_close_path(cr);
+  fillStroke(cr, {0.3, 0.3, 0.35}, kInk, line);
+  roundRect(cr, chimneyX - c.w * 0.065, c.h * 0.1 + bob, c.w * 0.13, c.h * 0.08, c.h * 0.03);
+  fillStroke(cr, {0.3, 0.3, 0.35}, kInk, line);
+  cairo_arc(cr, c.w * 0.59, boilerTop + line, boilerHeight * 0.32, kPi, 2 * kPi);
+  cairo_close_path(cr);
+  fillStroke(cr, {0.98, 0.8, 0.25}, style::outline({0.98, 0.8, 0.25}), line);
+  // The cab: walls, a roof that reaches over them, and a window.
+  const double cabTop = c.h * 0.16 + bob;
+  roundRect(cr, c.w * 0.06, cabTop, c.w * 0.26, boilerBottom - cabTop, c.h * 0.04);
+  fillStroke(cr, lighter(body, 0.12), edge, line);
+  roundRect(cr, c.w * 0.03, cabTop - c.h * 0.06, c.w * 0.32, c.h * 0.08, c.h * 0.04);
+  fillStroke(cr, darker(body, 0.25), edge, line);
+  roundRect(cr, c.w * 0.11, cabTop + c.h * 0.07, c.w * 0.15, c.h * 0.17, c.h * 0.04);
+  fillStroke(cr, {0.82, 0.95, 1}, edge, line * 0.8);
+  // The cow-catcher at the front.
+  cairo_move_to(cr, c.w * 0.88, axle - c.h * 0.02 + bob);
+  cairo_line_to(cr, c.w * 0.99, rail - c.h * 0.02);
+  cairo_line_to(cr, c.w * 0.86, rail - c.h * 0.02);
+  cairo_close_path(cr);
+  fillStroke(cr, {0.8, 0.18, 0.16}, kInk, line);
+  // Smoke rises from frame to frame.
+  if (c.frames > 0) {
+    const double rise = c.t * c.h * 0.12;
+    setColor(cr, {0.93, 0.93, 0.95}, 0.95 - 0.4 * c.t);
+    cairo_arc(cr, chimneyX - rise * 0.8, c.h * 0.06 - rise * 0.2 + bob, c.h * (0.05 + 0.04 * c.t),
+              0, 2 * kPi);
+    cairo_fill(cr);
+  }
+  // Wheels turning with the frame, the rod joining the big two.
+  const double angle = 2 * kPi * c.t;
+  const double wheels[] = {0.2, 0.44};
+  for (double x : wheels) engineWheel(cr, c.w * x, axle, bigR, angle, line);
+  engineWheel(cr, c.w * 0.72, rail - smallR, smallR, angle, line);
+  const double crankX = std::cos(angle) * bigR * 0.5, crankY = std::sin(angle) * bigR * 0.5;
+  cairo_move_to(cr, c.w * wheels[0] + crankX, axle + crankY);
+  cairo_line_to(cr, c.w * wheels[1] + crankX, axle + crankY);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, std::max(1.5, c.h * 0.05));
+  setColor(cr, {0.75, 0.75, 0.8});
+  cairo_stroke(cr);
 }
 
 void drawExclamation(const Canvas& c) {
