@@ -340,55 +340,120 @@ void drawLandmark(const Canvas& c) {
   double cx = c.w / 2 + sway, base = c.h - 2 + hop, size = std::min(c.w, areaH) * 0.92;
   Rgb line = darker(c.color, 0.5);
   if (c.shape == "mountain") {
-    // A smaller peak behind, then the big one, both with snow.
-    auto peak = [&](double x, double width, double height, Rgb fill) {
-      cairo_move_to(cr, x - width, base);
-      cairo_line_to(cr, x, base - height);
-      cairo_line_to(cr, x + width, base);
+    // A smaller peak behind, then the big one, each with its shaded side and snow, and pine
+    // trees at the foot.
+    const double width = style::outlineWidth(size) * 1.2;
+    auto peak = [&](double x, double half, double height, Rgb fill) {
+      // Sides that curve in, steeper near the top, as a mountain's do.
+      auto outline = [&] {
+        cairo_move_to(cr, x - half, base);
+        cairo_curve_to(cr, x - half * 0.45, base - height * 0.25, x - half * 0.18,
+                       base - height * 0.7, x, base - height);
+        cairo_curve_to(cr, x + half * 0.18, base - height * 0.7, x + half * 0.45,
+                       base - height * 0.25, x + half, base);
+        cairo_close_path(cr);
+      };
+      outline();
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      fillStroke(cr, fill, style::outline(fill), width);
+      // The shaded side and the snow, kept inside the outline.
+      cairo_save(cr);
+      outline();
+      cairo_clip(cr);
+      cairo_move_to(cr, x, base - height);
+      cairo_curve_to(cr, x + half * 0.2, base - height * 0.5, x + half * 0.15, base - height * 0.2,
+                     x + half * 0.2, base);
+      cairo_line_to(cr, x + half, base);
+      cairo_line_to(cr, x + half, base - height);
       cairo_close_path(cr);
-      fillStroke(cr, fill, line, 3);
-      const double capW = width * 0.3, capH = height * 0.3;
-      cairo_move_to(cr, x - capW, base - height + capH);
-      cairo_line_to(cr, x - capW * 0.35, base - height + capH * 0.75);
-      cairo_line_to(cr, x, base - height + capH * 1.05);
-      cairo_line_to(cr, x + capW * 0.4, base - height + capH * 0.7);
-      cairo_line_to(cr, x + capW, base - height + capH);
-      cairo_line_to(cr, x, base - height);
+      setColor(cr, darker(fill, 0.18));
+      cairo_fill(cr);
+      const double capW = half * 0.6, capH = height * 0.42;
+      cairo_move_to(cr, x - capW, base - height);
+      cairo_line_to(cr, x + capW, base - height);
+      cairo_line_to(cr, x + capW, base - height + capH * 0.8);
+      cairo_line_to(cr, x + capW * 0.3, base - height + capH * 0.62);
+      cairo_line_to(cr, x, base - height + capH);
+      cairo_line_to(cr, x - capW * 0.3, base - height + capH * 0.7);
+      cairo_line_to(cr, x - capW, base - height + capH * 0.85);
       cairo_close_path(cr);
       setColor(cr, kWhite);
       cairo_fill(cr);
+      cairo_restore(cr);
+      outline();
+      setColor(cr, style::outline(fill));
+      cairo_set_line_width(cr, width);
+      cairo_stroke(cr);
     };
     peak(cx + size * 0.3, size * 0.34, size * 0.68, lighter(c.color, 0.25));
     peak(cx - size * 0.12, size * 0.6, size * 0.98, c.color);
+    const Rgb pine{0.22, 0.55, 0.3};
+    for (const double at : {-0.58, -0.44, 0.52}) {
+      const double x = cx + size * at, tall = size * 0.24;
+      cairo_move_to(cr, x, base - tall);
+      cairo_line_to(cr, x + tall * 0.32, base - tall * 0.1);
+      cairo_line_to(cr, x - tall * 0.32, base - tall * 0.1);
+      cairo_close_path(cr);
+      fillStroke(cr, pine, style::outline(pine), width * 0.8);
+      cairo_rectangle(cr, x - tall * 0.05, base - tall * 0.12, tall * 0.1, tall * 0.12);
+      setColor(cr, {0.45, 0.3, 0.18});
+      cairo_fill(cr);
+    }
   } else if (c.shape == "house") {
+    const double width = style::outlineWidth(size) * 1.2;
     // The chimney and its smoke first, the roof over the chimney's foot.
     cairo_rectangle(cr, cx + size * 0.16, base - size * 0.86, size * 0.13, size * 0.3);
-    fillStroke(cr, darker(c.color, 0.2), line, 2);
+    fillStroke(cr, darker(c.color, 0.2), line, width);
     for (int i = 0; i < 3; ++i) {
       setColor(cr, {0.85, 0.85, 0.88}, 0.9);
       cairo_arc(cr, cx + size * (0.26 + 0.1 * i), base - size * (0.95 + 0.06 * i),
                 size * (0.05 + 0.02 * i), 0, 2 * kPi);
       cairo_fill(cr);
     }
+    const Rgb wall{1, 0.9, 0.7};
     cairo_rectangle(cr, cx - size * 0.38, base - size * 0.5, size * 0.76, size * 0.5);
-    fillStroke(cr, {1, 0.9, 0.7}, line, 3);
-    cairo_move_to(cr, cx - size * 0.5, base - size * 0.48);
+    fillStroke(cr, wall, line, width);
+    cairo_rectangle(cr, cx - size * 0.38 + width, base - size * 0.5, size * 0.76 - 2 * width,
+                    size * 0.06);
+    setColor(cr, darker(wall, 0.12));
+    cairo_fill(cr);
+    // The roof reaches over the walls, with a row of tiles and a round window in its gable.
+    cairo_move_to(cr, cx - size * 0.52, base - size * 0.46);
     cairo_line_to(cr, cx, base - size * 0.92);
-    cairo_line_to(cr, cx + size * 0.5, base - size * 0.48);
+    cairo_line_to(cr, cx + size * 0.52, base - size * 0.46);
     cairo_close_path(cr);
-    fillStroke(cr, c.color, line, 3);
-    cairo_rectangle(cr, cx - size * 0.24, base - size * 0.3, size * 0.16, size * 0.3);
-    fillStroke(cr, line, line, 1);
-    // A window with its cross.
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    fillStroke(cr, c.color, line, width);
+    cairo_move_to(cr, cx - size * 0.4, base - size * 0.54);
+    cairo_line_to(cr, cx + size * 0.4, base - size * 0.54);
+    setColor(cr, darker(c.color, 0.2));
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, base - size * 0.68, size * 0.07, 0, 2 * kPi);
+    fillStroke(cr, {0.6, 0.85, 1}, line, width * 0.8);
+    // A door with its knob, a path to it, and a window with its cross and flower box.
+    roundRect(cr, cx - size * 0.25, base - size * 0.32, size * 0.17, size * 0.32, size * 0.05);
+    fillStroke(cr, {0.6, 0.36, 0.2}, line, width);
+    cairo_arc(cr, cx - size * 0.12, base - size * 0.15, size * 0.02, 0, 2 * kPi);
+    setColor(cr, {1, 0.85, 0.3});
+    cairo_fill(cr);
     cairo_rectangle(cr, cx + size * 0.06, base - size * 0.38, size * 0.2, size * 0.18);
-    fillStroke(cr, {0.6, 0.85, 1}, line, 2);
+    fillStroke(cr, {0.6, 0.85, 1}, line, width);
     setColor(cr, line);
-    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_width(cr, width * 0.7);
     cairo_move_to(cr, cx + size * 0.16, base - size * 0.38);
     cairo_line_to(cr, cx + size * 0.16, base - size * 0.2);
     cairo_move_to(cr, cx + size * 0.06, base - size * 0.29);
     cairo_line_to(cr, cx + size * 0.26, base - size * 0.29);
     cairo_stroke(cr);
+    cairo_rectangle(cr, cx + size * 0.04, base - size * 0.2, size * 0.24, size * 0.05);
+    fillStroke(cr, {0.45, 0.7, 0.3}, line, width * 0.7);
+    for (int bloom = 0; bloom < 3; ++bloom) {
+      cairo_arc(cr, cx + size * (0.09 + bloom * 0.07), base - size * 0.21, size * 0.022, 0,
+                2 * kPi);
+      setColor(cr, bloom % 2 ? Rgb{1, 0.85, 0.2} : Rgb{0.95, 0.3, 0.4});
+      cairo_fill(cr);
+    }
   } else if (c.shape == "rainbow") {
     const Rgb bands[] = {
         {0.9, 0.2, 0.2}, {1, 0.6, 0.1}, {1, 0.9, 0.2}, {0.3, 0.7, 0.3}, {0.2, 0.5, 0.9}};
