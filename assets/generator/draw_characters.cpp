@@ -731,6 +731,26 @@ void drawShortOfCoins(const Canvas& c) { drawTrain(c.cr, c.w * 0.8, c.h * 0.26, 
 
 } // namespace
 
+void drawAnimal(cairo_t* cr, std::string_view kind, double feetX, double feetY, double height,
+                Rgb colour, bool happy) {
+  const Kind* drawn = &kKinds[0];
+  for (const Kind& each : kKinds)
+    if (each.name == kind) drawn = &each;
+  Pose pose;
+  if (happy) {
+    pose.eyes = Eyes::Happy;
+    pose.mouth = Mouth::Grin;
+    pose.armLeft = pose.armRight = 1.4;
+  }
+  const double unit = height / (drawn->reach.height * 1.05);
+  cairo_save(cr);
+  cairo_translate(cr, feetX, feetY);
+  cairo_scale(cr, unit, unit);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  drawn->draw(Ink{cr, colour, style::outlineWidth(height) / unit}, pose, colour);
+  cairo_restore(cr);
+}
+
 void addCharactersDrawers(DrawerTable& table) {
   table["shortOfCoins"] = drawShortOfCoins;
   table["who"] = drawWho;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "assets/manifest.hpp"
 #include "draw.hpp"
@@ -50,6 +51,12 @@ void fitText(cairo_t* cr, const std::string& text, double cx, double cy, double 
 // about `size` across. False for a name it does not know.
 bool isIcon(const std::string& name);
 bool drawIcon(cairo_t* cr, const std::string& name, double cx, double cy, double size, Rgb color);
+
+// The animal of that kind (animals.hpp) standing with its feet at (feetX, feetY), `height`
+// tall, in its quiet pose or a happy one (eyes shut with joy, paws up), for a picture the
+// animal lives in (draw_characters.cpp).
+void drawAnimal(cairo_t* cr, std::string_view kind, double feetX, double feetY, double height,
+                Rgb colour, bool happy = false);
 
 // Starts the label list of a new picture on this thread; takeLabels hands it over.
 void beginLabels();
