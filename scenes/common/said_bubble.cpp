@@ -1,5 +1,7 @@
 #include "scenes/common/said_bubble.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "assets/manifest.hpp"
@@ -60,6 +62,48 @@ engine::NodePtr card(const engine::Rect& box, float tipX, bool tailUp) {
 
 } // namespace
 
+engine::Rect seenBox(const engine::Sprite& sprite) {
+  const engine::Rect box = sprite.boundingBox();
+  const auto& frame = sprite.spriteFrame();
+  SDL_Surface* pixels = frame && frame->texture() ? frame->texture()->surface() : nullptr;
+  if (!pixels || pixels->format->BytesPerPixel != 4 ||
+      !SDL_ISPIXELFORMAT_ALPHA(pixels->format->format))
+    return box;
+  // The frame's part of the picture, kept inside the surface whatever the frame says.
+  const engine::Rect part = frame->rect();
+  const int left = std::clamp(static_cast<int>(part.minX()), 0, pixels->w);
+  const int top = std::clamp(static_cast<int>(part.minY()), 0, pixels->h);
+  const int right = std::clamp(static_cast<int>(part.maxX()), left, pixels->w);
+  const int bottom = std::clamp(static_cast<int>(part.maxY()), top, pixels->h);
+  if (right <= left || bottom <= top) return box;
+  int seenLeft = right, seenRight = left - 1, seenTop = bottom, seenBottom = top - 1;
+  if (SDL_MUSTLOCK(pixels) && SDL_LockSurface(pixels) != 0) return box;
+  for (int y = top; y < bottom; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * pixels->pitch);
+    for (int x = left; x < right; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], pixels->format, &r, &g, &b, &a);
+      if (a < 32) continue; // a shadow's edge or a glow is not the speaker
+      seenLeft = std::min(seenLeft, x);
+      seenRight = std::max(seenRight, x);
+      seenTop = std::min(seenTop, y);
+      seenBottom = std::max(seenBottom, y);
+    }
+  }
+  if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
+  if (seenRight < seenLeft) return box;
+  // Pixel rows count down from the top, the box's y up from the bottom; a mirrored picture
+  // shows its columns the other way round.
+  const float sx = box.size.width / static_cast<float>(right - left);
+  const float sy = box.size.height / static_cast<float>(bottom - top);
+  const float fromLeft = sprite.isFlippedX() ? static_cast<float>(right - 1 - seenRight)
+                                             : static_cast<float>(seenLeft - left);
+  return {box.minX() + fromLeft * sx, box.minY() + static_cast<float>(bottom - 1 - seenBottom) * sy,
+          static_cast<float>(seenRight - seenLeft + 1) * sx,
+          static_cast<float>(seenBottom - seenTop + 1) * sy};
+}
+
 BubblePlace placeBubble(const engine::Rect& speaker, engine::Size size) {
   BubblePlace place;
   // Centred over the speaker, kept on the screen.
@@ -76,7 +120,7 @@ BubblePlace placeBubble(const engine::Rect& speaker, engine::Size size) {
   return place;
 }
 
-engine::NodePtr showBubble(engine::Node& parent, const engine::Rect& speaker,
+engine::NodePtr showBubble(engine::Node& parent, const engine::Sprite& speaker,
                            const std::string& picture, const std::string& word, int zOrder,
                            const std::string& patternPicture) {
   removeBubble(parent);
@@ -98,7 +142,7 @@ engine::NodePtr showBubble(engine::Node& parent, const engine::Rect& speaker,
   // Real letters where the fonts are there, so a word keeps its accents and tone marks.
   const float wordWidth = drawn::textWidth(word, kWordHeight);
   const float width = kPadding * 3 + pictureWidth + wordWidth;
-  const BubblePlace place = placeBubble(speaker, {width, kBubbleHeight});
+  const BubblePlace place = placeBubble(seenBox(speaker), {width, kBubbleHeight});
   auto bubble = card(place.box, place.tipX, place.tailUp);
   if (shown) {
     shown->setPosition({kPadding + pictureWidth / 2, kBubbleHeight / 2});

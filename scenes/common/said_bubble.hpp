@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/node.hpp"
+#include "engine/sprite.hpp"
 #include "engine/types.hpp"
 
 namespace said {
@@ -26,10 +27,16 @@ struct BubblePlace {
 };
 BubblePlace placeBubble(const engine::Rect& speaker, engine::Size size);
 
-// The bubble of a request from `speaker` (its box in `parent`), placed by placeBubble: the
-// picture scaled to fit, with the pattern picture (if any) over it, and the word beside it.
-// It replaces an earlier bubble of the parent. None while the setting is off.
-engine::NodePtr showBubble(engine::Node& parent, const engine::Rect& speaker,
+// The part of a sprite's box (in its parent) that its picture's pixels fill: an animal's
+// picture may keep room above its head for a jump. The whole box when the pixels cannot be
+// read.
+engine::Rect seenBox(const engine::Sprite& sprite);
+
+// The bubble of a request from `speaker` (a child of `parent`), placed by placeBubble on the
+// speaker's seen box: the picture scaled to fit, with the pattern picture (if any) over it,
+// and the word beside it. It replaces an earlier bubble of the parent. None while the
+// setting is off.
+engine::NodePtr showBubble(engine::Node& parent, const engine::Sprite& speaker,
                            const std::string& picture, const std::string& word, int zOrder,
                            const std::string& patternPicture = {});
 void removeBubble(engine::Node& parent);

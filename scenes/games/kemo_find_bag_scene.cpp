@@ -230,7 +230,7 @@ void KemoFindBagScene::moveStop(engine::Node* /*sender*/) {
   // What is said, shown too: the colour and its word, from the one who asks.
   if (character)
     said::showBubble(
-        *this, character->boundingBox(), colourPictureOf(asked), colourWord(asked), 9,
+        *this, *character, colourPictureOf(asked), colourWord(asked), 9,
         patterns ? patternPicture("trainGame/find_bag/find_bag_color_pattern%d.png", asked) : "");
   engine::AudioEngine::instance().playEffect(voiceOfColour(asked));
   askedQuestion.ask(learning::kLuggage, colourName(asked), colourName(asked));

@@ -212,7 +212,7 @@ void KemoFindFoodScene::peopleMoveEnd(engine::Node* /*sender*/) {
   addPicAtCenter(422, 664, 0, kRequestTag, requestPicture(askedFood, inChinese), this, COORD_SCENE);
   engine::AudioEngine::instance().playEffect(requestVoice());
   if (character)
-    said::showBubble(*this, character->boundingBox(), foodPicture(askedFood),
+    said::showBubble(*this, *character, foodPicture(askedFood),
                      foodWord(askedFood, inChinese, heardIn), 9);
   if (!firstPlay(kFirstPlayKey)) {
     askedQuestion.showFinger();

@@ -3,6 +3,7 @@
 // picture and its word that covers nothing a child must touch, and the hub's
 // narration comes with captions. Off (the default), nothing is shown.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "assets/manifest.hpp"
+#include "engine/sprite.hpp"
 #include "engine/text.hpp"
 #include "helps_support.hpp"
 #include "scenes/common/drawn_text.hpp"
@@ -37,7 +39,9 @@ TEST(ShowWhatIsSaid, TheLuggageRequestShowsTheColourAndItsWordClearOfBagsAndChar
     EXPECT_EQ(bubble != nullptr, on);
     if (!on) continue;
     for (const auto& bag : luggage->bagPictures()) EXPECT_FALSE(overlaps(bubble, bag));
-    EXPECT_FALSE(overlaps(bubble, luggage->standingCharacter()));
+    ASSERT_TRUE(luggage->standingCharacter());
+    EXPECT_FALSE(
+        bubble->boundingBox().intersectsRect(said::seenBox(*luggage->standingCharacter())));
     // The asked colour's picture and its word are in it.
     bool swatch = false;
     for (const auto& part : bubble->children()) {
@@ -64,7 +68,9 @@ TEST(ShowWhatIsSaid, TheFoodRequestShowsTheFoodClearOfTheTableAndTheCharacter) {
   ASSERT_TRUE(bubble);
   for (int each = 1; each <= 6; ++each)
     EXPECT_FALSE(overlaps(bubble, game.child(KemoFindFoodScene::kFoodTag + each))) << each;
-  EXPECT_FALSE(overlaps(bubble, food->standingCharacter()));
+  // Clear of the animal as seen; the empty room above its head is no harm to cover.
+  ASSERT_TRUE(food->standingCharacter());
+  EXPECT_FALSE(bubble->boundingBox().intersectsRect(said::seenBox(*food->standingCharacter())));
 }
 
 // In every game the request's bubble comes from the one who asks: just above its head,
@@ -78,9 +84,9 @@ void PrintTo(const SpeakerCase& row, std::ostream* out) { *out << row.name; }
 
 class BubbleFromTheSpeaker : public testing::TestWithParam<SpeakerCase> {};
 
-engine::Rect speakerBox(harness::Game& game, int which) {
-  if (which == 0) return game.layer<KemoFindBagScene>()->standingCharacter()->boundingBox();
-  return game.layer<KemoFindFoodScene>()->standingCharacter()->boundingBox();
+const engine::SpritePtr& speakerOf(harness::Game& game, int which) {
+  if (which == 0) return game.layer<KemoFindBagScene>()->standingCharacter();
+  return game.layer<KemoFindFoodScene>()->standingCharacter();
 }
 
 TEST_P(BubbleFromTheSpeaker, StandsAboveItsHeadWithTheTailOverItsMiddle) {
@@ -89,7 +95,12 @@ TEST_P(BubbleFromTheSpeaker, StandsAboveItsHeadWithTheTailOverItsMiddle) {
   ASSERT_TRUE(startAtQuestion(game, fiveGames()[GetParam().game]));
   auto bubble = game.child(said::kBubbleTag);
   ASSERT_TRUE(bubble);
-  const engine::Rect speaker = speakerBox(game, GetParam().game);
+  const engine::SpritePtr& speakerPicture = speakerOf(game, GetParam().game);
+  ASSERT_TRUE(speakerPicture);
+  // The animal's picture keeps room above its head for a jump: the words come from the head.
+  const engine::Rect picture = speakerPicture->boundingBox();
+  const engine::Rect speaker = said::seenBox(*speakerPicture);
+  ASSERT_LT(speaker.maxY(), picture.maxY() - 20) << "this art leaves no room above the head";
   const engine::Rect box = bubble->boundingBox();
   EXPECT_GT(box.minY(), speaker.maxY()) << "the bubble covers the speaker";
   EXPECT_LT(box.minY() - speaker.maxY(), 40) << "the bubble floats away from the speaker";
@@ -107,6 +118,34 @@ TEST_P(BubbleFromTheSpeaker, StandsAboveItsHeadWithTheTailOverItsMiddle) {
 INSTANTIATE_TEST_SUITE_P(Games, BubbleFromTheSpeaker,
                          testing::Values(SpeakerCase{"luggage", 0}, SpeakerCase{"food", 2}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A picture of 40 by 30 pixels, clear but for a block at columns 10 to 19 and rows 5 to 24
+// from the top, shown twice its size with its middle at (100, 100).
+engine::SpritePtr pictureWithABlock(bool alpha) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+      0, 40, 30, 32, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB888);
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+  const SDL_Rect block{10, 5, 10, 20};
+  SDL_FillRect(surface, &block, SDL_MapRGBA(surface->format, 200, 40, 40, 255));
+  auto sprite = engine::Sprite::createWithTexture(engine::Texture::fromSurface(surface));
+  sprite->setPosition({100, 100});
+  sprite->setScale(2);
+  return sprite;
+}
+
+TEST(SeenBox, IsThePartOfThePictureItsPixelsFillEvenMirrored) {
+  auto sprite = pictureWithABlock(true);
+  ASSERT_EQ(sprite->boundingBox(), engine::Rect(60, 70, 80, 60));
+  // Rows 5 to 24 from the top are 5 to 24 from the bottom of 30 too: y 80 to 120.
+  EXPECT_EQ(said::seenBox(*sprite), engine::Rect(80, 80, 20, 40));
+  sprite->setFlippedX(true);
+  EXPECT_EQ(said::seenBox(*sprite), engine::Rect(100, 80, 20, 40));
+}
+
+TEST(SeenBox, IsTheWholeBoxWhenThePictureHasNoSeeThroughPixels) {
+  auto sprite = pictureWithABlock(false);
+  EXPECT_EQ(said::seenBox(*sprite), sprite->boundingBox());
+}
 
 // Near an edge of the screen the bubble stays whole on it and the tail still points at the
 // speaker; with no room above, it hangs below the speaker with its tail up.
