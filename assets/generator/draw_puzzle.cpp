@@ -51,6 +51,16 @@ void drawBoardGrid(const Canvas& c) {
 constexpr double kSceneW = 930, kSceneH = 690;
 constexpr double kLine = 5;
 
+// An ellipse's path about (x, y), turned by `angle`.
+void ellipsePath(cairo_t* cr, double x, double y, double rx, double ry, double angle = 0) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle);
+  cairo_scale(cr, rx, ry);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_restore(cr);
+}
+
 void outlined(cairo_t* cr, Rgb fill, double width = kLine) {
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   fillStroke(cr, fill, style::outline(fill), width);
@@ -149,12 +159,7 @@ void flower(cairo_t* cr, double x, double y, double r, Rgb petal) {
   setColor(cr, stem);
   cairo_set_line_width(cr, r * 0.2);
   cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, x + r * 0.55, y + r * 2.1);
-  cairo_rotate(cr, -0.5);
-  cairo_scale(cr, r * 0.7, r * 0.3);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+  ellipsePath(cr, x + r * 0.55, y + r * 2.1, r * 0.7, r * 0.3, -0.5);
   outlined(cr, {0.4, 0.72, 0.3}, 3);
   for (int p = 0; p < 6; ++p) {
     cairo_arc(cr, x + std::cos(p * kPi / 3) * r * 0.62, y + std::sin(p * kPi / 3) * r * 0.62,
@@ -235,12 +240,7 @@ void seaScene(cairo_t* cr) {
   cairo_close_path(cr);
   outlined(cr, {1, 0.8, 0.2}, 3);
   // A fish jumps out of the waves.
-  cairo_save(cr);
-  cairo_translate(cr, 600, 540);
-  cairo_rotate(cr, -0.5);
-  cairo_scale(cr, 50, 26);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+  ellipsePath(cr, 600, 540, 50, 26, -0.5);
   outlined(cr, {1, 0.6, 0.2});
   cairo_move_to(cr, 555, 575);
   cairo_line_to(cr, 525, 575);
@@ -265,17 +265,9 @@ void rainScene(cairo_t* cr) {
   groundFrom(cr, 540, {0.3, 0.55, 0.25}, {0.45, 0.68, 0.35});
   // Puddles with rings where the drops land.
   for (const auto& [x, y, r] : {std::tuple{170.0, 620.0, 95.0}, {820.0, 600.0, 70.0}}) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, r, r * 0.28);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, x, y, r, r * 0.28);
     outlined(cr, {0.55, 0.75, 0.95}, 4);
-    cairo_save(cr);
-    cairo_translate(cr, x - r * 0.2, y);
-    cairo_scale(cr, r * 0.35, r * 0.1);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, x - r * 0.2, y, r * 0.35, r * 0.1);
     setColor(cr, kWhite, 0.7);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -348,18 +340,9 @@ void flowerScene(cairo_t* cr) {
   // A butterfly over the meadow.
   const double bx = 690, by = 270;
   for (int side : {-1, 1}) {
-    cairo_save(cr);
-    cairo_translate(cr, bx + side * 26, by - 12);
-    cairo_rotate(cr, side * 0.4);
-    cairo_scale(cr, 30, 24);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, bx + side * 26, by - 12, 30, 24, side * 0.4);
     outlined(cr, {0.98, 0.55, 0.75}, 4);
-    cairo_save(cr);
-    cairo_translate(cr, bx + side * 20, by + 22);
-    cairo_scale(cr, 20, 16);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipsePath(cr, bx + side * 20, by + 22, 20, 16);
     outlined(cr, {1, 0.8, 0.3}, 4);
   }
   roundRect(cr, bx - 6, by - 30, 12, 66, 6);
@@ -474,17 +457,9 @@ void plazaScene(cairo_t* cr) {
     outlined(cr, s % 2 ? kWhite : Rgb{0.9, 0.3, 0.3}, 3);
   }
   // The fountain in front: a round basin and its water.
-  cairo_save(cr);
-  cairo_translate(cr, 465, 600);
-  cairo_scale(cr, 150, 40);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+  ellipsePath(cr, 465, 600, 150, 40);
   outlined(cr, {0.75, 0.76, 0.82});
-  cairo_save(cr);
-  cairo_translate(cr, 465, 594);
-  cairo_scale(cr, 125, 26);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+  ellipsePath(cr, 465, 594, 125, 26);
   outlined(cr, {0.5, 0.78, 1}, 3);
   cairo_rectangle(cr, 455, 520, 20, 74);
   outlined(cr, {0.75, 0.76, 0.82}, 4);
