@@ -99,8 +99,15 @@ void Director::switchScene() {
 void Director::mainLoopStep(float dt) {
   dt *= timeScale_;
   ++frame_;
-  const bool switched = next_ != nullptr;
-  if (next_) switchScene();
+  const bool waiting = next_ != nullptr && switchWaiting();
+  const bool switched = next_ != nullptr && !waiting;
+  heldAtGate_ = heldAtGate_ || waiting;
+  if (switched) {
+    // What was decoded ahead while the scene's art was on its way is asked for again, now there.
+    if (heldAtGate_ && sceneRequested_) sceneRequested_(*next_);
+    heldAtGate_ = false;
+    switchScene();
+  }
   if (animating_) {
     detail::advanceGameTime(dt);
     // The frame of the switch shows the wipe at its start; it moves from the next one on.
@@ -218,6 +225,8 @@ void Director::reset() {
   frames_.removeAllSpriteFrames();
   observers_.clear();
   sceneRequested_ = nullptr;
+  sceneGate_ = nullptr;
+  heldAtGate_ = false;
   PictureDecoder::instance().clear();
   for (const auto& target : tickTargets_) {
     if (auto node = target.lock()) node->registeredForTicks_ = false;

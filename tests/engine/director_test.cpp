@@ -138,6 +138,57 @@ TEST_F(DirectorTest, TheLastReplacementOfAFrameWins) {
   EXPECT_FALSE(second->isRunning());
 }
 
+// A page whose art for the next scene is still on its way keeps the switch waiting: the
+// scene on the stage plays on, and the new one opens once it may, whole.
+TEST_F(DirectorTest, ASwitchTheGateHoldsWaitsWhileTheRunningScenePlaysOn) {
+  auto first = scene("A");
+  director().runWithScene(first);
+  frames(1);
+  int ticks = 0;
+  first->schedule("tick", 0, [&](float) { ++ticks; });
+  bool open = false;
+  std::vector<std::string> asked;
+  director().setSceneGate([&](const engine::Scene& next) {
+    asked.push_back(next.contentClassName());
+    return open;
+  });
+  int requests = 0;
+  director().setSceneRequestObserver([&](const engine::Scene&) { ++requests; });
+  auto second = scene("B");
+  director().replaceScene(second);
+  frames(5);
+  EXPECT_EQ(director().runningScene(), first);
+  EXPECT_TRUE(director().switchWaiting());
+  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(ticks, 5) << "the waiting scene's timers go on";
+  EXPECT_FALSE(asked.empty());
+  open = true;
+  EXPECT_FALSE(director().switchWaiting());
+  frames(1);
+  EXPECT_EQ(director().runningScene(), second);
+  EXPECT_EQ(requests, 2) << "its pictures are asked for again once they are there";
+  EXPECT_EQ(journal_,
+            (Journal{"A enter", "A entered", "A exit", "A cleanup", "B enter", "B entered"}));
+}
+
+TEST_F(DirectorTest, AFirstSceneTheGateHoldsLeavesTheStageEmptyUntilItMayOpen) {
+  bool open = false;
+  director().setSceneGate([&](const engine::Scene&) { return open; });
+  auto first = scene("A");
+  director().runWithScene(first);
+  frames(3);
+  EXPECT_EQ(director().runningScene(), nullptr);
+  EXPECT_TRUE(journal_.empty());
+  open = true;
+  frames(1);
+  EXPECT_EQ(director().runningScene(), first);
+  director().reset();
+  EXPECT_FALSE(director().switchWaiting());
+  director().runWithScene(scene("B"));
+  frames(1);
+  EXPECT_NE(director().runningScene(), nullptr) << "a reset forgets the gate";
+}
+
 TEST_F(DirectorTest, StoppedAnimationTicksNothingAndHoldsTheGameClock) {
   auto running = startScene();
   int fired = 0;

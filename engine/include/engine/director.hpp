@@ -86,6 +86,12 @@ public:
   void setSceneRequestObserver(std::function<void(const Scene&)> observer) {
     sceneRequested_ = std::move(observer);
   }
+  // A switch asked for waits while `ready` says its scene cannot open yet (a page whose art for
+  // it is still on its way); the running scene plays on meanwhile, and without one nothing is
+  // drawn. Empty: every switch is made at the next frame.
+  void setSceneGate(std::function<bool(const Scene&)> ready) { sceneGate_ = std::move(ready); }
+  // Whether a switch has been asked for and the gate keeps it waiting.
+  bool switchWaiting() const { return next_ && sceneGate_ && !sceneGate_(*next_); }
   // Called after each frame's ticks.
   int addFrameObserver(std::function<void()> observer);
   void removeObserver(int id);
@@ -133,6 +139,8 @@ private:
   };
   std::vector<Observer> observers_;
   std::function<void(const Scene&)> sceneRequested_;
+  std::function<bool(const Scene&)> sceneGate_;
+  bool heldAtGate_ = false; // the switch asked for has waited at the gate
   int nextObserverId_ = 1;
 };
 
