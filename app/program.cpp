@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/app_delegate.hpp"
+#include "app/art_arrival.hpp"
 #include "app/game_state_settings.hpp"
 #include "app/report_mode.hpp"
 #include "app/scene_names.hpp"
@@ -319,6 +320,9 @@ int runProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
   if (!options.startScene.empty()) app.setFirstScene(findNamedScene(options.startScene)->create);
   if (options.trace) installTrace(out);
   if (options.traceArt) installArtTrace(out);
+#ifdef __EMSCRIPTEN__
+  waitForEachScenesArtInThePage();
+#endif
   if (options.calendar) {
     // The calendar goes on with the game's time from there: the same choices each run.
     const auto start = static_cast<int64_t>(*options.calendar);

@@ -102,6 +102,8 @@ void oneFrame(void* loop) {
       decoder.decodeQueuedWithin(kFrameWorkMs / 1000);
       return;
     }
+    // A first scene whose art is still on its way keeps the loading screen up until it is here.
+    if (Director::instance().switchWaiting()) return;
     openingFirstScene = false;
     pageGameStarted();
   }
