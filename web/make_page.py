@@ -11,8 +11,10 @@ are kept once a page has fetched them, rather than fetched for the offline copy.
     make_page.py --index PAGE_TEMPLATE OUT_DIR PICTURE FIRST_FILE...
 
 writes OUT_DIR/index.html: the loading screen's picture (PICTURE, a file of OUT_DIR) inside
-the page itself, so it shows with the page's first bytes rather than behind the game's, and
-the size of each file the first screen waits for, which the loading bar counts to the end.
+the page itself, so it shows with the page's first bytes rather than behind the game's, the
+size of each file the first screen waits for, which the loading bar counts to the end, and the
+art's later packages (split_art.py's, in their order) with their sizes and the scenes that wait
+for each.
 """
 import base64
 import hashlib
@@ -20,13 +22,16 @@ import json
 import os
 import sys
 
+from split_art import PACKAGES
+
 LOADING_PICTURE = 'class="train" src="@LOADING_PICTURE@"'
 FIRST_BYTES = 'data-first-bytes="@FIRST_BYTES@"'
+ART_PACKAGES = 'data-art-packages="@ART_PACKAGES@"'
 
 
 def write_index(template, out, picture, first_files):
     text = open(template, encoding="utf-8").read()
-    for marker in (LOADING_PICTURE, FIRST_BYTES):
+    for marker in (LOADING_PICTURE, FIRST_BYTES, ART_PACKAGES):
         if text.count(marker) != 1:
             sys.exit(f"make_page.py: {template} must hold {marker} once")
     with open(os.path.join(out, picture), "rb") as file:
@@ -34,6 +39,10 @@ def write_index(template, out, picture, first_files):
     sizes = " ".join(f"{name}={os.path.getsize(os.path.join(out, name))}" for name in first_files)
     text = text.replace(LOADING_PICTURE, LOADING_PICTURE.replace("@LOADING_PICTURE@", inline))
     text = text.replace(FIRST_BYTES, FIRST_BYTES.replace("@FIRST_BYTES@", sizes))
+    # name:bytes:Scene,Scene ... in the order the page fetches them.
+    packages = " ".join(
+        f"{name}:{os.path.getsize(os.path.join(out, f'art-{name}.data'))}:{','.join(scenes)}" for name, _, scenes in PACKAGES)
+    text = text.replace(ART_PACKAGES, ART_PACKAGES.replace("@ART_PACKAGES@", packages))
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as file:
         file.write(text)
     print(f"index.html: the loading picture inline ({len(inline)} bytes), waits for {sizes}")

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/rules.hpp"
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
@@ -18,6 +19,7 @@
 #include "engine/sprite.hpp"
 #include "engine/text.hpp"
 #include "scenes/parents/parents_corner.hpp"
+#include "store/game_state.hpp"
 #include "store/kv_store.hpp"
 #include "store/profiles.hpp"
 #include "store/progress.hpp"
@@ -142,6 +144,17 @@ EMSCRIPTEN_KEEPALIVE const char* train_game_check_backup(const char* folder, con
 // chooses another): the first of the browser's languages the game has words for.
 EMSCRIPTEN_KEEPALIVE const char* train_game_device_language() {
   return words::deviceLanguage().c_str();
+}
+
+// The games still ahead on this journey, in the order the child will play them, one scene
+// class a line: the page fetches their art in that order.
+EMSCRIPTEN_KEEPALIVE const char* train_game_journey_games() {
+  static std::string games;
+  games.clear();
+  for (const int number : basicNumArr)
+    if (number >= 0 && number < autoplay::kGames)
+      games += std::string(autoplay::sceneClassOf(static_cast<autoplay::Game>(number))) + "\n";
+  return games.c_str();
 }
 
 // Every child's name as the picker shows it, one a line: the page fetches the large font for

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Packs the art for the page in two parts: what the first screen asks for in its first
-seconds, and the rest, which the page fetches after the first frame. What the first screen
-asks for is recorded, not listed by hand: the native game plays its first seconds headless
-on a fresh store with --trace-art, which names every picture, sound and particle effect a
-scene asks for (and not what is only decoded ahead in case).
+"""Packs the art for the page: first what the first screen shows in its first seconds, then the
+rest in packages the page fetches one after another after the first frame, in the order a child
+is likely to need them (the station's other pictures, then each game of the journey in its
+turn). What the first screen asks for is recorded, not listed by hand: the native game plays its
+first seconds headless on a fresh store with --trace-art, which names every picture, sound and
+particle effect a scene asks for (and not what is only decoded ahead in case).
 
-    split_art.py GAME PACK FILE_PACKAGER OUT_DIR
+    split_art.py GAME PACK MANIFEST FILE_PACKAGER OUT_DIR PACKAGE...
 
-GAME is the native train-game that draws from PACK; writes OUT_DIR/art-first.{data,js} and
-OUT_DIR/art-rest.{data,js}; inside the page the files sit under /assets/trainGame/ as in the
-pack. The pictures go over the line re-encoded by optipng, losslessly (every pixel as drawn),
-a quarter smaller; the pack itself is never touched, and without optipng they go as they are.
+GAME is the native train-game that draws from PACK, MANIFEST the asset manifest that says which
+scene each file belongs to; writes OUT_DIR/art-NAME.{data,js} for each PACKAGE (the names below,
+in their order); inside the page the files sit under /assets/trainGame/ as in the pack. The
+pictures go over the line re-encoded by optipng, losslessly (every pixel as drawn), a quarter
+smaller; the pack itself is never touched, and without optipng they go as they are.
 """
 import concurrent.futures
 import os
@@ -25,15 +27,37 @@ import tempfile
 # the rest has arrived the page keeps fingers from the game, so whatever only a tap brings
 # up (the shop, a passenger's wave, the next stop) waits for the rest.
 FIRST_SECONDS = 12
+# A sound the first screen plays later than this comes just after the first frame, in a small
+# package of its own: a browser plays nothing before the first tap anyway.
+FIRST_SOUNDS_SECONDS = 2
 ASKED = re.compile(r"^\[(\d+(?:\.\d+)?)\] art (trainGame/\S+)$")
 # The hub seeds its choices (who sits where, the light in the windows) from the calendar: the
 # first screen is played at times spread over the day, each the same at every build, so that the
 # first art holds whatever any first visit may show.
 CALENDARS = [1767225600 + hour * 7207 for hour in range(12)]
 
+GAMES = ["KemoEnergyScene", "KemoFindBagScene", "KemoFindChairScene", "KemoFindFoodScene", "KemoPuzzleScene"]
+# The packages after the first, each with the manifest's scenes (groups) it holds and the game's
+# scenes that open only once it is there; the page fetches them in this order, the journey's
+# games in the journey's order, and the one a waiting scene needs before the others.
+PACKAGES = [
+    ("soon", [], []),
+    ("hub", ["hub", "shop"], ["KemoChooseScene"]),
+    ("shared", ["shared"], ["KemoChooseScene", "KemoWonderfulScene", *GAMES]),
+    ("energy", ["energy"], ["KemoEnergyScene"]),
+    ("luggage", ["luggage"], ["KemoFindBagScene"]),
+    ("seat", ["seat"], ["KemoFindChairScene"]),
+    ("food", ["food"], ["KemoFindFoodScene"]),
+    ("puzzle", ["puzzle"], ["KemoPuzzleScene"]),
+    ("results", ["results"], ["KemoWonderfulScene"]),
+    # The title, the depot, the corner and whatever the manifest does not name.
+    ("more", None, ["KemoStartScene", "KemoDepotScene"]),
+]
+NAMES = ["first"] + [name for name, _, _ in PACKAGES]
+
 
 def played_at(game, pack, calendar):
-    """The art the game asks for in its first seconds on a fresh store, in the order asked."""
+    """The art the game asks for in its first seconds on a fresh store: (seconds, path) pairs."""
     with tempfile.TemporaryDirectory(prefix="train-game-first-screen-") as data:
         run = subprocess.run(
             [game, "--assets", pack, "--data", data, "--headless", str(FIRST_SECONDS), "--trace-art",
@@ -41,17 +65,43 @@ def played_at(game, pack, calendar):
             capture_output=True, text=True, timeout=600)
     if run.returncode != 0:
         sys.exit(f"split_art.py: {game} could not play the first screen ({run.returncode}):\n{run.stderr}")
-    return [found.group(2) for found in map(ASKED.match, run.stdout.splitlines())
+    return [(float(found.group(1)), found.group(2)) for found in map(ASKED.match, run.stdout.splitlines())
             if found and float(found.group(1)) <= FIRST_SECONDS]
 
 
 def first_screen(game, pack, jobs):
+    """What the first screen asks for at once, and the sounds it plays only a little later."""
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         runs = list(pool.map(lambda calendar: played_at(game, pack, calendar), CALENDARS))
-    asked = list(dict.fromkeys(path for run in runs for path in run))
+    asked = [asked for run in runs for asked in run]
     if not asked:
         sys.exit(f"split_art.py: {game} asked for no art in its first {FIRST_SECONDS} s")
-    return asked
+    later_sound = lambda seconds, path: path.endswith(".mp3") and seconds > FIRST_SOUNDS_SECONDS
+    first = {path for seconds, path in asked if not later_sound(seconds, path)}
+    soon = {path for seconds, path in asked if later_sound(seconds, path)} - first
+    return first, soon
+
+
+def scenes_of_files(manifest):
+    """The manifest's scene (group) of every file it names, particle pictures included."""
+    owner = {}
+    scene = None
+    for line in open(manifest, encoding="utf-8"):
+        words = line.split()
+        if not words or words[0].startswith("#"):
+            continue
+        if words[0] == "scene":
+            scene = words[1]
+            continue
+        path = words[1]
+        span = next((re.fullmatch(r"(\d+)\.\.(\d+)", word) for word in words[2:] if re.fullmatch(r"\d+\.\.\d+", word)), None)
+        paths = [path % number for number in range(int(span.group(1)), int(span.group(2)) + 1)] if span else [path]
+        texture = next((word[len("texture="):] for word in words[2:] if word.startswith("texture=")), None)
+        if words[0] == "particle" and texture:
+            paths.append(os.path.join(os.path.dirname(path), texture))
+        for named in paths:
+            owner.setdefault(named, scene)
+    return owner
 
 
 # The voices of the languages other than English wait for a package of their own, fetched when
@@ -72,11 +122,26 @@ def recompress(pictures, jobs):
     return True
 
 
+def package_of(relative, first, soon, owner):
+    if relative in first:
+        return "first"
+    if relative in soon:
+        return "soon"
+    scene = owner.get(relative)
+    for name, scenes, _ in PACKAGES:
+        if scenes is not None and scene in scenes:
+            return name
+    return "more"
+
+
 def main():
-    game, pack, packager, out = sys.argv[1:5]
+    game, pack, manifest, packager, out, *names = sys.argv[1:]
+    if names != NAMES:
+        sys.exit(f"split_art.py: asked for the packages {' '.join(names)}, makes {' '.join(NAMES)}")
     jobs = int(os.environ.get("JOBS", min(os.cpu_count() or 2, 4)))
-    first = set(first_screen(game, pack, jobs))
-    print(f"the first screen asks for {len(first)} files in its first {FIRST_SECONDS} s")
+    first, soon = first_screen(game, pack, jobs)
+    print(f"the first screen asks for {len(first)} files at once and {len(soon)} sounds soon after")
+    owner = scenes_of_files(manifest)
     with tempfile.TemporaryDirectory(prefix="train-game-art-") as copy:
         shutil.copytree(os.path.join(pack, "trainGame"), os.path.join(copy, "trainGame"))
         pictures = [os.path.join(folder, name) for folder, _, names in os.walk(copy)
@@ -85,26 +150,30 @@ def main():
         if recompress(pictures, jobs):
             after = sum(os.path.getsize(picture) for picture in pictures)
             print(f"pictures: {before} bytes as drawn, {after} re-encoded")
-        pack_parts(first, copy, packager, out)
+        parts = {name: [] for name in NAMES}
+        for folder, _, files in os.walk(os.path.join(copy, "trainGame")):
+            for name in sorted(files):
+                full = os.path.join(folder, name)
+                relative = os.path.relpath(full, copy)
+                if not LATER_LANGUAGES.search(relative):
+                    parts[package_of(relative, first, soon, owner)].append(f"{full}@/assets/{relative}")
+        os.makedirs(out, exist_ok=True)
+        for part, files in parts.items():
+            pack_files(packager, out, f"art-{part}", files, copy)
 
 
-def pack_parts(first, pack, packager, out):
-    parts = {"first": [], "rest": []}
-    for folder, _, names in os.walk(os.path.join(pack, "trainGame")):
-        for name in sorted(names):
-            full = os.path.join(folder, name)
-            relative = os.path.relpath(full, pack)
-            if LATER_LANGUAGES.search(relative):
-                continue
-            part = "first" if relative in first else "rest"
-            parts[part].append(f"{full}@/assets/{relative}")
-    os.makedirs(out, exist_ok=True)
-    for part, files in parts.items():
-        command = [sys.executable, packager, os.path.join(out, f"art-{part}.data"),
-                   f"--js-output={os.path.join(out, f'art-{part}.js')}", "--no-node", "--preload"]
-        subprocess.run(command + sorted(files), check=True, stdout=subprocess.DEVNULL)
-        size = os.path.getsize(os.path.join(out, f"art-{part}.data"))
-        print(f"art-{part}: {len(files)} files, {size} bytes")
+def pack_files(packager, out, name, files, scratch):
+    command = [sys.executable, packager, os.path.join(out, f"{name}.data"),
+               f"--js-output={os.path.join(out, f'{name}.js')}", "--no-node", "--preload"]
+    if not files:
+        # An empty package would be no package at all: a note in the folder keeps its place.
+        note = os.path.join(scratch, f"{name}.txt")
+        with open(note, "w", encoding="utf-8") as text:
+            text.write("nothing in this package for this art\n")
+        files = [f"{note}@/assets/.{name}"]
+    subprocess.run(command + sorted(files), check=True, stdout=subprocess.DEVNULL)
+    size = os.path.getsize(os.path.join(out, f"{name}.data"))
+    print(f"{name}: {len(files)} files, {size} bytes")
 
 
 if __name__ == "__main__":

@@ -147,6 +147,13 @@
     });
     if (all > 0) progress.style.width = (100 * done / all) + "%";
   }
+  // The art's later packages, in the order the build gives (the page fetches them one after
+  // another after the first frame), each with its size and the scenes that open only with it.
+  var artPackages = [];
+  (loading.getAttribute("data-art-packages") || "").split(" ").forEach(function (entry) {
+    var parts = /^(\w+):(\d+):([\w,]*)$/.exec(entry);
+    if (parts) artPackages.push({ name: parts[1], bytes: Number(parts[2]), scenes: parts[3] ? parts[3].split(",") : [], state: "waiting" });
+  });
   // The game's code, compiled while it streams in as the game's script would, and counted
   // on a copy of the stream as it arrives.
   var WASM = "train-game.wasm";
@@ -216,10 +223,13 @@
       if (/^train-game: /.test(text)) lastError = text.replace(/^train-game: /, "");
       console.warn(text);
     },
-    // The art package reports "Downloading data... (done/total)".
-    setStatus: function (status) {
-      var match = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(status || "");
-      if (match && Number(match[2]) > 0) arrived("art-first.data", Math.min(1, Number(match[1]) / Number(match[2])));
+    // An art package tells how far each download has come as it arrives.
+    setStatus: function () {
+      var downloads = window.Module.dataFileDownloads || {};
+      Object.keys(downloads).forEach(function (address) {
+        var download = downloads[address];
+        if (download.total > 0) arrived(address.replace(/^.*\//, ""), Math.min(1, download.loaded / download.total));
+      });
     },
     instantiateWasm: instantiateWasm,
     gameStarted: function () {
@@ -535,10 +545,17 @@
     return now.scenes === aim.scenes && now.picture === aim.picture;
   }
   var holdFingers = function (event) {
-    if (restArrived || event.target !== canvas) return;
+    if ((restArrived && !awaited) || event.target !== canvas) return;
     event.stopPropagation();
     if (event.cancelable) event.preventDefault();
-    if (event.type === "touchstart" || event.type === "mousedown") {
+    var down = event.type === "touchstart" || event.type === "mousedown";
+    if (restArrived) {
+      // The game waits for the art of the scene a tap has asked for: taps meanwhile would land
+      // on the scene it is leaving, so they only show that they were seen.
+      if (down) showWaiting(event.changedTouches ? event.changedTouches[0] : event);
+      return;
+    }
+    if (down) {
       heldTap = [];
       var point = event.changedTouches ? event.changedTouches[0] : event;
       heldAim = aimOf(point);
@@ -551,12 +568,18 @@
   ["touchstart", "touchmove", "touchend", "touchcancel", "mousedown", "mouseup", "mousemove"].forEach(function (type) {
     window.addEventListener(type, holdFingers, { capture: true, passive: false });
   });
-  function artArrived() {
+  function showWaiting(point) {
+    waiting.style.left = point.clientX + "px";
+    waiting.style.top = point.clientY + "px";
+    waiting.hidden = false;
+  }
+  // The station, its shared pictures and the journey's first game are here: fingers reach the
+  // game from now on, and a tap made meanwhile does too if its screen is still there.
+  function firstGameArrived() {
     restArrived = true;
-    window.trainGame.allArt = true;
-    window.trainGame.allArtAt = performance.now();
-    waiting.hidden = true;
-    console.log("page: all the art has arrived");
+    window.trainGame.firstGameArtAt = performance.now();
+    waiting.hidden = !awaited;
+    console.log("page: the art of the station and of the first game has arrived");
     var tap = heldTap;
     heldTap = [];
     var ended = tap.some(function (event) {
@@ -570,8 +593,106 @@
         canvas.dispatchEvent(event);
       });
     }
+  }
+  function allArtArrived() {
+    window.trainGame.allArt = true;
+    window.trainGame.allArtAt = performance.now();
+    console.log("page: all the art has arrived");
     keepOffline();
   }
+
+  // After the first frame the art's other packages come one after another, in the order the
+  // child likely needs them: the first screen's later sounds, the rest of the station, then
+  // each game of the journey in its turn (the results after the first); a package that a scene
+  // waits for comes next, before the others. The game asks whether a scene's art is here
+  // before it opens the scene, and says when it waits for one.
+  var fetching = null;
+  var queue = [];
+  var firstGame = [];
+  var awaited = "";
+  var STATION = "KemoChooseScene";
+  function packagesOf(sceneClass) {
+    return artPackages.filter(function (art) {
+      return art.scenes.indexOf(sceneClass) >= 0;
+    });
+  }
+  function hasArrived(art) {
+    return art.state === "arrived";
+  }
+  function fetchNext() {
+    if (fetching) return;
+    fetching = queue.filter(function (art) {
+      return art.state === "waiting";
+    })[0];
+    if (!fetching) return;
+    queue.splice(queue.indexOf(fetching), 1);
+    fetching.state = "fetching";
+    load("art-" + fetching.name + ".js");
+  }
+  function packageArrived() {
+    var art = fetching;
+    fetching = null;
+    art.state = "arrived";
+    arrived("art-" + art.name + ".data", 1);
+    window.trainGame.packagesArrived.push(art.name);
+    if (!restArrived && firstGame.length > 0 && firstGame.every(hasArrived)) firstGameArrived();
+    if (artPackages.every(hasArrived)) {
+      if (!restArrived) firstGameArrived();
+      allArtArrived();
+    }
+    fetchNext();
+  }
+  function streamTheRest() {
+    var games = window.Module.ccall("train_game_journey_games", "string", [], []).split("\n").filter(Boolean);
+    var order = packagesOf(STATION).slice();
+    order.unshift(artPackages.filter(function (art) {
+      return art.scenes.length === 0;
+    })[0]);
+    games.forEach(function (game, i) {
+      order = order.concat(packagesOf(game));
+      if (i === 0) {
+        firstGame = order.filter(Boolean);
+        order = order.concat(packagesOf("KemoWonderfulScene"));
+      }
+    });
+    var all = order.concat(artPackages);
+    order = all.filter(function (art, i) {
+      return art && all.indexOf(art) === i && art.state === "waiting";
+    });
+    if (firstGame.length === 0) firstGame = packagesOf(STATION);
+    queue = queue.concat(order.filter(function (art) {
+      return queue.indexOf(art) < 0;
+    }));
+    if (!restArrived && firstGame.every(hasArrived)) firstGameArrived();
+    fetchNext();
+  }
+  window.Module.sceneArtArrived = function (sceneClass) {
+    if (window.trainGame.allArt) return true;
+    // The first screen's own art is the first package: the station opens on it at once.
+    if (sceneClass === STATION && scenesShown === 0 && !trying) return true;
+    return packagesOf(sceneClass).every(hasArrived);
+  };
+  window.Module.artAwaited = function (sceneClass) {
+    awaited = sceneClass;
+    if (!sceneClass) {
+      if (restArrived) waiting.hidden = true;
+      return;
+    }
+    console.log("page: the game waits for the art of " + sceneClass);
+    var needed = packagesOf(sceneClass).filter(function (art) {
+      return art.state === "waiting";
+    });
+    // Before the first frame the loading bar counts them too.
+    if (window.trainGame.firstFrameMs === null)
+      needed.forEach(function (art) {
+        waitsFor["art-" + art.name + ".data"] = { bytes: art.bytes, share: 0 };
+        arrived("art-" + art.name + ".data", 0);
+      });
+    queue = needed.concat(queue.filter(function (art) {
+      return needed.indexOf(art) < 0;
+    }));
+    fetchNext();
+  };
 
   // The offline copy waits until the first screen is whole: the service worker would
   // otherwise fetch the same files beside the page. It then takes them from the browser's
@@ -607,7 +728,7 @@
 
   var workerAsked = false;
   function keepOffline() {
-    if (workerAsked || !restArrived || window.trainGame.firstFrameMs === null) return;
+    if (workerAsked || !window.trainGame.allArt || window.trainGame.firstFrameMs === null) return;
     workerAsked = true;
     if (!navigator.serviceWorker || location.protocol === "file:") return;
     window.trainGame.worker = "registering";
@@ -676,36 +797,44 @@
     document.body.appendChild(script);
   }
   // The first screen's art first, then the game; the rest of the art follows the first
-  // frame. A simulated child needs every stop at once, and another first scene may need any
-  // art, so those wait for all of it.
+  // frame. A simulated child needs every stop at once, so it waits for all of it; a try of
+  // another first scene waits only for that scene's art.
   // The game's words (its fonts, the field for typing a name) come with the game.
-  load("words.js");
-  var restAsked = false;
   window.Module.monitorRunDependencies = function (left) {
-    if (left !== 0 || !restAsked || restArrived || !window.Module.calledRun) return;
-    artArrived();
+    if (left === 0 && fetching && window.Module.calledRun) packageArrived();
   };
   // A later visit has every file in its offline copy, at once: all the art comes before the
   // game, so the child's own train and stop show on the first screen, whatever they are.
   var offlineCopy = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
-  if (autoplay !== null || trying || offlineCopy) {
+  window.trainGame.packagesArrived = [];
+  function loadTheGame() {
+    load("words.js");
+    if (autoplay !== null || offlineCopy) loadAllAtOnce();
+    else loadFirstScreenFirst();
+  }
+  function loadAllAtOnce() {
     restArrived = true;
     window.trainGame.allArt = true;
     window.trainGame.allArtAt = performance.now();
     load("art-first.js");
-    load("art-rest.js");
+    artPackages.forEach(function (art) {
+      art.state = "arrived";
+      load("art-" + art.name + ".js");
+    });
     load("train-game.js");
-  } else {
+  }
+  function loadFirstScreenFirst() {
+    // A try of a scene takes fingers at once: its first scene opens only with its art.
+    restArrived = trying;
     var firstFrame = window.Module.gameStarted;
     window.Module.gameStarted = function () {
       firstFrame();
-      restAsked = true;
       // Asked for once the first frame is on the screen, so it never competes with it.
       requestAnimationFrame(function () {
         requestAnimationFrame(function () {
           requestAnimationFrame(function () {
             landInSlices();
-            load("art-rest.js");
+            streamTheRest();
           });
         });
       });
@@ -713,4 +842,5 @@
     load("art-first.js");
     load("train-game.js");
   }
+  loadTheGame();
 })();

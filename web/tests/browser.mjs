@@ -1,7 +1,7 @@
 // What the browser tests share: the built page served on 127.0.0.1, Debian's chromium
 // started headless on a fresh (or a given) profile, the game's console lines, taps and
 // fingers in the game's own design points, and the pixels of a screenshot.
-import { mkdtempSync, rmSync, existsSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -13,6 +13,15 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const webDir = resolve(process.env.TRAIN_GAME_WEB_DIR || join(here, "..", "..", "build", "web"));
 const DESIGN_WIDTH = 1024;
 const DESIGN_HEIGHT = 768;
+
+// The art's packages of the build, as addresses ("/art-first.data", ...), and those that come
+// after the first frame.
+export function artPackages() {
+  const page = readFileSync(join(webDir, "index.html"), "utf8");
+  const later = /data-art-packages="([^"]*)"/.exec(page)[1].split(" ").map((entry) => entry.split(":")[0]);
+  return ["first", ...later].map((name) => `/art-${name}.data`);
+}
+export const LATER_ART = /\/art-(?!first\.)\w+\.data$/;
 
 export async function startServer() {
   if (!existsSync(join(webDir, "index.html"))) throw new Error(`no built page in ${webDir}`);

@@ -177,7 +177,7 @@ describe("two fingers", () => {
         });
         await p.setRequestInterception(true);
         p.on("request", (request) => {
-          if (request.url().endsWith("/art-rest.data")) late.then(() => request.continue());
+          if (browser.LATER_ART.test(request.url())) late.then(() => request.continue());
           else request.continue();
         });
       },

@@ -146,7 +146,9 @@ describe("offline", () => {
       const paths = asked.filter((entry) => entry.status === 200).map((entry) => entry.path);
       const twice = paths.filter((path, i) => paths.indexOf(path) !== i);
       assert.deepEqual(twice, [], paths.join(" "));
-      assert.ok(paths.indexOf("/sw.js") > paths.indexOf("/art-rest.data"), `the worker came after all the art: ${paths.join(" ")}`);
+      const art = paths.filter((path) => /^\/art-\w+\.data$/.test(path));
+      assert.equal(art.length, browser.artPackages().length, `every art package came once: ${paths.join(" ")}`);
+      for (const path of art) assert.ok(paths.indexOf("/sw.js") > paths.indexOf(path), `the worker came after all the art: ${paths.join(" ")}`);
     } finally {
       await other.close();
       browser.removeProfile(fresh);
@@ -159,8 +161,10 @@ describe("offline", () => {
     cpSync(browser.webDir, during, { recursive: true });
     let nextFiles = null;
     // The moment the page has fetched its last art, the next build goes up on the server.
+    const artLeft = new Set(browser.artPackages());
     const { server, url } = await serve(during, 0, (line, entry) => {
-      if (entry.path === "/art-rest.data" && !nextFiles) nextFiles = makeNextBuild(during, "train-game-putupduring0000");
+      artLeft.delete(entry.path);
+      if (artLeft.size === 0 && !nextFiles) nextFiles = makeNextBuild(during, "train-game-putupduring0000");
     });
     const fresh = browser.newProfile();
     const other = await browser.launch(fresh);

@@ -20,7 +20,7 @@ async function openWithArtHeld(chromium, url) {
       await client.send("Network.setBypassServiceWorker", { bypass: true });
       await p.setRequestInterception(true);
       p.on("request", (request) => {
-        if (request.url().endsWith("/art-rest.data")) held.then(() => request.continue());
+        if (browser.LATER_ART.test(request.url())) held.then(() => request.continue());
         else request.continue();
       });
     },
