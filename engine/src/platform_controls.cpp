@@ -10,6 +10,11 @@ std::function<void(bool)>& handler() {
   return shown;
 }
 
+std::function<void(const std::string&)>& languageHandler() {
+  static std::function<void(const std::string&)> chosen;
+  return chosen;
+}
+
 } // namespace
 
 void setPlatformControlsHandler(std::function<void(bool shown)> onShown) {
@@ -18,6 +23,14 @@ void setPlatformControlsHandler(std::function<void(bool shown)> onShown) {
 
 void showPlatformControls(bool shown) {
   if (handler()) handler()(shown);
+}
+
+void setLanguageChosenHandler(std::function<void(const std::string& code)> onChosen) {
+  languageHandler() = std::move(onChosen);
+}
+
+void languageChosen(const std::string& code) {
+  if (languageHandler()) languageHandler()(code);
 }
 
 } // namespace engine

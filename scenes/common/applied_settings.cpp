@@ -1,6 +1,7 @@
 #include "scenes/common/applied_settings.hpp"
 
 #include "engine/audio.hpp"
+#include "engine/platform_controls.hpp"
 #include "words/words.hpp"
 
 void applySettings(const settings::ParentSettings& values) {
@@ -11,4 +12,5 @@ void applySettings(const settings::ParentSettings& values) {
   // The child's language, or the device's when none is chosen (or the chosen one is gone).
   const std::string chosen = words::languageOfNumber(values.language);
   if (chosen.empty() || !words::setLanguage(chosen)) words::setLanguage(words::deviceLanguage());
+  engine::languageChosen(words::language());
 }

@@ -9,9 +9,12 @@
 
 #include "app/art_arrival.hpp"
 #include "engine/director.hpp"
+#include "engine/platform_controls.hpp"
 #include "harness/harness.hpp"
 #include "scenes/games/kemo_find_bag_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
+#include "scenes/parents/applied_settings.hpp"
+#include "words/words.hpp"
 
 namespace {
 
@@ -55,6 +58,25 @@ TEST(ArtArrival, AFirstSceneWhoseArtIsOnItsWayOpensOnlyOnceItIsThere) {
   game.frame();
   EXPECT_EQ(game.runningClass(), "KemoFindBagScene");
   EXPECT_FALSE(game.log().contains("image not found"));
+}
+
+// A page brings a language's voices only once a child plays in it: it hears each language the
+// settings put to work, the device's too when the child has none of its own.
+TEST(ArtArrival, ThePlatformHearsEachLanguageTheSettingsPutToWork) {
+  harness::Game game(harness::withoutLaunch());
+  std::vector<std::string> heard;
+  engine::setLanguageChosenHandler([&heard](const std::string& code) { heard.push_back(code); });
+  settings::ParentSettings values;
+  values.language = words::languageNumber("fr");
+  parents::applySettings(values);
+  values.language = 0;
+  parents::applySettings(values);
+  values.language = words::languageNumber("xx");
+  parents::applySettings(values);
+  engine::setLanguageChosenHandler(nullptr);
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"fr", words::deviceLanguage(), words::deviceLanguage()}));
+  EXPECT_NE(heard.front(), heard.back()) << "the device's language is not French here";
 }
 
 } // namespace
