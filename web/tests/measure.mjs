@@ -1,6 +1,7 @@
 // Prints what the page costs in headless chromium, for a person comparing builds (not a test):
 // for a first visit on a fresh profile, the bytes on the wire before the first frame (the
-// service worker's included, counted by the server), the time to it and to all the art; then
+// service worker's included, counted by the server), the time to it, to the art of the station
+// and the journey's first game (when fingers reach the game) and to all the art; then
 // the first frame of a second visit, online and offline; on a local line and on a 10 Mbit/s
 // line with 150 ms round trips and a 1.6 Mbit/s one; and the hub's frame rate. Then each file's size as built and
 // as served.
@@ -56,6 +57,8 @@ for (const line of LINES) {
     const bytesBeforeFirstFrame = served.filter((entry) => entry.at <= frameWall).reduce((sum, entry) => sum + entry.bytes, 0);
     await page.waitForFunction(() => window.trainGame.allArt, { timeout: 120000 });
     const allArt = await page.evaluate(() => window.trainGame.allArtAt - window.trainGame.started);
+    // When fingers reach the game: the station and the journey's first game are there.
+    const firstGameArt = await page.evaluate(() => window.trainGame.firstGameArtAt - window.trainGame.started);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       while (!navigator.serviceWorker.controller) await new Promise((done) => setTimeout(done, 50));
@@ -86,6 +89,7 @@ for (const line of LINES) {
         line: line.name,
         firstFrameMs: Math.round(firstFrame),
         bytesBeforeFirstFrame,
+        firstGameArtMs: Math.round(firstGameArt),
         allArtMs: Math.round(allArt),
         bytesInAll,
         hubFps: Math.round(fps * 10) / 10,
