@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/director.hpp"
+#include "engine/platform_controls.hpp"
 #include "engine/scene.hpp"
 
 #ifdef __EMSCRIPTEN__
@@ -34,11 +35,17 @@ EM_JS(int, pageSceneArtArrived, (const char* sceneClass), {
 EM_JS(void, pageArtAwaited, (const char* sceneClass), {
   if (Module["artAwaited"]) Module["artAwaited"](UTF8ToString(sceneClass));
 });
+EM_JS(void, pageLanguageChosen, (const char* code), {
+  if (Module["languageChosen"]) Module["languageChosen"](UTF8ToString(code));
+});
 } // namespace
 
 void waitForEachScenesArtInThePage() {
   waitForEachScenesArt(
       [](const std::string& sceneClass) { return pageSceneArtArrived(sceneClass.c_str()) != 0; },
       [](const std::string& sceneClass) { pageArtAwaited(sceneClass.c_str()); });
+  // A language's voices come once a child plays in it; until then its lines are heard in English.
+  engine::setLanguageChosenHandler(
+      [](const std::string& code) { pageLanguageChosen(code.c_str()); });
 }
 #endif

@@ -13,6 +13,7 @@ void waitForEachScenesArt(std::function<bool(const std::string& sceneClass)> arr
                           std::function<void(const std::string& sceneClass)> waiting);
 
 #ifdef __EMSCRIPTEN__
-// The same, asking the page (web/page/page.js) and telling it back.
+// The same, asking the page (web/page/page.js) and telling it back; the page hears too each
+// language the game speaks in, and brings its voices.
 void waitForEachScenesArtInThePage();
 #endif

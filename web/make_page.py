@@ -8,13 +8,13 @@ cache name made from them, so a new build gets a new cache and the worker keeps 
 that are this build's own. The files of OUT_DIR the page uses; those after --when-fetched
 are kept once a page has fetched them, rather than fetched for the offline copy.
 
-    make_page.py --index PAGE_TEMPLATE OUT_DIR PICTURE FIRST_FILE...
+    make_page.py --index PAGE_TEMPLATE OUT_DIR PICTURE FIRST_FILE... [--voices LANGUAGE...]
 
 writes OUT_DIR/index.html: the loading screen's picture (PICTURE, a file of OUT_DIR) inside
 the page itself, so it shows with the page's first bytes rather than behind the game's, the
 size of each file the first screen waits for, which the loading bar counts to the end, and the
 art's later packages (split_art.py's, in their order) with their sizes and the scenes that wait
-for each.
+for each, and each language's voices with their size.
 """
 import base64
 import hashlib
@@ -29,7 +29,7 @@ FIRST_BYTES = 'data-first-bytes="@FIRST_BYTES@"'
 ART_PACKAGES = 'data-art-packages="@ART_PACKAGES@"'
 
 
-def write_index(template, out, picture, first_files):
+def write_index(template, out, picture, first_files, languages):
     text = open(template, encoding="utf-8").read()
     for marker in (LOADING_PICTURE, FIRST_BYTES, ART_PACKAGES):
         if text.count(marker) != 1:
@@ -42,6 +42,9 @@ def write_index(template, out, picture, first_files):
     # name:bytes:Scene,Scene ... in the order the page fetches them.
     packages = " ".join(
         f"{name}:{os.path.getsize(os.path.join(out, f'art-{name}.data'))}:{','.join(scenes)}" for name, _, scenes in PACKAGES)
+    # Then voices-CODE:bytes for each language's voices.
+    voices = [f"voices-{language}" for language in languages]
+    packages = " ".join([packages] + [f"{name}:{os.path.getsize(os.path.join(out, f'{name}.data'))}" for name in voices])
     text = text.replace(ART_PACKAGES, ART_PACKAGES.replace("@ART_PACKAGES@", packages))
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as file:
         file.write(text)
@@ -55,7 +58,9 @@ def address(name):
 
 def main():
     if sys.argv[1] == "--index":
-        write_index(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
+        given = sys.argv[5:]
+        split = given.index("--voices") if "--voices" in given else len(given)
+        write_index(sys.argv[2], sys.argv[3], sys.argv[4], given[:split], given[split + 1 :])
         return
     template, out = sys.argv[1:3]
     given = sys.argv[3:]

@@ -146,6 +146,15 @@ EMSCRIPTEN_KEEPALIVE const char* train_game_device_language() {
   return words::deviceLanguage().c_str();
 }
 
+// The clips of the sound effects played lately (a spoken line as heard, in the child's
+// language where the page has its voices), one a line, the last one last.
+EMSCRIPTEN_KEEPALIVE const char* train_game_effects_heard() {
+  static std::string heard;
+  heard.clear();
+  for (const auto& path : engine::AudioEngine::instance().playedEffects()) heard += path + "\n";
+  return heard.c_str();
+}
+
 // The games still ahead on this journey, in the order the child will play them, one scene
 // class a line: the page fetches their art in that order.
 EMSCRIPTEN_KEEPALIVE const char* train_game_journey_games() {

@@ -6,11 +6,13 @@ turn). What the first screen asks for is recorded, not listed by hand: the nativ
 first seconds headless on a fresh store with --trace-art, which names every picture, sound and
 particle effect a scene asks for (and not what is only decoded ahead in case).
 
-    split_art.py GAME PACK MANIFEST FILE_PACKAGER OUT_DIR PACKAGE...
+    split_art.py GAME PACK MANIFEST FILE_PACKAGER OUT_DIR PACKAGE... --voices LANGUAGE...
 
 GAME is the native train-game that draws from PACK, MANIFEST the asset manifest that says which
 scene each file belongs to; writes OUT_DIR/art-NAME.{data,js} for each PACKAGE (the names below,
-in their order); inside the page the files sit under /assets/trainGame/ as in the pack. The
+in their order) and OUT_DIR/voices-LANGUAGE.{data,js} for each LANGUAGE, the pack's voices of
+that language, which the page fetches only once a child plays in it; inside the page the files
+sit under /assets/trainGame/ as in the pack. The
 pictures go over the line re-encoded by optipng, losslessly (every pixel as drawn), a quarter
 smaller; the pack itself is never touched, and without optipng they go as they are.
 """
@@ -106,7 +108,7 @@ def scenes_of_files(manifest):
 
 # The voices of the languages other than English wait for a package of their own, fetched when
 # a child first plays in that language; until then the page speaks English.
-LATER_LANGUAGES = re.compile(r"^trainGame/music/[a-z]{2,3}/")
+LATER_LANGUAGES = re.compile(r"^trainGame/music/([a-z]{2,3})/")
 
 
 def recompress(pictures, jobs):
@@ -136,6 +138,8 @@ def package_of(relative, first, soon, owner):
 
 def main():
     game, pack, manifest, packager, out, *names = sys.argv[1:]
+    languages = names[names.index("--voices") + 1:] if "--voices" in names else []
+    names = names[:names.index("--voices")] if "--voices" in names else names
     if names != NAMES:
         sys.exit(f"split_art.py: asked for the packages {' '.join(names)}, makes {' '.join(NAMES)}")
     jobs = int(os.environ.get("JOBS", min(os.cpu_count() or 2, 4)))
@@ -150,16 +154,20 @@ def main():
         if recompress(pictures, jobs):
             after = sum(os.path.getsize(picture) for picture in pictures)
             print(f"pictures: {before} bytes as drawn, {after} re-encoded")
-        parts = {name: [] for name in NAMES}
+        parts = {f"art-{name}": [] for name in NAMES}
+        parts.update({f"voices-{language}": [] for language in languages})
         for folder, _, files in os.walk(os.path.join(copy, "trainGame")):
             for name in sorted(files):
                 full = os.path.join(folder, name)
                 relative = os.path.relpath(full, copy)
-                if not LATER_LANGUAGES.search(relative):
-                    parts[package_of(relative, first, soon, owner)].append(f"{full}@/assets/{relative}")
+                language = LATER_LANGUAGES.search(relative)
+                part = f"voices-{language.group(1)}" if language else f"art-{package_of(relative, first, soon, owner)}"
+                # A language without a catalogue of the game is never spoken.
+                if part in parts:
+                    parts[part].append(f"{full}@/assets/{relative}")
         os.makedirs(out, exist_ok=True)
         for part, files in parts.items():
-            pack_files(packager, out, f"art-{part}", files, copy)
+            pack_files(packager, out, part, files, copy)
 
 
 def pack_files(packager, out, name, files, scratch):

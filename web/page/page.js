@@ -149,10 +149,14 @@
   }
   // The art's later packages, in the order the build gives (the page fetches them one after
   // another after the first frame), each with its size and the scenes that open only with it.
+  // Each language's voices come in a package of their own, once a child plays in it.
   var artPackages = [];
+  var voicePackages = {}; // language -> package
   (loading.getAttribute("data-art-packages") || "").split(" ").forEach(function (entry) {
     var parts = /^(\w+):(\d+):([\w,]*)$/.exec(entry);
-    if (parts) artPackages.push({ name: parts[1], bytes: Number(parts[2]), scenes: parts[3] ? parts[3].split(",") : [], state: "waiting" });
+    if (parts) artPackages.push({ name: parts[1], file: "art-" + parts[1], bytes: Number(parts[2]), scenes: parts[3] ? parts[3].split(",") : [], state: "waiting" });
+    var voices = /^voices-(\w+):(\d+)$/.exec(entry);
+    if (voices) voicePackages[voices[1]] = { name: "voices-" + voices[1], file: "voices-" + voices[1], bytes: Number(voices[2]), scenes: [], state: "waiting" };
   });
   // The game's code, compiled while it streams in as the game's script would, and counted
   // on a copy of the stream as it arrives.
@@ -627,13 +631,13 @@
     if (!fetching) return;
     queue.splice(queue.indexOf(fetching), 1);
     fetching.state = "fetching";
-    load("art-" + fetching.name + ".js");
+    load(fetching.file + ".js");
   }
   function packageArrived() {
     var art = fetching;
     fetching = null;
     art.state = "arrived";
-    arrived("art-" + art.name + ".data", 1);
+    arrived(art.file + ".data", 1);
     window.trainGame.packagesArrived.push(art.name);
     if (!restArrived && firstGame.length > 0 && firstGame.every(hasArrived)) firstGameArrived();
     if (artPackages.every(hasArrived)) {
@@ -642,7 +646,23 @@
     }
     fetchNext();
   }
+  // The voices of the language the game speaks, once it says which (at its start, and when a
+  // parent chooses another): after the first game's art, or next when that is here already.
+  var voicesWanted = null;
+  var streaming = false;
+  window.Module.languageChosen = function (language) {
+    var voices = voicePackages[language];
+    if (!voices || voices.state !== "waiting" || queue.indexOf(voices) >= 0) return;
+    console.log("page: the voices of " + language + " are on their way");
+    if (!streaming) {
+      voicesWanted = voices;
+      return;
+    }
+    queue.unshift(voices);
+    fetchNext();
+  };
   function streamTheRest() {
+    streaming = true;
     var games = window.Module.ccall("train_game_journey_games", "string", [], []).split("\n").filter(Boolean);
     var order = packagesOf(STATION).slice();
     order.unshift(artPackages.filter(function (art) {
@@ -660,6 +680,7 @@
       return art && all.indexOf(art) === i && art.state === "waiting";
     });
     if (firstGame.length === 0) firstGame = packagesOf(STATION);
+    if (voicesWanted) order.splice(order.indexOf(firstGame[firstGame.length - 1]) + 1, 0, voicesWanted);
     queue = queue.concat(order.filter(function (art) {
       return queue.indexOf(art) < 0;
     }));
@@ -814,6 +835,7 @@
   }
   function loadAllAtOnce() {
     restArrived = true;
+    streaming = true;
     window.trainGame.allArt = true;
     window.trainGame.allArtAt = performance.now();
     load("art-first.js");

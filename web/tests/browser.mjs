@@ -15,10 +15,13 @@ const DESIGN_WIDTH = 1024;
 const DESIGN_HEIGHT = 768;
 
 // The art's packages of the build, as addresses ("/art-first.data", ...), and those that come
-// after the first frame.
+// after the first frame (each language's voices are packages of their own, not art).
 export function artPackages() {
   const page = readFileSync(join(webDir, "index.html"), "utf8");
-  const later = /data-art-packages="([^"]*)"/.exec(page)[1].split(" ").map((entry) => entry.split(":")[0]);
+  const later = /data-art-packages="([^"]*)"/.exec(page)[1]
+    .split(" ")
+    .filter((entry) => /^\w+:\d+:/.test(entry))
+    .map((entry) => entry.split(":")[0]);
   return ["first", ...later].map((name) => `/art-${name}.data`);
 }
 export const LATER_ART = /\/art-(?!first\.)\w+\.data$/;
