@@ -11,9 +11,9 @@
 #include "engine/director.hpp"
 #include "engine/platform_controls.hpp"
 #include "harness/harness.hpp"
+#include "scenes/common/applied_settings.hpp"
 #include "scenes/games/kemo_find_bag_scene.hpp"
 #include "scenes/hub/kemo_choose_scene.hpp"
-#include "scenes/parents/applied_settings.hpp"
 #include "words/words.hpp"
 
 namespace {
@@ -68,11 +68,11 @@ TEST(ArtArrival, ThePlatformHearsEachLanguageTheSettingsPutToWork) {
   engine::setLanguageChosenHandler([&heard](const std::string& code) { heard.push_back(code); });
   settings::ParentSettings values;
   values.language = words::languageNumber("fr");
-  parents::applySettings(values);
+  applySettings(values);
   values.language = 0;
-  parents::applySettings(values);
+  applySettings(values);
   values.language = words::languageNumber("xx");
-  parents::applySettings(values);
+  applySettings(values);
   engine::setLanguageChosenHandler(nullptr);
   EXPECT_EQ(heard,
             (std::vector<std::string>{"fr", words::deviceLanguage(), words::deviceLanguage()}));
