@@ -159,30 +159,74 @@ void removeBubble(engine::Node& parent) {
   while (auto old = parent.getChildByTag(kBubbleTag)) old->removeFromParent(true);
 }
 
-engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std::string& clip,
-                            float seconds, int zOrder) {
-  while (auto old = parent.getChildByTag(kCaptionTag)) old->removeFromParent(true);
-  if (!settings::showWhatIsSaid()) return nullptr;
-  const std::string line = sentenceOf(clip);
-  if (line.empty()) return nullptr;
-  // In the child's language, any script, with the game's fonts (its letters picture until
-  // they are there); a long line gets smaller letters rather than running off the screen.
-  const float letters = drawn::fittedHeight(line, kCaptionHeight, kCaptionRoom);
-  const float width = drawn::textWidth(line, letters) + kPadding * 2;
-  const float height = kCaptionHeight + kPadding;
-  // The narrator is off the screen: the tail leans a little in from the side further from the
-  // caption's middle, towards where the voice seems to come from.
-  const engine::Rect box{centre.x - width / 2, centre.y - height / 2, width, height};
-  const bool narratorOnTheRight = centre.x < kScreenWidth / 2;
-  auto caption = card(box, narratorOnTheRight ? width - kTailInset : kTailInset, false);
-  caption->addChild(
-      drawn::makeText(line, {width / 2, height / 2}, letters, kInk, drawn::Align::Centre), 1);
+namespace {
+
+// A spoken line's words, in letters small enough for the line to stay on the screen.
+struct ShownLine {
+  std::string words;
+  float letters = 0;
+  engine::Size size;
+};
+
+ShownLine lineOf(const std::string& clip) {
+  ShownLine shown;
+  shown.words = sentenceOf(clip);
+  if (shown.words.empty()) return shown;
+  shown.letters = drawn::fittedHeight(shown.words, kCaptionHeight, kCaptionRoom);
+  shown.size = {drawn::textWidth(shown.words, shown.letters) + kPadding * 2,
+                kCaptionHeight + kPadding};
+  return shown;
+}
+
+engine::NodePtr showLineCard(engine::Node& parent, const ShownLine& line, const engine::Rect& box,
+                             float tipX, bool tailUp, float seconds, int zOrder) {
+  auto caption = card(box, tipX, tailUp);
+  caption->addChild(drawn::makeText(line.words, {line.size.width / 2, line.size.height / 2},
+                                    line.letters, kInk, drawn::Align::Centre),
+                    1);
   parent.addChild(caption, zOrder, kCaptionTag);
   std::weak_ptr<engine::Node> weak = caption;
   caption->scheduleOnce("gone", seconds, [weak](float) {
     if (auto shown = weak.lock()) shown->removeFromParent(true);
   });
   return caption;
+}
+
+void removeCaption(engine::Node& parent) {
+  while (auto old = parent.getChildByTag(kCaptionTag)) old->removeFromParent(true);
+}
+
+} // namespace
+
+engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std::string& clip,
+                            float seconds, int zOrder) {
+  removeCaption(parent);
+  if (!settings::showWhatIsSaid()) return nullptr;
+  // In the child's language, any script, with the game's fonts (its letters picture until
+  // they are there); a long line gets smaller letters rather than running off the screen.
+  const ShownLine line = lineOf(clip);
+  if (line.words.empty()) return nullptr;
+  const float width = line.size.width, height = line.size.height;
+  // The narrator is off the screen: the tail leans a little in from the side further from the
+  // caption's middle, towards where the voice seems to come from.
+  const engine::Rect box{centre.x - width / 2, centre.y - height / 2, width, height};
+  const bool narratorOnTheRight = centre.x < kScreenWidth / 2;
+  return showLineCard(parent, line, box, narratorOnTheRight ? width - kTailInset : kTailInset,
+                      false, seconds, zOrder);
+}
+
+engine::NodePtr showLine(engine::Node& parent, const engine::Sprite* speaker,
+                         const std::string& clip, float seconds, int zOrder) {
+  const engine::Rect screen{0, 0, kScreenWidth, kScreenHeight};
+  const bool speakerSeen = speaker && speaker->isVisible() && speaker->parent() == &parent &&
+                           said::seenBox(*speaker).intersectsRect(screen);
+  if (!speakerSeen) return showCaption(parent, kNarratorCentre, clip, seconds, zOrder);
+  removeCaption(parent);
+  if (!settings::showWhatIsSaid()) return nullptr;
+  const ShownLine line = lineOf(clip);
+  if (line.words.empty()) return nullptr;
+  const BubblePlace place = placeBubble(seenBox(*speaker), line.size);
+  return showLineCard(parent, line, place.box, place.tipX, place.tailUp, seconds, zOrder);
 }
 
 std::string sentenceOf(const std::string& clip) {

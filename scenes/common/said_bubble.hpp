@@ -2,9 +2,10 @@
 // What is said, shown too: for a child who cannot hear the voice (deaf, hard
 // of hearing, or in a loud room). While the parents' "Show what is said" is
 // on, a game's spoken request comes with a bubble (a picture and its word),
-// and the hub's narration with a one-line caption. A request's bubble comes
-// from the one who asks, by one rule in every game; the hub places its
-// caption where it covers nothing the child must touch.
+// the hub's narration with a one-line caption, and a game's other spoken
+// lines with the words in a speech bubble. A bubble comes from the one who
+// speaks, by one rule in every game; the hub places its caption where it
+// covers nothing the child must touch.
 
 #include <string>
 
@@ -45,6 +46,16 @@ void removeBubble(engine::Node& parent);
 // one comes. None while the setting is off, or for a clip whose words the game does not know.
 engine::NodePtr showCaption(engine::Node& parent, engine::Vec2 centre, const std::string& clip,
                             float seconds, int zOrder);
+
+// Where a spoken line stands when no one on the screen says it: along the top, in the middle.
+inline constexpr engine::Vec2 kNarratorCentre{512, 728};
+
+// One spoken line of a game in the speech bubble of `speaker` (a child of `parent`), placed by
+// placeBubble on its seen box with the tail towards it; as a caption at kNarratorCentre when
+// there is no speaker or it is off the screen. Gone after `seconds` or when the next line
+// comes; none while the setting is off, or for a clip whose words the game does not know.
+engine::NodePtr showLine(engine::Node& parent, const engine::Sprite* speaker,
+                         const std::string& clip, float seconds, int zOrder);
 
 // The sentence a voice clip says, from the game's words ("" when it says none).
 std::string sentenceOf(const std::string& clip);

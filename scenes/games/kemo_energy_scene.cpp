@@ -10,8 +10,10 @@
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/sprite.hpp"
+#include "engine/sprite_frame.hpp"
 #include "engine/touch_answer.hpp"
 #include "engine/touch_area.hpp"
+#include "scenes/common/said_bubble.hpp"
 #include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
@@ -21,6 +23,10 @@
 namespace {
 
 constexpr const char* kKeySound = "trainGame/music/num.mp3";
+constexpr const char* kOpeningLine = "trainGame/music/011.mp3";
+// A spoken line's caption stays about as long as the line is heard, over everything.
+constexpr float kLineSeconds = 4;
+constexpr int kLineZ = 100;
 constexpr const char* kFirstKey = stored::kEnergyFirstPlay.name;
 
 // Everything of a question sits on one line along the top.
@@ -190,7 +196,7 @@ void KemoEnergyScene::addTiMuNumber() {
 void KemoEnergyScene::addBackGround() {
   auto& audio = engine::AudioEngine::instance();
   audio.playBackgroundMusic("trainGame/music/bmg2.mp3", true);
-  play("trainGame/music/011.mp3");
+  play(kOpeningLine);
 
   auto background = addPicAtCenter(
       512, 384, 0, kStatic, "trainGame/supplementary_energy/energy_bgImg.png", this, COORD_SCENE);
@@ -206,7 +212,20 @@ void KemoEnergyScene::addBackGround() {
                            0, true, this, this, COORD_SCENE);
   friendAsking = addAnimate(kFriendX, kFriendY, 3, kFriendAskingTag, kFriendAsking, kAskingFrames,
                             1.0f, 0, true, this, this, COORD_SCENE);
+  // The frog wears its first picture before its loop's first step, so the bubble of what it
+  // says at once finds its head rather than the room kept above it.
+  if (friendAsking && !friendAsking->spriteFrame())
+    friendAsking->setSpriteFrame(engine::SpriteFrame::create(
+        kFriendAsking + "1.png",
+        {0, 0, friendAsking->contentSize().width, friendAsking->contentSize().height}));
+  showSpokenLine();
   addTiMu(0);
+}
+
+void KemoEnergyScene::showSpokenLine() {
+  // The frog says it, as it looks now.
+  const engine::SpritePtr& frog = friendReaction ? friendReaction : friendAsking;
+  said::showLine(*this, frog.get(), kOpeningLine, kLineSeconds, kLineZ);
 }
 
 // --- the friend who asks -------------------------------------------------------
@@ -530,8 +549,9 @@ bool KemoEnergyScene::waitingForChild() const {
 
 void KemoEnergyScene::askAgain() {
   auto& audio = engine::AudioEngine::instance();
-  audio.unloadEffect("trainGame/music/011.mp3");
-  play("trainGame/music/011.mp3");
+  audio.unloadEffect(kOpeningLine);
+  play(kOpeningLine);
+  showSpokenLine();
   // The sum as dots under its numbers, so the child can count it out.
   if (!getChildByTag(kHelpDots) && !answers.empty()) {
     auto dots = engine::Node::create();

@@ -73,6 +73,8 @@ private:
   void clearTypedDigits();
   // The friend stands asking; a reaction plays once, then it asks again.
   void showFriendAsking();
+  // The opening line's caption, from the frog, while a parent has captions on.
+  void showSpokenLine();
   void showFriendReaction(const std::string& prefix, int frames, FriendLook look);
 
   // What the child is asked and answers, for the parents' report.

@@ -8,6 +8,7 @@
 #include "engine/director.hpp"
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
+#include "scenes/common/said_bubble.hpp"
 #include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 #include "store/progress.hpp"
@@ -18,6 +19,10 @@ namespace {
 constexpr const char* kArt = "trainGame/find_chair/";
 constexpr const char* kStarSound = "trainGame/music/star.mp3";
 constexpr const char* kWrongSound = "trainGame/music/wrong.mp3";
+constexpr const char* kOpeningLine = "trainGame/music/009.mp3";
+// A spoken line's caption stays about as long as the line is heard, over everything.
+constexpr float kLineSeconds = 4;
+constexpr int kLineZ = 100;
 constexpr const char* kFirstKey = stored::kChairFirstPlay.name;
 
 // Where the passenger stands while the sum is asked; it walks in from off the right edge.
@@ -129,7 +134,7 @@ void KemoFindChairScene::addTiMuNum() {
 
 void KemoFindChairScene::addBackGround() {
   engine::AudioEngine::instance().playBackgroundMusic("trainGame/music/bmg2.mp3", true);
-  play("trainGame/music/009.mp3");
+  play(kOpeningLine);
 
   auto background = addPicAtCenter(512, 384, 0, 0, artPath("find_chair_bg.png"), this, COORD_SCENE);
   // Two clouds drift over the sky of the picture, under everything the child touches.
@@ -158,6 +163,8 @@ void KemoFindChairScene::addBackGround() {
   if (circle) circle->setVisible(false);
 
   chuTiMu();
+  // The game says it before the first passenger has come in.
+  said::showLine(*this, nullptr, kOpeningLine, kLineSeconds, kLineZ);
 }
 
 void KemoFindChairScene::chuTiMu() {
@@ -415,8 +422,10 @@ bool KemoFindChairScene::waitingForChild() const {
 void KemoFindChairScene::askAgain() {
   // The game's request, then the finger's way once from the passenger to the seat.
   auto& audio = engine::AudioEngine::instance();
-  audio.unloadEffect("trainGame/music/009.mp3");
-  audio.playEffect("trainGame/music/009.mp3");
+  audio.unloadEffect(kOpeningLine);
+  audio.playEffect(kOpeningLine);
+  // The waiting passenger says it again.
+  said::showLine(*this, passenger.get(), kOpeningLine, kLineSeconds, kLineZ);
   finger.showOnce(kStandPoint, answerSeatPosition());
 }
 

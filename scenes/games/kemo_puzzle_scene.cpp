@@ -9,6 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/touch_answer.hpp"
 #include "engine/touch_area.hpp"
+#include "scenes/common/said_bubble.hpp"
 #include "scenes/common/scene_registry.hpp"
 #include "store/game_state.hpp"
 #include "store/stored_keys.hpp"
@@ -28,6 +29,11 @@ constexpr uint8_t kUnderTheCopy = 128;
 constexpr int kLiftedZ = 28;
 
 const engine::Vec2 kFingerTarget{512, 384};
+
+constexpr const char* kOpeningLine = "trainGame/music/012.mp3";
+// A spoken line's caption stays about as long as the line is heard, over everything.
+constexpr float kLineSeconds = 4;
+constexpr int kLineZ = 100;
 
 void playEffect(const char* path) { engine::AudioEngine::instance().playEffect(path); }
 
@@ -96,7 +102,9 @@ std::string KemoPuzzleScene::piecePicture(int k) const {
 void KemoPuzzleScene::addBackGround() {
   auto& audio = engine::AudioEngine::instance();
   audio.playBackgroundMusic("trainGame/music/bmg2.mp3", true);
-  audio.playEffect("trainGame/music/012.mp3");
+  audio.playEffect(kOpeningLine);
+  // No one on the screen says it: the caption stands where a narrator's does.
+  said::showLine(*this, nullptr, kOpeningLine, kLineSeconds, kLineZ);
 
   auto background =
       addPicAtCenter(512, 384, 0, 0, "trainGame/puzzle/puzzle_bg.png", this, COORD_SCENE);
@@ -378,8 +386,9 @@ bool KemoPuzzleScene::waitingForChild() const {
 
 void KemoPuzzleScene::askAgain() {
   auto& audio = engine::AudioEngine::instance();
-  audio.unloadEffect("trainGame/music/012.mp3");
-  audio.playEffect("trainGame/music/012.mp3");
+  audio.unloadEffect(kOpeningLine);
+  audio.playEffect(kOpeningLine);
+  said::showLine(*this, nullptr, kOpeningLine, kLineSeconds, kLineZ);
   // The finger drags one piece that is not yet in its place onto its own cell: the swap that
   // puts it there.
   if (finger.pointing()) return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene.hpp"
+#include "engine/text.hpp"
 #include "harness/harness.hpp"
 #include "scenes/games/kemo_energy_scene.hpp"
 #include "scenes/games/kemo_find_bag_scene.hpp"
@@ -37,6 +38,17 @@ inline int count(const std::vector<std::string>& played, const std::string& path
   int n = 0;
   for (const auto& each : played) n += each == path ? 1 : 0;
   return n;
+}
+
+// The words a node shows, whatever draws them: real letters (a text line) where the fonts are
+// there.
+inline std::string wordsIn(const engine::Node& node) {
+  std::string found;
+  for (const auto& child : node.children()) {
+    if (auto line = std::dynamic_pointer_cast<engine::TextLine>(child)) found += line->text();
+    found += wordsIn(*child);
+  }
+  return found;
 }
 
 struct GameCase {

@@ -180,17 +180,6 @@ TEST(BubblePlace, StaysOnTheScreenAndPointsAtTheSpeakerNearEveryEdge) {
   }
 }
 
-// The words a bubble shows, whatever draws them: real letters (a text line) where the fonts
-// are there.
-std::string wordsIn(const engine::Node& node) {
-  std::string words;
-  for (const auto& child : node.children()) {
-    if (auto line = std::dynamic_pointer_cast<engine::TextLine>(child)) words += line->text();
-    words += wordsIn(*child);
-  }
-  return words;
-}
-
 // A request in Chinese writes its word as the request picture does, pinyin with its tone marks.
 TEST(ShowWhatIsSaid, TheFoodBubbleWritesPinyinAsTheRequestPictureDoes) {
   harness::Game game(harness::withoutLaunch());
