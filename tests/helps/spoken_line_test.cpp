@@ -10,10 +10,13 @@
 #include <functional>
 #include <string>
 
+#include "assets/voices.hpp"
 #include "engine/sprite.hpp"
 #include "helps_support.hpp"
 #include "scenes/common/said_bubble.hpp"
 #include "store/settings.hpp"
+#include "words/built_in.hpp"
+#include "words/words.hpp"
 
 namespace {
 
@@ -79,6 +82,12 @@ void expectPlacedByTheRule(const engine::Node& bubble, const engine::Sprite* spe
   EXPECT_GT(tailRows, 0) << "no tail towards the speaker";
 }
 
+// The child's device speaks another language for as long as a case lasts.
+struct OnDevice {
+  explicit OnDevice(const std::string& code) { words::setDeviceLanguage(code); }
+  ~OnDevice() { words::setDeviceLanguage("en"); }
+};
+
 class SpokenLineCaption : public testing::TestWithParam<LineCase> {};
 
 TEST_P(SpokenLineCaption, TheOpeningLineComesInTheBubbleOfItsSpeakerAndGoesWithTheVoice) {
@@ -130,6 +139,25 @@ TEST_P(SpokenLineCaption, NoneWhileCaptionsAreOff) {
   game.advance(11);
   ASSERT_EQ(count(game.effectsPlayed(), c.clip), heard + 1) << "the line was said again";
   EXPECT_FALSE(game.child(said::kCaptionTag));
+}
+
+TEST_P(SpokenLineCaption, IsWrittenInTheLanguageTheLineIsHeardIn) {
+  const LineCase& c = GetParam();
+  for (const char* code : {"fr", "hi"}) {
+    SCOPED_TRACE(code);
+    OnDevice device(code);
+    harness::Game game(harness::withoutLaunch());
+    ASSERT_TRUE(settings::save({.showWhatIsSaid = true}));
+    firstPlaysDone();
+    game.start(fiveGames()[static_cast<size_t>(c.game)].create());
+    // The generated pack speaks every language, so the line is heard in the child's.
+    ASSERT_EQ(assets::heardLanguage(c.clip, code, words::builtIn()), code);
+    auto bubble = game.child(said::kCaptionTag);
+    ASSERT_TRUE(bubble);
+    const std::string written = wordsIn(*bubble);
+    EXPECT_EQ(written, words::textIn(c.clip, code));
+    EXPECT_NE(written, c.words);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, SpokenLineCaption, testing::ValuesIn(kLines),
