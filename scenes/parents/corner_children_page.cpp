@@ -18,7 +18,7 @@ namespace parents {
 void ParentsCorner::drawChildren() {
   const std::vector<profiles::Profile> children = profiles::children();
   const int playing = profiles::activeSlot();
-  addText("Children", {512, 715}, 44, 0);
+  addText(say("corner.children"), {512, 715}, 44, 0, kPageRoom);
   float y = 610;
   for (const profiles::Profile& child : children) {
     const int slot = child.slot;
@@ -32,39 +32,45 @@ void ParentsCorner::drawChildren() {
     const std::string name = profiles::shownName(child);
     addText(name, {160, y}, fittedHeight(name, 30, 430 - 160), -1);
     const bool isPlaying = slot == playing;
-    addButton(kChildPlayTag + slot, {440, y - 32, 120, 64}, isPlaying ? "Playing" : "Play",
-              isPlaying, [this, slot] { playChild(slot); });
-    addButton(kChildNameTag + slot, {570, y - 32, 100, 64}, "Name", false, [this, slot] {
-      childSlot_ = slot;
-      typedName_ = profiles::find(slot) ? profiles::find(slot)->name : std::string();
-      showPage(Page::Rename);
-    });
-    addButton(kChildAnimalTag + slot, {680, y - 32, 100, 64}, "Animal", false, [this, slot] {
-      // The next animal no other child has.
-      const auto now = profiles::find(slot);
-      for (int step = 1; now && step < profiles::kPictureCount; ++step)
-        if (profiles::setPicture(slot, (now->picture + step) % profiles::kPictureCount)) break;
-      showPage(Page::Children);
-    });
-    addButton(kChildReportTag + slot, {790, y - 32, 100, 64}, "Report", false, [this, slot] {
-      childSlot_ = slot;
-      reportFrom_ = Page::Children;
-      showPage(Page::Report);
-    });
+    addButton(kChildPlayTag + slot, {440, y - 32, 120, 64},
+              say(isPlaying ? "corner.children.playing" : "corner.children.play"), isPlaying,
+              [this, slot] { playChild(slot); });
+    addButton(kChildNameTag + slot, {570, y - 32, 100, 64}, say("corner.children.name"), false,
+              [this, slot] {
+                childSlot_ = slot;
+                typedName_ = profiles::find(slot) ? profiles::find(slot)->name : std::string();
+                showPage(Page::Rename);
+              });
+    addButton(kChildAnimalTag + slot, {680, y - 32, 100, 64}, say("corner.children.animal"), false,
+              [this, slot] {
+                // The next animal no other child has.
+                const auto now = profiles::find(slot);
+                for (int step = 1; now && step < profiles::kPictureCount; ++step)
+                  if (profiles::setPicture(slot, (now->picture + step) % profiles::kPictureCount))
+                    break;
+                showPage(Page::Children);
+              });
+    addButton(kChildReportTag + slot, {790, y - 32, 100, 64}, say("corner.report"), false,
+              [this, slot] {
+                childSlot_ = slot;
+                reportFrom_ = Page::Children;
+                showPage(Page::Report);
+              });
     if (children.size() > 1)
-      addButton(kChildRemoveTag + slot, {900, y - 32, 100, 64}, "Remove", kWarningColour,
-                [this, slot] {
+      addButton(kChildRemoveTag + slot, {900, y - 32, 100, 64}, say("corner.children.remove"),
+                kWarningColour, [this, slot] {
                   childSlot_ = slot;
                   showPage(Page::ConfirmRemove);
                 });
     y -= 120;
   }
   if (children.size() < static_cast<size_t>(profiles::kMostChildren))
-    addButton(kAddChildTag, {60, 60, 280, 80}, "Add a child", false, [this] {
+    addButton(kAddChildTag, {60, 60, 280, 80}, say("corner.children.add"), false, [this] {
       profiles::add();
       showPage(Page::Children);
     });
-  addButton(kBackTag, {684, 60, 280, 80}, "Back", false, [this] { showPage(Page::Settings); });
+  addButton(kBackTag, {684, 60, 280, 80}, say("corner.back"), false,
+            [this] { showPage(Page::Settings); });
 }
 
 void ParentsCorner::playChild(int slot) {
@@ -77,8 +83,9 @@ void ParentsCorner::playChild(int slot) {
 
 void ParentsCorner::drawRename() {
   const auto child = profiles::find(childSlot_);
-  addText("Name for " + std::string(profiles::pictureName(child ? child->picture : 0)), {512, 715},
-          36, 0);
+  addText(say("corner.name.title",
+              {{"animal", std::string(profiles::pictureName(child ? child->picture : 0))}}),
+          {512, 715}, 36, 0, kPageRoom);
   addChild(makeBox(kNameField, kButtonColour), 1);
   // A name in Arabic or Hebrew grows from the right, as it is written.
   const std::string shown = typedName_ + "_";
@@ -100,13 +107,16 @@ void ParentsCorner::drawRename() {
                 showPage(Page::Rename);
               });
   }
-  addButton(kNameSpaceTag, {614, 230, 170, 80}, "Space", false, [this] {
+  addButton(kNameSpaceTag, {614, 230, 170, 80}, say("corner.name.space"), false, [this] {
     if (!typedName_.empty() && typedName_.back() != ' ') typedName_ += ' ';
     showPage(Page::Rename);
   });
-  addButton(kNameDeleteTag, {794, 230, 170, 80}, "Delete", false, [this] { deleteLastLetter(); });
-  addButton(kNameDoneTag, {372, 60, 280, 80}, "Done", true, [this] { finishName(); });
-  addButton(kBackTag, {684, 60, 280, 80}, "Cancel", false, [this] { showPage(Page::Children); });
+  addButton(kNameDeleteTag, {794, 230, 170, 80}, say("corner.name.delete"), false,
+            [this] { deleteLastLetter(); });
+  addButton(kNameDoneTag, {372, 60, 280, 80}, say("corner.name.done"), true,
+            [this] { finishName(); });
+  addButton(kBackTag, {684, 60, 280, 80}, say("corner.name.cancel"), false,
+            [this] { showPage(Page::Children); });
 }
 
 void ParentsCorner::typeName(const std::string& typed) {
@@ -142,29 +152,32 @@ void ParentsCorner::drawConfirmRemove(bool again) {
   }
   const std::string name = profiles::shownName(*child);
   if (!again) {
-    addText("Remove " + name + "?", {512, 580}, 44, 0);
-    addText(name + "'s coins, trains and learning record", {512, 500}, 26, 0);
-    addText("go with them.", {512, 460}, 26, 0);
-    addButton(kRemoveTag, {170, 250, 320, 100}, "Remove", kWarningColour,
+    addText(say("corner.remove.ask", {{"name", name}}), {512, 580}, 44, 0, kPageRoom);
+    addText(say("corner.remove.what", {{"name", name}}), {512, 500}, 26, 0, kPageRoom);
+    addText(say("corner.remove.gone"), {512, 460}, 26, 0, kPageRoom);
+    addButton(kRemoveTag, {170, 250, 320, 100}, say("corner.children.remove"), kWarningColour,
               [this] { showPage(Page::ConfirmRemoveAgain); });
-    addButton(kKeepTag, {534, 250, 320, 100}, "Keep", true, [this] { showPage(Page::Children); });
+    addButton(kKeepTag, {534, 250, 320, 100}, say("corner.remove.keep"), true,
+              [this] { showPage(Page::Children); });
     return;
   }
   // Asked once more, with the answers the other way round, so a double tap removes nobody.
-  addText("Really remove " + name + "?", {512, 580}, 44, 0);
-  addText("This cannot be undone.", {512, 500}, 26, 0);
-  addButton(kKeepTag, {170, 250, 320, 100}, "Keep", true, [this] { showPage(Page::Children); });
-  addButton(kRemoveSureTag, {534, 250, 320, 100}, "Remove for good", kWarningColour, [this] {
-    const int playing = profiles::activeSlot();
-    if (childSlot_ == playing) {
-      // The child playing goes: another takes over, and the hub behind is drawn afresh.
-      for (const profiles::Profile& other : profiles::children())
-        if (other.slot != childSlot_ && profiles::playAs(other.slot)) break;
-      progressReset_ = true;
-    }
-    profiles::remove(childSlot_);
-    showPage(Page::Children);
-  });
+  addText(say("corner.remove.again", {{"name", name}}), {512, 580}, 44, 0, kPageRoom);
+  addText(say("corner.remove.undone"), {512, 500}, 26, 0, kPageRoom);
+  addButton(kKeepTag, {170, 250, 320, 100}, say("corner.remove.keep"), true,
+            [this] { showPage(Page::Children); });
+  addButton(kRemoveSureTag, {534, 250, 320, 100}, say("corner.remove.for_good"), kWarningColour,
+            [this] {
+              const int playing = profiles::activeSlot();
+              if (childSlot_ == playing) {
+                // The child playing goes: another takes over, and the hub behind is drawn afresh.
+                for (const profiles::Profile& other : profiles::children())
+                  if (other.slot != childSlot_ && profiles::playAs(other.slot)) break;
+                progressReset_ = true;
+              }
+              profiles::remove(childSlot_);
+              showPage(Page::Children);
+            });
 }
 
 } // namespace parents

@@ -11,6 +11,7 @@
 
 #include "engine/text.hpp"
 #include "parents/parents_support.hpp"
+#include "store/profiles.hpp"
 #include "words/built_in.hpp"
 #include "words/words.hpp"
 
@@ -82,6 +83,73 @@ TEST(CornerWords, InArabicThePagesAreMirroredAndTheirButtonsAnswerWhereTheyAre) 
     game.tap(c.closeX + 140, 100);
     EXPECT_FALSE(corner());
   }
+}
+
+// Every word drawn on the page now, its buttons' labels too.
+std::vector<std::string> drawnWords(const engine::Node& node) {
+  std::vector<std::string> found;
+  for (const auto& child : node.children()) {
+    if (auto line = std::dynamic_pointer_cast<engine::TextLine>(child))
+      found.push_back(line->text());
+    for (const std::string& below : drawnWords(*child)) found.push_back(below);
+  }
+  return found;
+}
+
+TEST(CornerWords, TheChildrenNameAndRemovePagesAreInSpanishWithNoEnglishLeft) {
+  struct PageWords {
+    const char* page;
+    std::vector<std::string> spanish, english;
+  };
+  InLanguage language("es");
+  harness::Game game;
+  ASSERT_TRUE(profiles::add());
+  const int second = profiles::children().back().slot;
+  const std::string name = profiles::shownName(profiles::children().back());
+  openSettings(game);
+  std::vector<std::pair<PageWords, int>> steps = {
+      {{"children",
+        {"Niños", "Jugar", "Jugando", "Nombre", "Animal", "Informe", "Quitar", "Añadir un niño",
+         "Atrás"},
+        {"Children", "Play", "Playing", "Name", "Report", "Remove", "Add a child", "Back"}},
+       ParentsCorner::kChildrenTag},
+      {{"name",
+        {"Nombre para " + name, "Espacio", "Borrar", "Listo", "Cancelar"},
+        {"Name for " + name, "Space", "Delete", "Done", "Cancel"}},
+       ParentsCorner::kChildNameTag + second},
+      {{"remove",
+        {"¿Quitar a " + name + "?",
+         "Las monedas, los trenes y el registro de aprendizaje de " + name, "Conservar", "Quitar"},
+        {"Remove " + name + "?", name + "'s coins, trains and learning record", "go with them.",
+         "Keep", "Remove"}},
+       ParentsCorner::kChildRemoveTag + second},
+      {{"remove again",
+        {"¿De verdad quitar a " + name + "?", "Esto no se puede deshacer.", "Quitar para siempre"},
+        {"Really remove " + name + "?", "This cannot be undone.", "Remove for good"}},
+       ParentsCorner::kRemoveTag},
+  };
+  for (const auto& [page, tap] : steps) {
+    SCOPED_TRACE(page.page);
+    // The name page is left by its cancel button before the remove page is opened.
+    if (corner()->page() == ParentsCorner::Page::Rename) tapButton(game, ParentsCorner::kBackTag);
+    tapButton(game, tap);
+    const std::vector<std::string> drawn = drawnWords(*corner());
+    for (const std::string& words : page.spanish)
+      EXPECT_NE(std::find(drawn.begin(), drawn.end(), words), drawn.end()) << words;
+    for (const std::string& words : page.english)
+      EXPECT_EQ(std::find(drawn.begin(), drawn.end(), words), drawn.end()) << words;
+  }
+}
+
+TEST(CornerWords, InArabicTheChildrenPageIsMirrored) {
+  InLanguage language("ar");
+  harness::Game game;
+  openSettings(game);
+  tapButton(game, ParentsCorner::kChildrenTag);
+  // Back stands on the left and adding a child on the right, as the page is read.
+  EXPECT_FLOAT_EQ(corner()->button(ParentsCorner::kBackTag)->boundingBox().origin.x, 60);
+  EXPECT_FLOAT_EQ(corner()->button(ParentsCorner::kAddChildTag)->boundingBox().origin.x, 684);
+  EXPECT_TRUE(shows("الأطفال"));
 }
 
 // A page whose Devanagari font has not come yet would show boxes: the corner is English until

@@ -156,6 +156,21 @@ TEST(PseudoLanguage, TheCornersPagesKeepEveryWordInItsPlace) {
   tapButton(game, ParentsCorner::kReportTag);
   ASSERT_EQ(corner()->page(), ParentsCorner::Page::Report);
   expectLaidOut("report");
+  tapButton(game, ParentsCorner::kBackTag);
+  tapButton(game, ParentsCorner::kChildrenTag);
+  ASSERT_EQ(corner()->page(), ParentsCorner::Page::Children);
+  expectLaidOut("children");
+  const int second = profiles::children().back().slot;
+  tapButton(game, ParentsCorner::kChildNameTag + second);
+  ASSERT_EQ(corner()->page(), ParentsCorner::Page::Rename);
+  expectLaidOut("name");
+  tapButton(game, ParentsCorner::kBackTag);
+  tapButton(game, ParentsCorner::kChildRemoveTag + second);
+  ASSERT_EQ(corner()->page(), ParentsCorner::Page::ConfirmRemove);
+  expectLaidOut("remove");
+  tapButton(game, ParentsCorner::kRemoveTag);
+  ASSERT_EQ(corner()->page(), ParentsCorner::Page::ConfirmRemoveAgain);
+  expectLaidOut("remove again");
 }
 
 } // namespace
