@@ -188,14 +188,17 @@ int runReportMode(bool printReport, const std::string& csvPath, int profile, std
         child.slot == 1 ||
         std::filesystem::symlink_status(std::filesystem::path(dir) / file, error).type() !=
             std::filesystem::file_type::not_found;
-    if (printReport && headings)
+    if (printReport && headings) {
+      const std::string& language = words::deviceLanguage();
       out << "== "
-          << words::textIn("report.child", words::deviceLanguage(),
-                           {{"number", std::to_string(child.slot)},
-                            {"name", escapedForTerminal(profiles::shownName(child), false)}})
+          << words::textIn(
+                 "report.child", language,
+                 {{"number", std::to_string(child.slot)},
+                  {"name", escapedForTerminal(profiles::shownNameIn(child, language), false)}})
           << (child.name.empty() ? ""
-                                 : std::string(" (") + profiles::pictureName(child.picture) + ")")
+                                 : " (" + profiles::pictureNameIn(child.picture, language) + ")")
           << " ==\n";
+    }
     if (!played) {
       if (printReport)
         out << words::textIn("report.nothing_played", words::deviceLanguage()) << "\n\n";

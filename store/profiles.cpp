@@ -1,6 +1,7 @@
 #include "store/profiles.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -13,6 +14,7 @@
 #include "store/learning_record.hpp"
 #include "store/settings.hpp"
 #include "store/sqlite_support.hpp"
+#include "words/words.hpp"
 
 namespace profiles {
 
@@ -213,6 +215,18 @@ const char* pictureName(int picture) {
 
 std::string shownName(const Profile& profile) {
   return profile.name.empty() ? pictureName(profile.picture) : profile.name;
+}
+
+std::string pictureNameIn(int picture, const std::string& language) {
+  std::string id = "animal.";
+  for (const char* letter = pictureName(picture); *letter; ++letter)
+    id += static_cast<char>(std::tolower(static_cast<unsigned char>(*letter)));
+  const std::string name = words::textIn(id, language);
+  return name.empty() ? pictureName(picture) : name;
+}
+
+std::string shownNameIn(const Profile& profile, const std::string& language) {
+  return profile.name.empty() ? pictureNameIn(profile.picture, language) : profile.name;
 }
 
 std::vector<Profile> children() { return readList().children; }

@@ -38,6 +38,9 @@ const char* picturePath(int picture);
 const char* pictureName(int picture);
 // The typed name, or the animal's.
 std::string shownName(const Profile& profile);
+// The same in a language: an animal's name written as it sounds in that script.
+std::string pictureNameIn(int picture, const std::string& language);
+std::string shownNameIn(const Profile& profile, const std::string& language);
 
 // Every child, by slot; one (the first, with the mascot) when the device keeps no list. When
 // the list cannot be read, the first child and every child whose store is there.

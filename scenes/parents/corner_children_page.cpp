@@ -29,7 +29,7 @@ void ParentsCorner::drawChildren() {
       animal->setPosition(placedX(95), y);
       addChild(animal, 2);
     }
-    const std::string name = profiles::shownName(child);
+    const std::string name = profiles::shownNameIn(child, language());
     addText(name, {160, y}, fittedHeight(name, 30, 430 - 160), -1);
     const bool isPlaying = slot == playing;
     addButton(kChildPlayTag + slot, {440, y - 32, 120, 64},
@@ -84,7 +84,7 @@ void ParentsCorner::playChild(int slot) {
 void ParentsCorner::drawRename() {
   const auto child = profiles::find(childSlot_);
   addText(say("corner.name.title",
-              {{"animal", std::string(profiles::pictureName(child ? child->picture : 0))}}),
+              {{"animal", profiles::pictureNameIn(child ? child->picture : 0, language())}}),
           {512, 715}, 36, 0, kPageRoom);
   addChild(makeBox(kNameField, kButtonColour), 1);
   // A name in Arabic or Hebrew grows from the right, as it is written.
@@ -150,7 +150,7 @@ void ParentsCorner::drawConfirmRemove(bool again) {
     showPage(Page::Children);
     return;
   }
-  const std::string name = profiles::shownName(*child);
+  const std::string name = profiles::shownNameIn(*child, language());
   if (!again) {
     addText(say("corner.remove.ask", {{"name", name}}), {512, 580}, 44, 0, kPageRoom);
     addText(say("corner.remove.what", {{"name", name}}), {512, 500}, 26, 0, kPageRoom);

@@ -55,10 +55,11 @@ void ParentsCorner::drawReport() {
   Report report;
   profiles::readAs(childSlot_, [&report] { report = buildReport(); });
   const auto child = profiles::find(childSlot_);
-  addText(profiles::children().size() > 1 && child
-              ? say("report.page.title_child", {{"name", profiles::shownName(*child)}})
-              : say("report.page.title"),
-          {512, 735}, 34, 0, kPageRoom);
+  addText(
+      profiles::children().size() > 1 && child
+          ? say("report.page.title_child", {{"name", profiles::shownNameIn(*child, language())}})
+          : say("report.page.title"),
+      {512, 735}, 34, 0, kPageRoom);
 
   // Minutes a day as bars, today on the right.
   addText(say("report.minutes", {{"days", std::to_string(kChartDays)}}), {60, 690}, 22, -1,

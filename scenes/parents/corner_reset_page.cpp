@@ -14,7 +14,8 @@ namespace parents {
 void ParentsCorner::drawConfirmReset() {
   // With brothers and sisters, only the child playing is reset: the page says whose.
   addText(profiles::children().size() > 1
-              ? say("corner.reset.child", {{"name", profiles::shownName(profiles::playing())}})
+              ? say("corner.reset.child",
+                    {{"name", profiles::shownNameIn(profiles::playing(), language())}})
               : say("corner.reset.all"),
           {512, 580}, 44, 0, kPageRoom);
   addText(say("corner.reset.what"), {512, 500}, 26, 0, kPageRoom);

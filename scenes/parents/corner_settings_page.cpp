@@ -37,8 +37,9 @@ void ParentsCorner::drawSettings() {
   addButton(kChildrenTag, {800, 688, 190, 56}, say("corner.children"), false,
             [this] { showPage(Page::Children); });
   if (profiles::children().size() > 1)
-    addText(say("corner.playing", {{"name", profiles::shownName(profiles::playing())}}), {70, 675},
-            22, -1);
+    addText(
+        say("corner.playing", {{"name", profiles::shownNameIn(profiles::playing(), language())}}),
+        {70, 675}, 22, -1);
 
   struct VolumeRow {
     const char* line;

@@ -14,6 +14,7 @@
 #include "store/kv_store.hpp"
 #include "store/learning_record.hpp"
 #include "store/profiles.hpp"
+#include "words/words.hpp"
 
 namespace {
 
@@ -89,6 +90,17 @@ TEST_F(ReportEach, EveryChildHasAHeadingAndOnlyItsOwnAnswers) {
   EXPECT_THAT(out.substr(third), HasSubstr("Nothing played yet."));
   // Reading made no store for the child who has not played.
   EXPECT_FALSE(std::filesystem::exists(game_.dataDir() / "dataset-3.dat"));
+}
+
+TEST_F(ReportEach, InChineseTheHeadingsNameTheAnimalsInChinese) {
+  words::setDeviceLanguage("zh");
+  std::string out, errors;
+  const int status = runWith({"--data", dir_, "--report"}, out, errors);
+  words::setDeviceLanguage("en");
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_THAT(out, HasSubstr("== 孩子 1：Lena (维斯克) =="));
+  EXPECT_THAT(out, HasSubstr("== 孩子 2：昆内特 =="));
+  EXPECT_THAT(out, Not(HasSubstr("Quennet")));
 }
 
 TEST_F(ReportEach, OneChildsReportAndTheCsvWithTheChildsNumber) {

@@ -150,6 +150,9 @@ TEST(CornerWords, InArabicTheChildrenPageIsMirrored) {
   EXPECT_FLOAT_EQ(corner()->button(ParentsCorner::kBackTag)->boundingBox().origin.x, 60);
   EXPECT_FLOAT_EQ(corner()->button(ParentsCorner::kAddChildTag)->boundingBox().origin.x, 684);
   EXPECT_TRUE(shows("الأطفال"));
+  // The child with no typed name is called by the animal's name in Arabic.
+  EXPECT_TRUE(shows("فيسك"));
+  EXPECT_FALSE(shows("Vesk"));
 }
 
 // A page whose Devanagari font has not come yet would show boxes: the corner is English until
