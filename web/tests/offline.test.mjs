@@ -210,7 +210,9 @@ describe("offline", () => {
       await page.goto(`${url}?trace=1&start=title`);
       await restarted;
       await browser.waitForFirstFrame(page);
-      await page.waitForFunction(async () => (await caches.keys()).join() === "train-game-betweenjourneys0", { timeout: 30000, polling: 200 });
+      // The new build takes over only once the title is up with its art, and then starts the
+      // page again: on a small, busy machine that took longer than half a minute.
+      await page.waitForFunction(async () => (await caches.keys()).join() === "train-game-betweenjourneys0", { timeout: 120000, polling: 200 });
       await browser.waitForLine(page, /page: a new build takes over between journeys/);
       const css = await page.evaluate(() => fetch("page.css").then((response) => response.text()));
       assert.match(css, /the next build/);
